@@ -1,0 +1,72 @@
+#pragma once
+// Base of everything attached to a scene object: lifecycle steps, routines and timed calls.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace Engine {
+
+class SceneObject;
+class Transform;
+class Reflector;
+
+class Component : public EngineObject {
+public:
+    Component() = default;
+    ~Component() override;
+
+    SceneObject* sceneObject() const { return _owner; }
+    Transform* transform() const;
+
+    // Lower runs first, both in a batch of new components and in the per-frame steps.
+    virtual int executionOrder() const { return 0; }
+    // Names the serialized fields; drives loading, saving and cloning.
+    virtual void Reflect(Reflector&) {}
+
+    bool isCreated() const { return _created; }
+    bool isActive() const { return _active; }
+    bool destroyRequested() const { return _destroyRequested; }
+
+    RoutineHandle StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+    using TimedCallId = std::uint64_t;
+    // Timed calls keep running while the object is inactive and end with the component.
+    TimedCallId Invoke(std::function<void()> fn, float delay);
+    TimedCallId InvokeRepeating(std::function<void()> fn, float firstDelay, float period);
+    void CancelInvoke(TimedCallId id);
+    void CancelAllInvokes();
+
+protected:
+    friend class World;
+    friend class SceneObject;
+
+    // Once, the first time the object is active in the hierarchy; followed at once by OnActivate.
+    virtual void OnCreate() {}
+    virtual void OnActivate() {}
+    // Once, in the frame after activation, before the first OnUpdate.
+    virtual void OnFirstFrame() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnDeactivate() {}
+    // Only for components whose OnCreate ran.
+    virtual void OnDestroyed() {}
+    virtual void OnFocus(bool /*hasFocus*/) {}
+
+private:
+    SceneObject* _owner = nullptr;
+    bool _created = false;
+    bool _active = false;
+    bool _started = false;
+    bool _listed = false;  // in the world's per-frame list (or on its way there)
+    bool _destroyRequested = false;
+    bool _destroyedStepRan = false;
+    void CancelTimedCallsNow();
+    std::vector<std::shared_ptr<RoutineState>> _routines;
+};
+
+}  // namespace Engine

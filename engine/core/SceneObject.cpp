@@ -1,0 +1,131 @@
+#include "engine/core/SceneObject.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+
+namespace Engine {
+
+SceneObject::SceneObject(std::string n) : _transform(this) { name(std::move(n)); }
+
+SceneObject::~SceneObject() {
+    // Children first, then components, so references to them read empty in the same order they die.
+    _children.clear();
+    _components.clear();
+}
+
+bool SceneObject::activeInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->_parent)
+        if (!o->_activeSelf) return false;
+    return true;
+}
+
+void SceneObject::SetActive(bool value) {
+    if (value == _activeSelf) return;
+    bool was = activeInHierarchy();
+    _activeSelf = value;
+    if (!_world) return;
+    bool now = activeInHierarchy();
+    if (was && !now) _world->DeactivateTree(this);
+    if (!was && now) _world->ActivateTree(this);
+}
+
+SceneObject* SceneObject::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return _children[static_cast<std::size_t>(index)].get();
+}
+
+SceneObject* SceneObject::FindChild(const std::string& n) const {
+    for (auto& c : _children)
+        if (c->name() == n) return c.get();
+    return nullptr;
+}
+
+SceneObject* SceneObject::Find(const std::string& p) const {
+    const SceneObject* cur = this;
+    std::size_t start = 0;
+    while (cur && start <= p.size()) {
+        std::size_t slash = p.find('/', start);
+        std::string part = p.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (!part.empty()) cur = cur->FindChild(part);
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return const_cast<SceneObject*>(cur == this ? nullptr : cur);
+}
+
+int SceneObject::GetSiblingIndex() const {
+    const auto* list = _parent ? &_parent->_children : nullptr;
+    if (!list && _world) {
+        for (auto* roots : {&_world->roots(), &_world->persistentRoots()})
+            for (std::size_t i = 0; i < roots->size(); ++i)
+                if ((*roots)[i].get() == this) return static_cast<int>(i);
+        return 0;
+    }
+    if (!list) return 0;
+    for (std::size_t i = 0; i < list->size(); ++i)
+        if ((*list)[i].get() == this) return static_cast<int>(i);
+    return 0;
+}
+
+void SceneObject::SetSiblingIndex(int index) {
+    if (!_parent) return;  // roots keep their order
+    auto& list = _parent->_children;
+    int cur = GetSiblingIndex();
+    index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    if (cur == index) return;
+    auto item = std::move(list[static_cast<std::size_t>(cur)]);
+    list.erase(list.begin() + cur);
+    list.insert(list.begin() + index, std::move(item));
+}
+
+std::string SceneObject::path() const {
+    return _parent ? _parent->path() + "/" + name() : name();
+}
+
+Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->_owner = this;
+    _components.push_back(std::move(component));
+    if (_world && activeInHierarchy()) _world->ActivateComponent(raw);
+    return raw;
+}
+
+void SceneObject::AdoptChild(std::unique_ptr<SceneObject> child, int index) {
+    SceneObject* raw = child.get();
+    raw->_parent = this;
+    if (index < 0 || index > childCount()) index = childCount();
+    _children.insert(_children.begin() + index, std::move(child));
+    if (_world != raw->_world) {
+        // Keeps the world pointer consistent below; steps are run by whoever attached.
+        std::vector<SceneObject*> stack{raw};
+        while (!stack.empty()) {
+            SceneObject* o = stack.back();
+            stack.pop_back();
+            o->_world = _world;
+            for (auto& c : o->_children) stack.push_back(c.get());
+        }
+    }
+}
+
+std::unique_ptr<SceneObject> SceneObject::Release() {
+    std::unique_ptr<SceneObject> out;
+    auto take = [&](std::vector<std::unique_ptr<SceneObject>>& list) {
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (it->get() == this) {
+                out = std::move(*it);
+                list.erase(it);
+                return true;
+            }
+        return false;
+    };
+    if (_parent) {
+        take(_parent->_children);
+        _parent = nullptr;
+    } else if (_world) {
+        _world->ReleaseRoot(this, out);
+    }
+    return out;
+}
+
+}  // namespace Engine

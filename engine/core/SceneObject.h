@@ -1,0 +1,107 @@
+#pragma once
+// A node of the scene tree: name, active flag, layer, transform, components and children.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+namespace Engine {
+
+class World;
+
+class SceneObject : public EngineObject {
+public:
+    explicit SceneObject(std::string name = "Object");
+    ~SceneObject() override;
+
+    Transform* transform() { return &_transform; }
+    const Transform* transform() const { return &_transform; }
+
+    bool activeSelf() const { return _activeSelf; }
+    bool activeInHierarchy() const;
+    // Runs the becomes-active or becomes-inactive steps below this object when that changes.
+    void SetActive(bool value);
+
+    int layer() const { return _layer; }
+    void layer(int value) { _layer = value & 31; }
+
+    SceneObject* parent() const { return _parent; }
+    const std::vector<std::unique_ptr<SceneObject>>& children() const { return _children; }
+    int childCount() const { return static_cast<int>(_children.size()); }
+    SceneObject* GetChild(int index) const;
+    SceneObject* FindChild(const std::string& name) const;
+    SceneObject* Find(const std::string& path) const;  // "a/b/c" below this object
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    // Hierarchy path from the root, "root/child/grandchild".
+    std::string path() const;
+
+    // Live: attached to the running world. Detached objects (templates being built) run no steps.
+    World* world() const { return _world; }
+    bool destroyRequested() const { return _destroyRequested; }
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        AddComponent(std::move(c));
+        return raw;
+    }
+    Component* AddComponent(std::unique_ptr<Component> component);
+    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    // On this object and its ancestors, nearest first.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const SceneObject* o = this; o; o = o->_parent)
+            if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    // On this object and its descendants, in pre-order.
+    template <class T>
+    T* GetComponentInChildren() const {
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto& ch : _children)
+            if (auto* t = ch->GetComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out) const {
+        GetComponents<T>(out);
+        for (auto& ch : _children) ch->GetComponentsInChildren<T>(out);
+    }
+
+    // Moves `child` (a root or another object's child) under this object at the end.
+    void AdoptChild(std::unique_ptr<SceneObject> child, int index = -1);
+    // Takes this object out of its parent (or the world's roots) without destroying it.
+    std::unique_ptr<SceneObject> Release();
+
+private:
+    friend class World;
+    friend class Transform;
+
+    Transform _transform;
+    bool _activeSelf = true;
+    int _layer = 0;
+    SceneObject* _parent = nullptr;
+    World* _world = nullptr;
+    bool _destroyRequested = false;
+    std::vector<std::unique_ptr<SceneObject>> _children;
+    std::vector<std::unique_ptr<Component>> _components;
+};
+
+}  // namespace Engine

@@ -1,0 +1,103 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+Transform* Transform::parent() const {
+    SceneObject* p = _owner->parent();
+    return p ? p->transform() : nullptr;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    SceneObject* self = _owner;
+    SceneObject* target = newParent ? newParent->sceneObject() : nullptr;
+    if (target == self->parent()) return;
+    if (!target && !self->world()) return;  // a detached tree keeps its shape until it is attached
+    for (SceneObject* p = target; p; p = p->parent())
+        if (p == self) return;  // would make a cycle
+    Vec3 wp = position();
+    Quat wr = rotation();
+    Vec3 ws = lossyScale();
+    bool wasActive = self->activeInHierarchy();
+    World* world = self->world();
+    auto owned = self->Release();
+    if (target) {
+        target->AdoptChild(std::move(owned));
+    } else {
+        world->AttachRoot(std::move(owned));
+    }
+    if (worldPositionStays) {
+        position(wp);
+        rotation(wr);
+        Vec3 ps = parent() ? parent()->lossyScale() : Vec3::one();
+        localScale({ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z});
+    }
+    if (self->world()) {
+        bool nowActive = self->activeInHierarchy();
+        if (wasActive && !nowActive) self->world()->DeactivateTree(self);
+        if (!wasActive && nowActive) self->world()->ActivateTree(self);
+    }
+    Touch();
+}
+
+int Transform::childCount() const { return _owner->childCount(); }
+
+Transform* Transform::GetChild(int index) const {
+    SceneObject* c = _owner->GetChild(index);
+    return c ? c->transform() : nullptr;
+}
+
+Transform* Transform::Find(const std::string& path) const {
+    SceneObject* c = _owner->Find(path);
+    return c ? c->transform() : nullptr;
+}
+
+int Transform::GetSiblingIndex() const { return _owner->GetSiblingIndex(); }
+void Transform::SetSiblingIndex(int index) { _owner->SetSiblingIndex(index); }
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->parent()) t = t->parent();
+    return t;
+}
+
+Mat4 Transform::localToWorldMatrix() const {
+    Mat4 local = Mat4::TRS(_localPosition, _localRotation, _localScale);
+    const Transform* p = parent();
+    return p ? p->localToWorldMatrix() * local : local;
+}
+
+Vec3 Transform::position() const {
+    const Transform* p = parent();
+    return p ? p->localToWorldMatrix().MultiplyPoint3x4(_localPosition) : _localPosition;
+}
+
+void Transform::position(Vec3 world) {
+    const Transform* p = parent();
+    localPosition(p ? p->InverseTransformPoint(world) : world);
+}
+
+Quat Transform::rotation() const {
+    const Transform* p = parent();
+    return p ? (p->rotation() * _localRotation).normalized() : _localRotation;
+}
+
+void Transform::rotation(Quat world) {
+    const Transform* p = parent();
+    localRotation(p ? p->rotation().inverse() * world : world);
+}
+
+Vec3 Transform::lossyScale() const {
+    const Transform* p = parent();
+    return p ? Scale(p->lossyScale(), _localScale) : _localScale;
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->parent())
+        if (t == other) return true;
+    return false;
+}
+
+}  // namespace Engine

@@ -1,0 +1,521 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cxxabi.h>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+namespace {
+World* gCurrent = nullptr;
+constexpr double kTimeEpsilon = 1e-6;
+
+std::string TypeNameOf(const Component* c) {
+    int status = 0;
+    char* d = abi::__cxa_demangle(typeid(*c).name(), nullptr, nullptr, &status);
+    std::string s = status == 0 && d ? d : typeid(*c).name();
+    std::free(d);
+    return s;
+}
+
+// An error escaping a component's step is logged and the frame goes on.
+template <class F>
+void Guarded(Component* c, const char* step, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error(TypeNameOf(c) + "." + step + " on \"" + c->sceneObject()->path() + "\": " + e.what());
+    }
+}
+
+bool ByOrder(const Component* a, const Component* b) { return a->executionOrder() < b->executionOrder(); }
+}  // namespace
+
+World::World() : _previous(gCurrent) { gCurrent = this; }
+
+World::~World() {
+    // Tear down in the same order as a scene unload, persistent objects last.
+    for (auto* list : {&_roots, &_persistent}) {
+        for (auto& r : *list)
+            if (r->activeInHierarchy()) DeactivateTree(r.get());
+    }
+    for (auto* list : {&_roots, &_persistent}) {
+        for (auto& r : *list) {
+            std::vector<Component*> all;
+            std::vector<SceneObject*> stack{r.get()};
+            while (!stack.empty()) {
+                SceneObject* o = stack.back();
+                stack.pop_back();
+                for (auto& c : o->_components)
+                    if (c->_created && !c->_destroyedStepRan) {
+                        c->_destroyedStepRan = true;
+                        Component* raw = c.get();
+                        Guarded(raw, "OnDestroyed", [&] { raw->OnDestroyed(); });
+                    }
+                for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) stack.push_back(it->get());
+            }
+        }
+    }
+    _updateList.clear();
+    _pendingList.clear();
+    _roots.clear();
+    _persistent.clear();
+    _routines.clear();
+    _timedCalls.clear();
+    _systemsByType.clear();
+    _systems.clear();
+    if (gCurrent == this) gCurrent = _previous;
+}
+
+World& World::Current() { return *gCurrent; }
+bool World::HasCurrent() { return gCurrent != nullptr; }
+
+// ---------------------------------------------------------------- objects
+
+void World::MarkTree(SceneObject* root, World* w) {
+    std::vector<SceneObject*> stack{root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->_world = w;
+        for (auto& c : o->_children) stack.push_back(c.get());
+    }
+}
+
+SceneObject* World::CreateObject(const std::string& name, Transform* parent) {
+    return Attach(std::make_unique<SceneObject>(name), parent);
+}
+
+SceneObject* World::Attach(std::unique_ptr<SceneObject> root, Transform* parent) {
+    SceneObject* raw = root.get();
+    if (parent) {
+        parent->sceneObject()->AdoptChild(std::move(root));
+        MarkTree(raw, this);
+    } else {
+        AttachRoot(std::move(root));
+    }
+    if (raw->activeInHierarchy()) ActivateTree(raw);
+    return raw;
+}
+
+void World::AttachRoot(std::unique_ptr<SceneObject> root) {
+    root->_parent = nullptr;
+    MarkTree(root.get(), this);
+    _roots.push_back(std::move(root));
+}
+
+void World::ReleaseRoot(SceneObject* root, std::unique_ptr<SceneObject>& out) {
+    for (auto* list : {&_roots, &_persistent})
+        for (auto it = list->begin(); it != list->end(); ++it)
+            if (it->get() == root) {
+                out = std::move(*it);
+                list->erase(it);
+                return;
+            }
+}
+
+void World::Destroy(SceneObject* object) {
+    if (!object || object->_destroyRequested) return;
+    object->_destroyRequested = true;
+    _destroyObjects.emplace_back(object);
+}
+
+void World::Destroy(Component* component) {
+    if (!component || component->_destroyRequested) return;
+    component->_destroyRequested = true;
+    _destroyComponents.emplace_back(component);
+}
+
+void World::Destroy(SceneObject* object, float delaySeconds) {
+    if (!object) return;
+    if (delaySeconds <= 0) return Destroy(object);
+    _delayedDestroys.push_back({Ref<SceneObject>(object), _time + delaySeconds});
+}
+
+void World::DontDestroyOnLoad(SceneObject* object) {
+    if (!object || object->_parent) {
+        Log::Warning("DontDestroyOnLoad only applies to root objects");
+        return;
+    }
+    for (auto it = _roots.begin(); it != _roots.end(); ++it)
+        if (it->get() == object) {
+            _persistent.push_back(std::move(*it));
+            _roots.erase(it);
+            return;
+        }
+}
+
+SceneObject* World::Find(const std::string& path) const {
+    std::size_t slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (auto* list : {&_roots, &_persistent})
+        for (auto& r : *list) {
+            if (r->name() != first) continue;
+            if (slash == std::string::npos) return r.get();
+            if (SceneObject* found = r->Find(path.substr(slash + 1))) return found;
+        }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void World::CollectInactive(SceneObject* o, std::vector<Component*>& out) {
+    if (!o->_activeSelf) return;
+    for (auto& c : o->_components)
+        if (!c->_active && !c->_destroyRequested) out.push_back(c.get());
+    for (auto& ch : o->_children) CollectInactive(ch.get(), out);
+}
+
+void World::ActivateTree(SceneObject* root) {
+    std::vector<Component*> batch;
+    CollectInactive(root, batch);
+    RunBatch(batch);
+}
+
+void World::ActivateComponent(Component* c) {
+    std::vector<Component*> batch{c};
+    RunBatch(batch);
+}
+
+void World::RunBatch(std::vector<Component*>& batch) {
+    std::stable_sort(batch.begin(), batch.end(), ByOrder);
+    for (Component* c : batch) {
+        if (c->_active || c->_destroyRequested || !c->_owner->activeInHierarchy()) continue;
+        if (!c->_created) {
+            c->_created = true;
+            Guarded(c, "OnCreate", [&] { c->OnCreate(); });
+            if (c->_active || !c->_owner->activeInHierarchy()) continue;
+        }
+        c->_active = true;
+        if (!c->_listed) {
+            c->_listed = true;
+            _pendingList.push_back(c);
+        }
+        Guarded(c, "OnActivate", [&] { c->OnActivate(); });
+    }
+}
+
+void World::DeactivateTree(SceneObject* root) {
+    std::vector<SceneObject*> stack{root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        for (std::size_t i = 0; i < o->_components.size(); ++i) {
+            Component* c = o->_components[i].get();
+            if (!c->_active) continue;
+            c->_active = false;
+            _listsDirty = true;
+            StopRoutines(c);
+            Guarded(c, "OnDeactivate", [&] { c->OnDeactivate(); });
+        }
+        for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) stack.push_back(it->get());
+    }
+}
+
+void World::StopRoutines(Component* c) { c->StopAllRoutines(); }
+
+// ---------------------------------------------------------------- scenes
+
+bool World::LoadScene(const std::string& name) {
+    if (!_sceneFactory) {
+        Log::Error("LoadScene(" + name + "): no scene source is set");
+        return false;
+    }
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    std::string error;
+    if (!_sceneFactory(name, roots, error)) {
+        Log::Error("LoadScene(" + name + ") failed, the current scene stays: " + error);
+        return false;
+    }
+    _pendingScene = std::make_unique<PendingScene>();
+    _pendingScene->name = name;
+    _pendingScene->roots = std::move(roots);
+    return true;
+}
+
+void World::SwapScene() {
+    auto pending = std::move(_pendingScene);
+    for (auto& s : _systems) s->SceneUnloading(*this);
+    // Old scene: inactive steps, then destroyed steps, then gone.
+    auto old = std::move(_roots);
+    _roots.clear();
+    for (auto& r : old)
+        if (r->activeInHierarchy()) DeactivateTree(r.get());
+    for (auto& r : old) RunDestroyedSteps(r.get());
+    CompactLists();
+    old.clear();
+    _sceneName = pending->name;
+    std::vector<Component*> batch;
+    std::vector<SceneObject*> added;
+    for (auto& r : pending->roots) {
+        added.push_back(r.get());
+        AttachRoot(std::move(r));
+    }
+    for (SceneObject* r : added) CollectInactive(r, batch);
+    RunBatch(batch);
+    for (auto& s : _systems) s->SceneLoaded(*this);
+}
+
+// ---------------------------------------------------------------- frame
+
+void World::NotifyFocus(bool hasFocus) { _focusNotices.push_back(hasFocus); }
+
+void World::Frame(float dt) {
+    World* saved = gCurrent;
+    gCurrent = this;
+    ++_frame;
+    _deltaTime = dt;
+
+    // 1. platform events
+    for (auto& s : _systems) s->PlatformEvents(*this);
+    auto notices = std::move(_focusNotices);
+    _focusNotices.clear();
+    for (bool focus : notices)
+        for (auto* list : {&_updateList, &_pendingList})
+            for (std::size_t i = 0; i < list->size(); ++i) {
+                Component* c = (*list)[i];
+                if (c->_active) Guarded(c, "OnFocus", [&] { c->OnFocus(focus); });
+            }
+    // 2. scene load requested during the previous frame
+    if (_pendingScene) SwapScene();
+    // 3. physics
+    for (auto& s : _systems) s->Physics(*this, dt);
+    // 4. first frames
+    RunFirstFrames();
+    // 5. per-frame steps
+    RunUpdates(false);
+    // 6. routines
+    ResumeRoutines(false);
+    // 7. timed calls and delayed destruction
+    RunTimedCalls();
+    // 8. navigation, animation, tweens, particles
+    for (auto& s : _systems) s->Animate(*this, dt);
+    // 9. after-update steps
+    RunUpdates(true);
+    // 10. drawing and the debug interface
+    for (auto& s : _systems) s->Draw(*this);
+    // 11. end-of-frame routines
+    ResumeRoutines(true);
+    // 12. destruction
+    ProcessDestroyQueue();
+
+    _time += dt;
+    gCurrent = saved;
+}
+
+void World::RunFirstFrames() {
+    if (_pendingList.empty()) return;
+    std::vector<Component*> batch = std::move(_pendingList);
+    _pendingList.clear();
+    for (Component* c : batch) {
+        if (!c->_active || c->_started) continue;
+        c->_started = true;
+        Guarded(c, "OnFirstFrame", [&] { c->OnFirstFrame(); });
+    }
+    // Components deactivated meanwhile are kept listed; the next compaction drops them.
+    std::stable_sort(batch.begin(), batch.end(), ByOrder);
+    std::size_t mid = _updateList.size();
+    _updateList.insert(_updateList.end(), batch.begin(), batch.end());
+    if (mid > 0 && ByOrder(_updateList[mid], _updateList[mid - 1]))
+        std::inplace_merge(_updateList.begin(), _updateList.begin() + static_cast<std::ptrdiff_t>(mid),
+                           _updateList.end(), ByOrder);
+}
+
+void World::RunUpdates(bool late) {
+    // Components activated meanwhile wait in the pending list, so this list does not change here.
+    const std::size_t n = _updateList.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = _updateList[i];
+        if (!c->_active) continue;
+        if (late)
+            Guarded(c, "OnLateUpdate", [&] { c->OnLateUpdate(); });
+        else
+            Guarded(c, "OnUpdate", [&] { c->OnUpdate(); });
+    }
+}
+
+void World::RegisterRoutine(const std::shared_ptr<RoutineState>& state) {
+    _routines.push_back(state);
+    Resume(state);
+}
+
+void World::Resume(const std::shared_ptr<RoutineState>& keep) {
+    RoutineState& s = *keep;
+    s.running = true;
+    s.wait = RoutineWait::None;
+    s.handle.resume();
+    s.running = false;
+    if (s.stopped || s.wait == RoutineWait::Done) s.Destroy();
+}
+
+void World::ResumeRoutines(bool endOfFrame) {
+    if (endOfFrame) ++_endOfFrameCount;
+    const std::size_t n = _routines.size();
+    bool any = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::shared_ptr<RoutineState> s = _routines[i];
+        if (s->finished()) {
+            any = true;
+            continue;
+        }
+        bool due = false;
+        if (endOfFrame) {
+            due = s->wait == RoutineWait::EndOfFrame && s->suspendEndOfFrame < _endOfFrameCount;
+        } else if (s->wait == RoutineWait::Frame) {
+            due = _frame > s->suspendFrame;
+        } else if (s->wait == RoutineWait::Seconds) {
+            due = _frame > s->suspendFrame && _time + kTimeEpsilon >= s->wakeTime;
+        }
+        if (due) Resume(s);
+        if (s->finished()) any = true;
+    }
+    if (any) std::erase_if(_routines, [](const std::shared_ptr<RoutineState>& r) { return r->finished(); });
+}
+
+std::uint64_t World::AddTimedCall(Component* owner, std::function<void()> fn, float delay, float period) {
+    std::uint64_t id = _nextTimedCallId++;
+    _timedCalls.push_back({id, Ref<Component>(owner), std::move(fn), _time + std::max(0.0f, delay), period});
+    return id;
+}
+
+void World::CancelTimedCall(std::uint64_t id) {
+    for (auto& t : _timedCalls)
+        if (t.id == id) t.cancelled = true;
+}
+
+void World::CancelTimedCalls(Component* owner) {
+    for (auto& t : _timedCalls)
+        if (t.owner.get() == owner) t.cancelled = true;
+}
+
+void World::RunTimedCalls() {
+    const std::size_t n = _timedCalls.size();
+    bool any = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        TimedCall& t = _timedCalls[i];
+        if (t.cancelled) { any = true; continue; }
+        Component* owner = t.owner.get();
+        if (!owner || owner->_destroyRequested) { t.cancelled = true; any = true; continue; }
+        if (_time + kTimeEpsilon < t.due) continue;
+        std::function<void()> fn = t.fn;
+        if (t.period > 0) {
+            t.due += t.period;
+            if (t.due < _time) t.due = _time + t.period;  // never more than one call per frame
+        } else {
+            t.cancelled = true;
+            any = true;
+        }
+        Guarded(owner, "timed call", fn);
+    }
+    if (any) std::erase_if(_timedCalls, [](const TimedCall& t) { return t.cancelled; });
+
+    if (!_delayedDestroys.empty()) {
+        auto due = std::partition(_delayedDestroys.begin(), _delayedDestroys.end(),
+                                  [&](const DelayedDestroy& d) { return _time + kTimeEpsilon < d.due; });
+        for (auto it = due; it != _delayedDestroys.end(); ++it) Destroy(it->object.get());
+        _delayedDestroys.erase(due, _delayedDestroys.end());
+    }
+}
+
+// ---------------------------------------------------------------- destruction
+
+void World::RunDestroyedSteps(SceneObject* root) {
+    std::vector<SceneObject*> stack{root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        for (std::size_t i = 0; i < o->_components.size(); ++i) {
+            Component* c = o->_components[i].get();
+            c->_destroyRequested = true;
+            c->CancelTimedCallsNow();
+            if (c->_created && !c->_destroyedStepRan) {
+                c->_destroyedStepRan = true;
+                Guarded(c, "OnDestroyed", [&] { c->OnDestroyed(); });
+            }
+        }
+        o->_destroyRequested = true;
+        for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) stack.push_back(it->get());
+    }
+}
+
+void World::ProcessDestroyQueue() {
+    if (_destroyObjects.empty() && _destroyComponents.empty()) {
+        if (_listsDirty) CompactLists();
+        return;
+    }
+    // Destroyed steps may ask for more destruction; everything asked for in this frame goes now.
+    std::vector<SceneObject*> objects;
+    std::vector<Component*> components;
+    for (int guard = 0; guard < 64 && (!_destroyObjects.empty() || !_destroyComponents.empty()); ++guard) {
+        auto objs = std::move(_destroyObjects);
+        auto comps = std::move(_destroyComponents);
+        _destroyObjects.clear();
+        _destroyComponents.clear();
+        for (auto& ref : objs) {
+            SceneObject* o = ref.get();
+            if (!o) continue;
+            if (o->activeInHierarchy()) DeactivateTree(o);
+            RunDestroyedSteps(o);
+            objects.push_back(o);
+        }
+        for (auto& ref : comps) {
+            Component* c = ref.get();
+            if (!c) continue;
+            if (c->_active) {
+                c->_active = false;
+                _listsDirty = true;
+                StopRoutines(c);
+                Guarded(c, "OnDeactivate", [&] { c->OnDeactivate(); });
+            }
+            c->CancelTimedCallsNow();
+            if (c->_created && !c->_destroyedStepRan) {
+                c->_destroyedStepRan = true;
+                Guarded(c, "OnDestroyed", [&] { c->OnDestroyed(); });
+            }
+            components.push_back(c);
+        }
+    }
+    CompactLists();
+    // Refs keep the order safe: an object already freed with its parent reads empty here.
+    std::vector<Ref<SceneObject>> objectRefs(objects.begin(), objects.end());
+    std::vector<Ref<Component>> componentRefs(components.begin(), components.end());
+    for (auto& ref : componentRefs) {
+        Component* c = ref.get();
+        if (!c) continue;
+        auto& list = c->_owner->_components;
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (it->get() == c) {
+                list.erase(it);
+                break;
+            }
+    }
+    for (auto& ref : objectRefs) {
+        SceneObject* o = ref.get();
+        if (!o) continue;
+        auto owned = o->Release();
+        owned.reset();
+    }
+}
+
+void World::CompactLists() {
+    auto drop = [](Component* c) {
+        if (c->_active) return false;
+        c->_listed = false;
+        return true;
+    };
+    std::erase_if(_updateList, drop);
+    std::erase_if(_pendingList, drop);
+    _listsDirty = false;
+}
+
+// ---------------------------------------------------------------- shorthands
+
+SceneObject* Instantiate(std::unique_ptr<SceneObject> detached, Transform* parent) {
+    return World::Current().Attach(std::move(detached), parent);
+}
+void Destroy(SceneObject* object) { World::Current().Destroy(object); }
+void Destroy(SceneObject* object, float delaySeconds) { World::Current().Destroy(object, delaySeconds); }
+void Destroy(Component* component) { World::Current().Destroy(component); }
+
+}  // namespace Engine

@@ -1,0 +1,169 @@
+#pragma once
+// The running game: scenes and their objects, the frame loop, deferred destruction, routines, timed
+// calls, time, and the platform systems. One world runs at a time (World::Current()).
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/FrameSystem.h"
+#include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
+
+namespace Engine {
+
+// Builds the objects of a named scene, detached from the world. Returns false with a message when
+// the scene cannot be built; nothing of it may then be kept.
+using SceneFactory =
+    std::function<bool(const std::string& name, std::vector<std::unique_ptr<SceneObject>>& roots, std::string& error)>;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static bool HasCurrent();
+
+    // ---- objects
+    // A new live object at the end of the current scene's roots (or under `parent`).
+    SceneObject* CreateObject(const std::string& name, Transform* parent = nullptr);
+    // Puts a detached tree into the world (under `parent`, else as a root of the current scene) and
+    // runs creation and activation of its components as one batch.
+    SceneObject* Attach(std::unique_ptr<SceneObject> root, Transform* parent = nullptr);
+    // Takes effect at the end of the frame (inactive step, then destroyed step, children included).
+    void Destroy(SceneObject* object);
+    void Destroy(Component* component);
+    void Destroy(SceneObject* object, float delaySeconds);
+    // The object (a root) moves to the persistent scene and survives scene loads.
+    void DontDestroyOnLoad(SceneObject* object);
+
+    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return _roots; }
+    const std::vector<std::unique_ptr<SceneObject>>& persistentRoots() const { return _persistent; }
+    // "root/child/..." from a root of the current scene, then of the persistent scene.
+    SceneObject* Find(const std::string& path) const;
+
+    // ---- scenes
+    void SetSceneFactory(SceneFactory factory) { _sceneFactory = std::move(factory); }
+    // Builds the scene now and swaps it in at the start of the next frame. A scene that cannot be
+    // built keeps the current one, logs the error and returns false.
+    bool LoadScene(const std::string& name);
+    const std::string& sceneName() const { return _sceneName; }
+    bool sceneLoadPending() const { return _pendingScene != nullptr; }
+
+    // ---- frame loop
+    void Frame(float deltaTime);
+    double time() const { return _time; }
+    float deltaTime() const { return _deltaTime; }
+    std::uint64_t frameCount() const { return _frame; }
+    // Delivered to every active component in step 1 of the next frame.
+    void NotifyFocus(bool hasFocus);
+    Vec2 screenSize() const { return _screenSize; }
+    void screenSize(Vec2 size) { _screenSize = size; }
+    bool quitRequested() const { return _quit; }
+    void Quit() { _quit = true; }
+
+    // ---- systems: one instance per type, made on first request, hooked into the frame loop.
+    template <class T>
+    T& System() {
+        auto it = _systemsByType.find(typeid(T));
+        if (it != _systemsByType.end()) return *static_cast<T*>(it->second);
+        auto sys = std::make_unique<T>();
+        T* raw = sys.get();
+        _systemsByType.emplace(typeid(T), raw);
+        _systems.push_back(std::move(sys));
+        return *raw;
+    }
+    template <class T>
+    T* FindSystem() const {
+        auto it = _systemsByType.find(typeid(T));
+        return it == _systemsByType.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // ---- internals used by scene objects, components and routines
+    void ReleaseRoot(SceneObject* root, std::unique_ptr<SceneObject>& out);
+    void AttachRoot(std::unique_ptr<SceneObject> root);  // no lifecycle steps
+    std::uint64_t endOfFrameCount() const { return _endOfFrameCount; }
+    void ActivateTree(SceneObject* root);
+    void DeactivateTree(SceneObject* root);
+    void ActivateComponent(Component* c);
+    void StopRoutines(Component* c);
+    void RegisterRoutine(const std::shared_ptr<RoutineState>& state);
+    struct TimedCall {
+        std::uint64_t id;
+        Ref<Component> owner;
+        std::function<void()> fn;
+        double due;
+        float period;  // <= 0: once
+        bool cancelled = false;
+    };
+    std::uint64_t AddTimedCall(Component* owner, std::function<void()> fn, float delay, float period);
+    void CancelTimedCall(std::uint64_t id);
+    void CancelTimedCalls(Component* owner);
+    std::size_t liveComponentCount() const { return _updateList.size(); }
+
+private:
+    void RunBatch(std::vector<Component*>& batch);
+    void Resume(const std::shared_ptr<RoutineState>& state);
+    void RunDestroyedSteps(SceneObject* root);
+    void CollectInactive(SceneObject* o, std::vector<Component*>& out);
+    void SwapScene();
+    void RunFirstFrames();
+    void RunUpdates(bool late);
+    void ResumeRoutines(bool endOfFrame);
+    void RunTimedCalls();
+    void ProcessDestroyQueue();
+    void CompactLists();
+    void MarkTree(SceneObject* o, World* w);
+
+    std::vector<std::unique_ptr<SceneObject>> _roots;
+    std::vector<std::unique_ptr<SceneObject>> _persistent;
+    std::string _sceneName;
+    SceneFactory _sceneFactory;
+    struct PendingScene {
+        std::string name;
+        std::vector<std::unique_ptr<SceneObject>> roots;
+    };
+    std::unique_ptr<PendingScene> _pendingScene;
+
+    std::vector<Component*> _updateList;   // sorted by execution order, stable
+    std::vector<Component*> _pendingList;  // activated since the last first-frame step
+    bool _listsDirty = false;
+
+    std::vector<std::shared_ptr<RoutineState>> _routines;
+    std::vector<TimedCall> _timedCalls;
+    std::uint64_t _nextTimedCallId = 1;
+
+    struct DelayedDestroy {
+        Ref<SceneObject> object;
+        double due;
+    };
+    std::vector<DelayedDestroy> _delayedDestroys;
+    std::vector<Ref<SceneObject>> _destroyObjects;
+    std::vector<Ref<Component>> _destroyComponents;
+
+    std::vector<std::unique_ptr<FrameSystem>> _systems;
+    std::unordered_map<std::type_index, FrameSystem*> _systemsByType;
+
+    double _time = 0;
+    float _deltaTime = 1.0f / 60.0f;
+    std::uint64_t _frame = 0;
+    std::uint64_t _endOfFrameCount = 0;
+    std::vector<bool> _focusNotices;
+    Vec2 _screenSize{1080, 1920};
+    bool _quit = false;
+    World* _previous = nullptr;
+};
+
+// Shorthands for the running world.
+SceneObject* Instantiate(std::unique_ptr<SceneObject> detached, Transform* parent = nullptr);
+void Destroy(SceneObject* object);
+void Destroy(SceneObject* object, float delaySeconds);
+void Destroy(Component* component);
+
+}  // namespace Engine
