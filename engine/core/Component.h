@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -26,6 +27,9 @@ public:
     virtual int executionOrder() const { return 0; }
     // Names the serialized fields; drives loading, saving and cloning.
     virtual void Reflect(Reflector&) {}
+    // Checked once a whole file is loaded (its references resolved): empty when the component is
+    // usable, else what was expected. A non-empty answer fails the load.
+    virtual std::string ValidateContent() const { return {}; }
 
     bool isCreated() const { return _created; }
     bool isActive() const { return _active; }

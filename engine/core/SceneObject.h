@@ -89,6 +89,8 @@ public:
     void AdoptChild(std::unique_ptr<SceneObject> child, int index = -1);
     // Takes this object out of its parent (or the world's roots) without destroying it.
     std::unique_ptr<SceneObject> Release();
+    // Sets the flag of a detached object being built, without running any step.
+    void _activeSelfForBuild(bool value) { _activeSelf = value; }
 
 private:
     friend class World;

@@ -1,9 +1,9 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <cxxabi.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
 
 namespace Engine {
 
@@ -11,13 +11,6 @@ namespace {
 World* gCurrent = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
 
-std::string TypeNameOf(const Component* c) {
-    int status = 0;
-    char* d = abi::__cxa_demangle(typeid(*c).name(), nullptr, nullptr, &status);
-    std::string s = status == 0 && d ? d : typeid(*c).name();
-    std::free(d);
-    return s;
-}
 
 // An error escaping a component's step is logged and the frame goes on.
 template <class F>
@@ -25,7 +18,7 @@ void Guarded(Component* c, const char* step, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        Log::Error(TypeNameOf(c) + "." + step + " on \"" + c->sceneObject()->path() + "\": " + e.what());
+        Log::Error(TypeNameOf(typeid(*c)) + "." + step + " on \"" + c->sceneObject()->path() + "\": " + e.what());
     }
 }
 
@@ -261,7 +254,8 @@ void World::SwapScene() {
 
 void World::NotifyFocus(bool hasFocus) { _focusNotices.push_back(hasFocus); }
 
-void World::Frame(float dt) {
+void World::Frame(double dtSeconds) {
+    const float dt = static_cast<float>(dtSeconds);
     World* saved = gCurrent;
     gCurrent = this;
     ++_frame;
@@ -300,7 +294,7 @@ void World::Frame(float dt) {
     // 12. destruction
     ProcessDestroyQueue();
 
-    _time += dt;
+    _time += dtSeconds;
     gCurrent = saved;
 }
 

@@ -57,7 +57,7 @@ public:
     bool sceneLoadPending() const { return _pendingScene != nullptr; }
 
     // ---- frame loop
-    void Frame(float deltaTime);
+    void Frame(double deltaTime);
     double time() const { return _time; }
     float deltaTime() const { return _deltaTime; }
     std::uint64_t frameCount() const { return _frame; }

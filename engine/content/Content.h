@@ -1,0 +1,69 @@
+#pragma once
+// Loading of authored content: scenes, templates and assets from the content folder, template
+// instances with overrides, and copies of templates and live objects. A bad file fails whole with a
+// ContentError naming the file and the JSON pointer; nothing of it enters the game.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/content/ContentError.h"
+#include "engine/content/Reflector.h"
+#include "engine/core/SceneObject.h"
+
+namespace Engine {
+
+class World;
+
+class Content {
+public:
+    // The process's content folder (default: the project's content/).
+    static void SetRoot(const std::filesystem::path& root);
+    static const std::filesystem::path& Root();
+    // Drops cached templates (assets stay: references to them are held everywhere).
+    static void ClearTemplateCache();
+
+    // Paths are relative to the content root, e.g. "templates/enemies/goblin.json".
+    static std::shared_ptr<const TemplateData> LoadTemplate(const std::string& path);  // throws ContentError
+    static Asset* LoadAsset(const std::string& path);                                   // throws ContentError
+    template <class T>
+    static T* LoadAsset(const std::string& path) {
+        Asset* a = LoadAsset(path);
+        T* t = dynamic_cast<T*>(a);
+        if (!t) throw ContentError(path, "", "an asset of type " + TypeName<T>());
+        return t;
+    }
+
+    // Builds the roots of "scenes/<name>.scene.json", detached. Throws ContentError.
+    static std::vector<std::unique_ptr<SceneObject>> BuildScene(const std::string& name);
+    // Builds one detached copy of a template (its single root object).
+    static std::unique_ptr<SceneObject> BuildTemplate(const TemplateData& data);
+    // Builds objects from JSON text as if it were a file named `fileName`; for tests and tools.
+    static std::vector<std::unique_ptr<SceneObject>> BuildFromText(const std::string& text,
+                                                                   const std::string& fileName);
+
+    // Makes the world load scenes through this content folder.
+    static void Install(World& world);
+};
+
+// Copies of a template or of a live object, placed and active; components created on return.
+SceneObject* Instantiate(const TemplateRef& templ, Vec3 position, Quat rotation, Transform* parent = nullptr);
+SceneObject* Instantiate(const TemplateRef& templ, Transform* parent = nullptr);
+SceneObject* Instantiate(const SceneObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
+template <class T>
+T* Instantiate(const TemplateRef& templ, Vec3 position, Quat rotation, Transform* parent = nullptr) {
+    SceneObject* o = Instantiate(templ, position, rotation, parent);
+    return o ? o->GetComponent<T>() : nullptr;
+}
+
+// Layer names used by content ("Default", "UI", the game's own); set from content/assets/layers.json.
+class Layers {
+public:
+    static int NameToLayer(const std::string& name);  // -1 when unknown
+    static std::string LayerToName(int layer);
+    static void Set(int layer, const std::string& name);
+    static LayerMask Mask(std::initializer_list<const char*> names);
+};
+
+}  // namespace Engine

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+using namespace Engine;
+
+namespace {
+
+std::vector<std::string> gSteps;
+
+class Probe : public Component {
+public:
+    std::string tag;
+    std::function<void(Probe&)> onCreate, onUpdate;
+
+protected:
+    void OnCreate() override {
+        gSteps.push_back(tag + ".create");
+        if (onCreate) onCreate(*this);
+    }
+    void OnActivate() override { gSteps.push_back(tag + ".activate"); }
+    void OnFirstFrame() override { gSteps.push_back(tag + ".first"); }
+    void OnUpdate() override {
+        gSteps.push_back(tag + ".update");
+        if (onUpdate) onUpdate(*this);
+    }
+    void OnLateUpdate() override { gSteps.push_back(tag + ".late"); }
+    void OnDeactivate() override { gSteps.push_back(tag + ".deactivate"); }
+    void OnDestroyed() override { gSteps.push_back(tag + ".destroyed"); }
+    void OnFocus(bool f) override { gSteps.push_back(tag + (f ? ".focus" : ".blur")); }
+};
+
+template <int Order>
+class ProbeAt : public Probe {
+public:
+    int executionOrder() const override { return Order; }
+};
+
+template <class T = Probe>
+T* AddProbe(SceneObject* o, const std::string& tag) {
+    auto p = std::make_unique<T>();
+    p->tag = tag;
+    T* raw = p.get();
+    o->AddComponent(std::move(p));
+    return raw;
+}
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { gSteps.clear(); }
+    World world;
+    void Frame() { world.Frame(1.0 / 60.0); }
+};
+
+TEST_F(LifecycleTest, BatchRunsCreationAndActivationByExecutionOrderThenHierarchy) {
+    auto root = std::make_unique<SceneObject>("root");
+    AddProbe(root.get(), "a0");
+    AddProbe<ProbeAt<-100>>(root.get(), "b-100");
+    auto child = std::make_unique<SceneObject>("child");
+    AddProbe<ProbeAt<-10000>>(child.get(), "c-10000");
+    AddProbe(child.get(), "d0");
+    AddProbe<ProbeAt<-100>>(child.get(), "e-100");
+    root->AdoptChild(std::move(child));
+    world.Attach(std::move(root));
+
+    EXPECT_EQ(gSteps, (std::vector<std::string>{"c-10000.create", "c-10000.activate", "b-100.create", "b-100.activate",
+                                                "e-100.create", "e-100.activate", "a0.create", "a0.activate",
+                                                "d0.create", "d0.activate"}));
+    gSteps.clear();
+    Frame();
+    EXPECT_EQ(gSteps, (std::vector<std::string>{"c-10000.first", "b-100.first", "e-100.first", "a0.first", "d0.first",
+                                                "c-10000.update", "b-100.update", "e-100.update", "a0.update",
+                                                "d0.update", "c-10000.late", "b-100.late", "e-100.late", "a0.late",
+                                                "d0.late"}));
+}
+
+TEST_F(LifecycleTest, ObjectThatStartsInactiveIsCreatedWhenFirstActivated) {
+    SceneObject* o = world.CreateObject("sleeper");
+    o->SetActive(false);
+    Probe* p = AddProbe(o, "p");
+    Frame();
+    EXPECT_TRUE(gSteps.empty());
+    EXPECT_FALSE(p->isCreated());
+
+    o->SetActive(true);
+    EXPECT_EQ(gSteps, (std::vector<std::string>{"p.create", "p.activate"}));
+    gSteps.clear();
+    o->SetActive(false);
+    o->SetActive(true);
+    EXPECT_EQ(gSteps, (std::vector<std::string>{"p.deactivate", "p.activate"}));  // created once only
+    gSteps.clear();
+    Frame();
+    EXPECT_EQ(gSteps, (std::vector<std::string>{"p.first", "p.update", "p.late"}));
+}
+
+TEST_F(LifecycleTest, InactiveParentKeepsChildrenAsleepUntilItWakes) {
+    SceneObject* parent = world.CreateObject("parent");
+    parent->SetActive(false);
+    SceneObject* kid = world.CreateObject("kid", parent->transform());
+    AddProbe(kid, "k");
+    EXPECT_TRUE(gSteps.empty());
+    EXPECT_TRUE(kid->activeSelf());
+    EXPECT_FALSE(kid->activeInHierarchy());
+    parent->SetActive(true);
+    EXPECT_EQ(gSteps, (std::vector<std::string>{"k.create", "k.activate"}));
+}
+
+TEST_F(LifecycleTest, NestedInstantiateReturnsWithTheCopyCreated) {
+    SceneObject* outer = world.CreateObject("outer");
+    Probe* seenInner = nullptr;
+    bool innerWasCreated = false;
+    Probe* o = AddProbe(outer, "outer");
+    (void)o;
+    SceneObject* host = world.CreateObject("host");
+    host->SetActive(false);
+    Probe* h = AddProbe(host, "host");
+    h->onCreate = [&](Probe&) {
+        auto tree = std::make_unique<SceneObject>("inner");
+        seenInner = AddProbe(tree.get(), "inner");
+        SceneObject* made = Instantiate(std::move(tree));
+        innerWasCreated = made->GetComponent<Probe>()->isCreated();
+        gSteps.push_back("after-instantiate");
+    };
+    gSteps.clear();
+    host->SetActive(true);
+    EXPECT_TRUE(innerWasCreated);
+    ASSERT_NE(seenInner, nullptr);
+    EXPECT_EQ(gSteps, (std::vector<std::string>{"host.create", "inner.create", "inner.activate", "after-instantiate",
+                                                "host.activate"}));
+}
+
+TEST_F(LifecycleTest, DestroyDuringUpdateTakesEffectAtTheEndOfTheFrame) {
+    SceneObject* victim = world.CreateObject("victim");
+    Probe* v = AddProbe(victim, "victim");
+    SceneObject* child = world.CreateObject("child", victim->transform());
+    AddProbe(child, "child");
+    SceneObject* killer = world.CreateObject("killer");
+    Probe* k = AddProbe(killer, "killer");
+    Frame();
+    gSteps.clear();
+    Ref<Probe> ref(v);
+    Ref<SceneObject> objRef(victim);
+    k->onUpdate = [&](Probe&) { world.Destroy(victim); };
+    Frame();
+    EXPECT_EQ(gSteps, (std::vector<std::string>{"victim.update", "child.update", "killer.update", "victim.late",
+                                                "child.late", "killer.late", "victim.deactivate", "child.deactivate",
+                                                "victim.destroyed", "child.destroyed"}));
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_EQ(objRef.get(), nullptr);
+    EXPECT_FALSE(ref);
+    gSteps.clear();
+    k->onUpdate = nullptr;
+    Frame();
+    EXPECT_EQ(gSteps, (std::vector<std::string>{"killer.update", "killer.late"}));
+}
+
+TEST_F(LifecycleTest, ComponentThatWasNeverCreatedGetsNoDestroyedStep) {
+    SceneObject* o = world.CreateObject("o");
+    o->SetActive(false);
+    AddProbe(o, "never");
+    world.Destroy(o);
+    Frame();
+    EXPECT_TRUE(gSteps.empty());
+    EXPECT_EQ(world.Find("o"), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheRest) {
+    SceneObject* o = world.CreateObject("o");
+    Probe* a = AddProbe(o, "a");
+    AddProbe(o, "b");
+    Frame();
+    gSteps.clear();
+    world.Destroy(a);
+    Frame();
+    EXPECT_EQ(gSteps, (std::vector<std::string>{"a.update", "b.update", "a.late", "b.late", "a.deactivate", "a.destroyed"}));
+    EXPECT_EQ(o->components().size(), 1u);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsItsTime) {
+    SceneObject* o = world.CreateObject("o");
+    world.Destroy(o, 0.5f);
+    int frames = 0;
+    Ref<SceneObject> ref(o);
+    while (ref && frames < 100) {
+        Frame();
+        ++frames;
+    }
+    // Time 0.5 s is reached in frame 31 (time = 30/60 at its start).
+    EXPECT_EQ(frames, 31);
+}
+
+TEST_F(LifecycleTest, FocusNoticeReachesActiveComponentsInTheNextFrame) {
+    SceneObject* o = world.CreateObject("o");
+    AddProbe(o, "a");
+    SceneObject* off = world.CreateObject("off");
+    AddProbe(off, "off");
+    off->SetActive(false);
+    Frame();
+    gSteps.clear();
+    world.NotifyFocus(false);
+    EXPECT_TRUE(gSteps.empty());
+    Frame();
+    EXPECT_EQ(gSteps.front(), "a.blur");
+    EXPECT_EQ(std::count(gSteps.begin(), gSteps.end(), "off.blur"), 0);
+}
+
+TEST_F(LifecycleTest, ReparentingKeepsWorldPlacementUnlessAsked) {
+    SceneObject* a = world.CreateObject("a");
+    a->transform()->position({10, 0, 0});
+    a->transform()->localEulerAngles({0, 90, 0});
+    SceneObject* b = world.CreateObject("b");
+    b->transform()->position({1, 2, 3});
+    b->transform()->SetParent(a->transform(), true);
+    EXPECT_NEAR(b->transform()->position().x, 1, 1e-4);
+    EXPECT_NEAR(b->transform()->position().y, 2, 1e-4);
+    EXPECT_NEAR(b->transform()->position().z, 3, 1e-4);
+    EXPECT_EQ(b->transform()->GetSiblingIndex(), 0);
+    SceneObject* c = world.CreateObject("c");
+    c->transform()->localPosition({0, 0, 1});
+    c->transform()->SetParent(a->transform(), false);
+    // Local (0,0,1) under a parent turned 90 degrees about Y lands at +X.
+    EXPECT_NEAR(c->transform()->position().x, 11, 1e-4);
+    EXPECT_NEAR(c->transform()->position().z, 0, 1e-4);
+    EXPECT_EQ(world.Find("a/c"), c);
+    c->transform()->SetSiblingIndex(0);
+    EXPECT_EQ(a->GetChild(0), c);
+    EXPECT_EQ(a->transform()->Find("b"), b->transform());
+}
+
+TEST_F(LifecycleTest, SceneLoadReplacesTheSceneAndKeepsPersistentObjects) {
+    world.SetSceneFactory([](const std::string& name, std::vector<std::unique_ptr<SceneObject>>& roots, std::string& err) {
+        if (name == "missing") {
+            err = "no such scene";
+            return false;
+        }
+        auto o = std::make_unique<SceneObject>(name + "-root");
+        AddProbe(o.get(), name);
+        roots.push_back(std::move(o));
+        return true;
+    });
+    SceneObject* keeper = world.CreateObject("keeper");
+    AddProbe(keeper, "keeper");
+    world.DontDestroyOnLoad(keeper);
+    SceneObject* old = world.CreateObject("old");
+    AddProbe(old, "old");
+    ASSERT_TRUE(world.LoadScene("first"));
+    EXPECT_FALSE(world.LoadScene("missing"));
+    gSteps.clear();
+    Frame();
+    EXPECT_EQ(std::vector<std::string>(gSteps.begin(), gSteps.begin() + 4),
+              (std::vector<std::string>{"old.deactivate", "old.destroyed", "first.create", "first.activate"}));
+    EXPECT_EQ(world.sceneName(), "first");
+    EXPECT_NE(world.Find("keeper"), nullptr);
+    EXPECT_EQ(world.Find("old"), nullptr);
+    EXPECT_NE(world.Find("first-root"), nullptr);
+}
+
+TEST_F(LifecycleTest, ErrorInAStepIsLoggedAndTheFrameGoesOn) {
+    SceneObject* o = world.CreateObject("o");
+    Probe* bad = AddProbe(o, "bad");
+    AddProbe(o, "good");
+    bad->onUpdate = [](Probe&) { throw std::runtime_error("boom"); };
+    Frame();
+    EXPECT_NE(std::find(gSteps.begin(), gSteps.end(), "good.update"), gSteps.end());
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+
+using namespace Engine;
+
+namespace {
+
+void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(TransformTest, EulerAnglesFollowTheAxisConventions) {
+    // Yaw turns forward toward right; pitch turns forward downward; roll turns right toward up.
+    ExpectNear(Quat::Euler(0, 90, 0) * Vec3::forward(), Vec3::right());
+    ExpectNear(Quat::Euler(90, 0, 0) * Vec3::forward(), Vec3::down());
+    ExpectNear(Quat::Euler(0, 0, 90) * Vec3::right(), Vec3::up());
+    // Roll first, then pitch, then yaw.
+    Quat composed = Quat::AngleAxis(30, Vec3::up()) * Quat::AngleAxis(20, Vec3::right()) * Quat::AngleAxis(10, Vec3::forward());
+    Quat e = Quat::Euler(20, 30, 10);
+    EXPECT_LT(Angle(composed, e), 0.1f);
+}
+
+TEST(TransformTest, EulerAnglesReadBackWithinZeroTo360) {
+    struct Case {
+        Vec3 in, out;
+    } cases[] = {
+        {{-10, 0, 0}, {350, 0, 0}},
+        {{0, -90, 0}, {0, 270, 0}},
+        {{20, 30, 10}, {20, 30, 10}},
+        {{0, 360, 0}, {0, 0, 0}},
+        {{45, 200, 300}, {45, 200, 300}},
+    };
+    for (auto& c : cases) {
+        Vec3 got = Quat::Euler(c.in).eulerAngles();
+        for (float v : {got.x, got.y, got.z}) {
+            EXPECT_GE(v, 0.0f);
+            EXPECT_LT(v, 360.0f);
+        }
+        EXPECT_LT(Angle(Quat::Euler(got), Quat::Euler(c.out)), 0.1f);
+        ExpectNear(got, c.out, 0.05f);
+    }
+}
+
+TEST(TransformTest, LookRotationFacesTheDirection) {
+    Vec3 d = Vec3{1, -1, 2}.normalized();
+    Quat q = Quat::LookRotation(d);
+    ExpectNear(q * Vec3::forward(), d);
+    EXPECT_NEAR(Dot(q * Vec3::right(), Vec3::up()), 0.0f, 1e-5f);  // no roll
+}
+
+TEST(TransformTest, WorldPlacementComposesThroughParents) {
+    World world;
+    SceneObject* parent = world.CreateObject("p");
+    parent->transform()->localPosition({0, 0, 10});
+    parent->transform()->localEulerAngles({0, 90, 0});
+    parent->transform()->localScale({2, 2, 2});
+    SceneObject* child = world.CreateObject("c", parent->transform());
+    child->transform()->localPosition({0, 0, 1});
+    ExpectNear(child->transform()->position(), {2, 0, 10});
+    ExpectNear(child->transform()->forward(), Vec3::right());
+    ExpectNear(parent->transform()->InverseTransformPoint({2, 0, 10}), {0, 0, 1});
+    child->transform()->position({0, 0, 0});
+    ExpectNear(child->transform()->localPosition(), {5, 0, 0});  // (0,0,-10) turned back and halved
+    ExpectNear(child->transform()->TransformDirection(Vec3::forward()), Vec3::right());
+}
+
+}  // namespace
