@@ -252,7 +252,14 @@ void JsonReader::ObjectRef(RefSlot& slot) {
         check({"asset"});
         if (!a->is_string()) Fail("an asset path");
         if (!_refs || !_refs->loadAsset) Fail("no asset reference here");
-        Asset* asset = _refs->loadAsset(a->get<std::string>());
+        Asset* asset = nullptr;
+        try {
+            asset = _refs->loadAsset(a->get<std::string>());
+        } catch (const ContentError& e) {
+            // A file that is missing or outside the content folder is this reference's fault.
+            if (e.file() == a->get<std::string>() && e.pointer().empty()) Fail(e.expected() + ": \"" + e.file() + "\"");
+            throw;
+        }
         if (!slot.set(slot.ref, asset)) Fail("an asset of type " + slot.typeName);
         return;
     }
@@ -281,7 +288,13 @@ void JsonReader::Template(TemplateRef& v) {
     if (!j.is_object() || !j.contains("template") || !j["template"].is_string() || j.size() != 1)
         Expected("a template reference {\"template\": path}");
     if (!_refs || !_refs->loadTemplate) Fail("no template reference here");
-    v = _refs->loadTemplate(j["template"].get<std::string>());
+    const std::string path = j["template"].get<std::string>();
+    try {
+        v = _refs->loadTemplate(path);
+    } catch (const ContentError& e) {
+        if (e.file() == path && e.pointer().empty()) Fail(e.expected() + ": \"" + e.file() + "\"");
+        throw;
+    }
 }
 
 std::size_t JsonReader::BeginList(std::size_t) {

@@ -8,6 +8,7 @@ namespace {
 struct LogState {
     bool capturing = false;
     bool echo = true;
+    int errors = 0, warnings = 0;
     std::vector<LogLine> lines;
 };
 LogState& State() {
@@ -30,6 +31,8 @@ void Log::Error(std::string_view t) { Write(LogLevel::Error, t); }
 
 void Log::Write(LogLevel level, std::string_view text) {
     auto& s = State();
+    if (level == LogLevel::Error) ++s.errors;
+    if (level == LogLevel::Warning) ++s.warnings;
     if (s.echo) std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
     if (s.capturing) s.lines.push_back({level, std::string(text)});
 }
@@ -46,5 +49,7 @@ bool Log::Contains(std::string_view fragment, LogLevel level) {
     return false;
 }
 void Log::Echo(bool toStderr) { State().echo = toStderr; }
+int Log::ErrorCount() { return State().errors; }
+int Log::WarningCount() { return State().warnings; }
 
 }  // namespace Engine

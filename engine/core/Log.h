@@ -26,6 +26,9 @@ public:
     static const std::vector<LogLine>& Captured();
     static bool Contains(std::string_view fragment, LogLevel level);
     static void Echo(bool toStderr);
+    // Errors and warnings written since the process started.
+    static int ErrorCount();
+    static int WarningCount();
 };
 
 }  // namespace Engine

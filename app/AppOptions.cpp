@@ -1,0 +1,50 @@
+#include "app/AppOptions.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <regex>
+
+namespace Spellkeep {
+
+std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
+    CLI::App cli{"Spellkeep: defend the castle with element magic."};
+    cli.add_flag("--headless", o.headless, "run without a window at a fixed frame time");
+    cli.add_option("--scene", o.scene, "scene to load first (default: the game's first scene)");
+    cli.add_option("--frames", o.frames, "number of frames to run")->check(CLI::Range(0, 1000000000));
+    cli.add_option("--dt", o.dt, "headless frame time in seconds (default 1/60)")->check(CLI::Range(1e-4, 1.0));
+    std::uint64_t seed = 0;
+    auto* seedOpt = cli.add_option("--seed", seed, "random seed");
+    cli.add_option("--data-dir", o.dataDir, "folder of saved progress (default: the XDG data folder)");
+    cli.add_option("--content", o.contentDir, "content folder (default: the project's content/)")
+        ->check(CLI::ExistingDirectory);
+    std::string screen;
+    cli.add_option("--screen", screen, "screen size WxH in pixels (default 1080x1920)");
+    cli.add_option("--input", o.inputFile, "input script (JSON) for a headless run")->check(CLI::ExistingFile);
+    cli.add_option("--dump-state", o.dumpStateFile, "write the game state as JSON at exit");
+    cli.add_option("--screenshot", o.screenshotFile, "write what the window shows to a PNG at the end");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int code = cli.exit(e);
+        return code == 0 ? 0 : 2;  // one status for every kind of bad flag
+    }
+    if (*seedOpt) o.seed = seed;
+    if (!screen.empty()) {
+        std::smatch m;
+        static const std::regex re("^([0-9]{1,5})x([0-9]{1,5})$");
+        if (!std::regex_match(screen, m, re) || std::stoi(m[1]) < 16 || std::stoi(m[2]) < 16) {
+            std::fprintf(stderr, "--screen: expected WxH with sizes of at least 16 pixels, e.g. 1080x1920, got \"%s\"\n",
+                         screen.c_str());
+            return 2;
+        }
+        o.screenWidth = std::stoi(m[1]);
+        o.screenHeight = std::stoi(m[2]);
+    }
+    if (o.headless && o.frames < 0 && o.inputFile.empty()) {
+        std::fprintf(stderr, "--headless needs --frames N (or an --input script that quits)\n");
+        return 2;
+    }
+    return std::nullopt;
+}
+
+}  // namespace Spellkeep

@@ -1,0 +1,27 @@
+#pragma once
+// Command-line flags of the spellkeep executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Spellkeep {
+
+struct AppOptions {
+    bool headless = false;
+    std::string scene;         // empty: the game's first scene
+    int frames = -1;           // headless: required; window: run until closed unless given
+    double dt = 1.0 / 60.0;    // headless frame time in seconds
+    std::optional<std::uint64_t> seed;
+    std::string dataDir;       // empty: the XDG data folder for spellkeep
+    std::string contentDir;    // empty: the project's content folder
+    int screenWidth = 1080, screenHeight = 1920;
+    std::string inputFile;
+    std::string dumpStateFile;
+    std::string screenshotFile;
+};
+
+// Parses argv. Returns an exit code when the process should end now (help, or bad flags with a
+// message already printed), or nothing to go on.
+std::optional<int> ParseOptions(int argc, char** argv, AppOptions& out);
+
+}  // namespace Spellkeep

@@ -1,0 +1,75 @@
+#include "app/Application.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/TypeRegistration.h"
+#include "engine/content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/store/DataFolder.h"
+#include "engine/store/KeyValueStore.h"
+
+#ifndef SPELLKEEP_CONTENT_DIR
+#define SPELLKEEP_CONTENT_DIR "content"
+#endif
+
+namespace Spellkeep {
+
+namespace {
+
+std::size_t CountObjects(const Engine::SceneObject& o, std::size_t& components) {
+    components += o.components().size();
+    std::size_t n = 1;
+    for (auto& c : o.children()) n += CountObjects(*c, components);
+    return n;
+}
+
+}  // namespace
+
+int RunApplication(const AppOptions& options) {
+    if (!options.headless) {
+        std::fprintf(stderr, "spellkeep: this build has no window yet; run with --headless --frames N\n");
+        return 2;
+    }
+    RegisterAllTypes();
+    Engine::Random::Seed(options.seed.value_or(1));
+
+    std::filesystem::path contentDir = options.contentDir.empty() ? std::filesystem::path(SPELLKEEP_CONTENT_DIR) : std::filesystem::path(options.contentDir);
+    Engine::Content::SetRoot(contentDir);
+
+    std::filesystem::path dataDir = options.dataDir.empty() ? Engine::DefaultDataFolder() : std::filesystem::path(options.dataDir);
+    std::unique_ptr<Engine::KeyValueStore> store;
+    if (!dataDir.empty()) store = Engine::KeyValueStore::Open(dataDir);
+    if (store) Engine::KeyValueStore::SetCurrent(store.get());
+    else Engine::Log::Error("no data folder: progress is kept in memory only");
+
+    int exitCode = 0;
+    {
+        Engine::World world;
+        world.screenSize({static_cast<float>(options.screenWidth), static_cast<float>(options.screenHeight)});
+        Engine::Content::Install(world);
+        const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
+        if (!world.LoadScene(scene)) {
+            std::fprintf(stderr, "spellkeep: cannot load the scene \"%s\" (see the error above)\n", scene.c_str());
+            return 3;
+        }
+        int frames = 0;
+        while ((options.frames < 0 || frames < options.frames) && !world.quitRequested()) {
+            world.Frame(options.dt);
+            ++frames;
+        }
+        std::size_t objects = 0, components = 0;
+        for (auto& r : world.roots()) objects += CountObjects(*r, components);
+        for (auto& r : world.persistentRoots()) objects += CountObjects(*r, components);
+        std::printf("spellkeep: ran %d frames (%.3f s of game time) in scene \"%s\": %zu objects, %zu components, "
+                    "%d errors, %d warnings logged\n",
+                    frames, world.time(), world.sceneName().c_str(), objects, components, Engine::Log::ErrorCount(),
+                    Engine::Log::WarningCount());
+    }
+    Engine::KeyValueStore::SetCurrent(nullptr);
+    return exitCode;
+}
+
+}  // namespace Spellkeep

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct GameRun {
+    int status;
+    std::string out;
+};
+
+// Runs the game binary with the given flags; stdout and stderr together.
+GameRun RunGame(const std::string& flags) {
+    std::string cmd = std::string(SPELLKEEP_BINARY) + " " + flags + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    int st = pclose(p);
+    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+}
+
+class HeadlessRunTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sk-app-" + std::to_string(::getpid()));
+    void SetUp() override { std::filesystem::create_directories(dir / "content/scenes"); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string DataDir() const { return "--data-dir " + (dir / "data").string(); }
+};
+
+TEST_F(HeadlessRunTest, DemoSceneShowsTheLifecycleOrderAndEndsWithASummary) {
+    GameRun r = RunGame("--headless --frames 60 " + DataDir());
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto at = [&](const std::string& s) { return r.out.find(s); };
+    EXPECT_LT(at("registry (order -10000): created"), at("services (order -1000): created"));
+    EXPECT_LT(at("services (order -1000): created"), at("injector (order -100): created"));
+    EXPECT_LT(at("injector (order -100): created"), at("castle (order 0): created"));
+    EXPECT_LT(at("castle (order 0): becomes active"), at("registry (order -10000): first frame"));
+    EXPECT_NE(at("gate (starts inactive) (order 0): created"), std::string::npos);
+    EXPECT_LT(at("asks for its object to be destroyed"), at("gate (starts inactive) (order 0): destroyed"));
+    EXPECT_NE(at("spellkeep: ran 60 frames (1.000 s of game time) in scene \"start\""), std::string::npos) << r.out;
+}
+
+TEST_F(HeadlessRunTest, BadFlagsAndBadContentExitNonZeroWithAMessage) {
+    struct Case {
+        std::string flags;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"--headless", 2, "--headless needs --frames N"},
+        {"--headless --frames -3", 2, "--frames"},
+        {"--headless --frames 1 --screen 10by20", 2, "--screen: expected WxH"},
+        {"--headless --frames 1 --dt 0", 2, "--dt"},
+        {"--headless --frames 1 --bogus", 2, "--bogus"},
+        {"--headless --frames 1 --scene nowhere", 3, "scenes/nowhere.scene.json"},
+        {"--headless --frames 1 --content /definitely/not/here", 2, "--content"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        GameRun r = RunGame(c.flags + " " + DataDir());
+        EXPECT_EQ(r.status, c.status) << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    }
+}
+
+TEST_F(HeadlessRunTest, MalformedSceneIsReportedWithFileAndPointer) {
+    std::ofstream(dir / "content/scenes/start.scene.json") << R"({"objects": [{"components": [{"type": "Nope"}]}]})";
+    GameRun r = RunGame("--headless --frames 5 --content " + (dir / "content").string() + " " + DataDir());
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.out.find("scenes/start.scene.json: /objects/0/components/0/type: a registered component type"),
+              std::string::npos)
+        << r.out;
+}
+
+}  // namespace

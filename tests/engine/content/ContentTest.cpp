@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/content/Content.h"
+#include "engine/content/RecordJson.h"
+#include "engine/content/TypeRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+using namespace Engine;
+
+namespace {
+
+enum class Mood { Calm, Angry };
+}  // namespace
+
+template <>
+struct Engine::EnumNames<Mood> {
+    static constexpr std::array<EnumEntry, 2> entries{{{"Calm", 0}, {"Angry", 1}}};
+};
+
+namespace {
+
+struct HealthRecord {
+    int _max = 10;
+    int _current = 10;
+    void Reflect(Reflector& r) {
+        Field(r, "_max", _max);
+        Field(r, "_current", _current);
+    }
+};
+
+class Tuning : public Asset {
+public:
+    float speed = 1;
+    std::vector<std::string> tags;
+    void Reflect(Reflector& r) override {
+        Field(r, "speed", speed);
+        Field(r, "tags", tags);
+    }
+};
+
+struct Shape : Object {
+    virtual void Reflect(Reflector&) {}
+};
+struct Circle : Shape {
+    float radius = 1;
+    void Reflect(Reflector& r) override { Field(r, "radius", radius, [](float v) { return v >= 0; }, "a radius of 0 or more"); }
+};
+
+class Keep : public Component {
+public:
+    HealthRecord _health;
+    int _sizeX = 0;
+    Mood mood = Mood::Calm;
+    Vec3 offset;
+    LayerMask mask;
+    Ref<Keep> buddy;
+    Ref<Transform> target;
+    Ref<SceneObject> marker;
+    Ref<Tuning> tuning;
+    TemplateRef spawn;
+    std::vector<Ref<Object>> links;
+    std::unique_ptr<Shape> shape;
+    bool valid = true;
+    static inline int created = 0;
+
+    void Reflect(Reflector& r) override {
+        Field(r, "_health", _health);
+        Field(r, "_sizeX", _sizeX);
+        Field(r, "mood", mood);
+        Field(r, "offset", offset);
+        Field(r, "mask", mask);
+        Field(r, "buddy", buddy);
+        Field(r, "target", target);
+        Field(r, "marker", marker);
+        Field(r, "tuning", tuning);
+        Field(r, "spawn", spawn);
+        Field(r, "links", links);
+        Field(r, "shape", shape);
+        Field(r, "valid", valid);
+    }
+    std::string ValidateContent() const override { return valid ? "" : "a Keep marked valid"; }
+
+protected:
+    void OnCreate() override { ++created; }
+};
+
+class ContentTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sk-content-" + std::to_string(::getpid()));
+    void SetUp() override {
+        auto& reg = TypeRegistry::Instance();
+        reg.AddComponent<Keep>("Keep");
+        reg.AddAsset<Tuning>("Tuning");
+        reg.AddRecord<Circle>("Circle");
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "scenes");
+        std::filesystem::create_directories(dir / "templates");
+        std::filesystem::create_directories(dir / "assets");
+        Write("assets/layers.json", R"({"layers": {"Castle": 8, "Enemy": 9}})");
+        Write("assets/fast.json", R"({"type": "Tuning", "speed": 3.5, "tags": ["a", "b"]})");
+        Write("templates/tower.json", R"({"objects": [
+            {"id": "top", "name": "Tower", "components": [{"type": "Keep", "_sizeX": 1, "buddy": {"ref": "top"}}],
+             "children": [{"id": "flag", "name": "Flag", "children": [{"name": "Cloth", "components": [{"type": "Keep"}]}]}]}]})");
+        Content::SetRoot(dir);
+        Keep::created = 0;
+        Log::StartCapture();
+    }
+    void TearDown() override {
+        Log::StopCapture();
+        std::filesystem::remove_all(dir);
+    }
+    void Write(const std::string& rel, const std::string& text) {
+        std::ofstream(dir / rel) << text;
+    }
+};
+
+constexpr const char* kGoodScene = R"({"objects": [
+  {"id": "castle", "name": "Castle", "layer": "Castle", "position": [1, 2, 3], "rotation": [0, 90, 0],
+   "components": [{"type": "Keep", "_health": {"_max": 100, "_current": 50}, "_sizeX": 6, "mood": "Angry",
+                   "offset": [0, 1, 0], "mask": ["Enemy", "Default"], "buddy": {"ref": "gate", "component": "Keep"},
+                   "target": {"ref": "gate"}, "marker": {"ref": "gate"}, "tuning": {"asset": "assets/fast.json"},
+                   "spawn": {"template": "templates/tower.json"},
+                   "links": [{"ref": "gate"}, {"ref": "gate", "component": "Keep"}, {"asset": "assets/fast.json"}],
+                   "shape": {"type": "Circle", "radius": 2}}],
+   "children": [{"id": "gate", "name": "Gate", "active": false, "components": [{"type": "Keep"}]}]},
+  {"instance": "templates/tower.json", "name": "EastTower", "position": [10, 0, 0],
+   "overrides": {"": {"Keep": {"_sizeX": 7}}, "Flag/Cloth": {"active": false, "Keep": {"marker": {"ref": "castle"}}}}}
+]})";
+
+TEST_F(ContentTest, SceneLoadsWithReferencesAssetsTemplatesAndOverrides) {
+    Write("scenes/good.scene.json", kGoodScene);
+    auto roots = Content::BuildScene("good");
+    ASSERT_EQ(roots.size(), 2u);
+    SceneObject* castle = roots[0].get();
+    EXPECT_EQ(castle->layer(), 8);
+    EXPECT_EQ(castle->transform()->localPosition(), (Vec3{1, 2, 3}));
+    Keep* k = castle->GetComponent<Keep>();
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->_health._max, 100);
+    EXPECT_EQ(k->_health._current, 50);
+    EXPECT_EQ(k->mood, Mood::Angry);
+    EXPECT_EQ(k->mask.bits, (1u << 9) | 1u);
+    SceneObject* gate = castle->FindChild("Gate");
+    EXPECT_FALSE(gate->activeSelf());
+    EXPECT_EQ(k->buddy.get(), gate->GetComponent<Keep>());
+    EXPECT_EQ(k->target.get(), gate->transform());
+    EXPECT_EQ(k->marker.get(), gate);
+    ASSERT_NE(k->tuning.get(), nullptr);
+    EXPECT_EQ(k->tuning->speed, 3.5f);
+    EXPECT_EQ(k->tuning->tags, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(k->tuning.get(), Content::LoadAsset("assets/fast.json"));  // one shared asset
+    EXPECT_EQ(k->spawn.path(), "templates/tower.json");
+    ASSERT_EQ(k->links.size(), 3u);
+    EXPECT_EQ(k->links[0].get(), gate);
+    EXPECT_EQ(k->links[1].get(), gate->GetComponent<Keep>());
+    EXPECT_EQ(k->links[2].get(), k->tuning.get());
+    ASSERT_NE(dynamic_cast<Circle*>(k->shape.get()), nullptr);
+    EXPECT_EQ(static_cast<Circle*>(k->shape.get())->radius, 2.0f);
+
+    SceneObject* tower = roots[1].get();
+    EXPECT_EQ(tower->name(), "EastTower");
+    EXPECT_EQ(tower->transform()->localPosition(), (Vec3{10, 0, 0}));
+    EXPECT_EQ(tower->GetComponent<Keep>()->_sizeX, 7);
+    EXPECT_EQ(tower->GetComponent<Keep>()->buddy.get(), tower->GetComponent<Keep>());  // template's own ref
+    SceneObject* cloth = tower->Find("Flag/Cloth");
+    ASSERT_NE(cloth, nullptr);
+    EXPECT_FALSE(cloth->activeSelf());
+    EXPECT_EQ(cloth->GetComponent<Keep>()->marker.get(), castle);
+    EXPECT_EQ(Keep::created, 0);  // detached: nothing ran yet
+}
+
+TEST_F(ContentTest, EachKindOfBadContentNamesFilePointerAndExpectation) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string pointer;
+        std::string expected;
+    } cases[] = {
+        {"malformed JSON", R"({"objects": [ {"name": "A",  ]})", "/", "well-formed JSON (line 1"},
+        {"unknown type", R"({"objects": [{"components": [{"type": "Nope"}]}]})", "/objects/0/components/0/type",
+         "a registered component type, got \"Nope\""},
+        {"unknown field", R"({"objects": [{"components": [{"type": "Keep", "_sizeY": 1}]}]})",
+         "/objects/0/components/0/_sizeY", "a known field"},
+        {"unknown object field", R"({"objects": [{"nmae": "A"}]})", "/objects/0/nmae", "a known field"},
+        {"wrong value type", R"({"objects": [{"components": [{"type": "Keep", "_sizeX": "six"}]}]})",
+         "/objects/0/components/0/_sizeX", "an integer, got a string"},
+        {"fraction for an int", R"({"objects": [{"components": [{"type": "Keep", "_sizeX": 2.7}]}]})",
+         "/objects/0/components/0/_sizeX", "an integer, got 2.7"},
+        {"int out of range", R"({"objects": [{"components": [{"type": "Keep", "_sizeX": 3000000000}]}]})",
+         "/objects/0/components/0/_sizeX", "an integer in the 32-bit range"},
+        {"nested record field", R"({"objects": [{"components": [{"type": "Keep", "_health": {"_max": true}}]}]})",
+         "/objects/0/components/0/_health/_max", "an integer, got a boolean"},
+        {"bad enum", R"({"objects": [{"components": [{"type": "Keep", "mood": "Happy"}]}]})",
+         "/objects/0/components/0/mood", "one of Calm, Angry, got \"Happy\""},
+        {"dangling reference", R"({"objects": [{"components": [{"type": "Keep", "buddy": {"ref": "ghost"}}]}]})",
+         "/objects/0/components/0/buddy", "the id of an object in this file, got \"ghost\""},
+        {"reference of the wrong kind", R"({"objects": [{"id": "a", "components": [{"type": "Keep", "buddy": {"ref": "b"}}]}, {"id": "b"}]})",
+         "/objects/0/components/0/buddy", "has none"},
+        {"missing asset", R"({"objects": [{"components": [{"type": "Keep", "tuning": {"asset": "assets/none.json"}}]}]})",
+         "/objects/0/components/0/tuning", "an existing, readable file: \"assets/none.json\""},
+        {"missing template", R"({"objects": [{"instance": "templates/none.json"}]})", "/objects/0/instance",
+         "an existing template file"},
+        {"path outside content", R"({"objects": [{"components": [{"type": "Keep", "tuning": {"asset": "../etc/passwd"}}]}]})",
+         "/objects/0/components/0/tuning", "a relative path inside the content folder"},
+        {"duplicate key", R"({"objects": [{"name": "A", "name": "B"}]})", "/", "\"name\" appears twice"},
+        {"duplicate id", R"({"objects": [{"id": "a"}, {"id": "a"}]})", "/objects/1/id", "an id used once"},
+        {"unknown layer", R"({"objects": [{"layer": "Sky"}]})", "/objects/0/layer", "a known layer name"},
+        {"validated field", R"({"objects": [{"components": [{"type": "Keep", "shape": {"type": "Circle", "radius": -1}}]}]})",
+         "/objects/0/components/0/shape/radius", "a radius of 0 or more"},
+        {"component check", R"({"objects": [{"components": [{"type": "Keep", "valid": false}]}]})",
+         "/objects/0/components/0", "a Keep marked valid"},
+        {"override of a missing path", R"({"objects": [{"instance": "templates/tower.json", "overrides": {"Flag/Nope": {}}}]})",
+         "/objects/0/overrides/Flag~1Nope", "the path of an object"},
+        {"too deep", std::string(R"({"objects": [{"components": [{"type": "Keep", "_health": )") + std::string(100, '[') +
+                         std::string(100, ']') + "}]}]}",
+         "/", "nesting no deeper than"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            Content::BuildFromText(c.text, "scenes/bad.scene.json");
+            ADD_FAILURE() << "no error";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.pointer().empty() ? "/" : e.pointer(), c.pointer) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+            EXPECT_EQ(e.file(), "scenes/bad.scene.json");
+        }
+    }
+}
+
+TEST_F(ContentTest, BadSceneKeepsTheRunningSceneAndAddsNothing) {
+    World world;
+    Content::Install(world);
+    Write("scenes/good.scene.json", kGoodScene);
+    Write("scenes/broken.scene.json", R"({"objects": [{"name": "Half", "components": [{"type": "Keep"}]}, {"components": [{"type": "Nope"}]}]})");
+    ASSERT_TRUE(world.LoadScene("good"));
+    world.Frame(1.0 / 60);
+    int created = Keep::created;
+    EXPECT_FALSE(world.LoadScene("broken"));
+    EXPECT_FALSE(world.LoadScene("nothere"));
+    EXPECT_FALSE(world.LoadScene("../escape"));
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(world.sceneName(), "good");
+    EXPECT_EQ(world.Find("Half"), nullptr);
+    EXPECT_EQ(Keep::created, created);
+    EXPECT_TRUE(Log::Contains("scenes/broken.scene.json: /objects/1/components/0/type", LogLevel::Error));
+    EXPECT_TRUE(Log::Contains("scenes/nothere.scene.json", LogLevel::Error));
+}
+
+TEST_F(ContentTest, InstantiateCopiesTemplatesAndLiveObjectsWithTheirInnerReferences) {
+    World world;
+    TemplateRef tower(Content::LoadTemplate("templates/tower.json"));
+    SceneObject* a = Instantiate(tower, Vec3{5, 0, 0}, Quat::Euler(0, 90, 0));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(Keep::created, 2);  // created before Instantiate returns
+    EXPECT_NEAR(a->transform()->position().x, 5, 1e-5);
+    SceneObject* outside = world.CreateObject("outside");
+    a->GetComponent<Keep>()->marker = outside;
+    a->GetComponent<Keep>()->_sizeX = 42;
+
+    SceneObject* b = Instantiate(*a, Vec3{0, 0, 9}, Quat::identity());
+    ASSERT_NE(b, nullptr);
+    Keep* kb = b->GetComponent<Keep>();
+    EXPECT_EQ(kb->_sizeX, 42);
+    EXPECT_EQ(kb->buddy.get(), kb);          // inner reference points into the copy
+    EXPECT_EQ(kb->marker.get(), outside);    // outer reference is kept
+    EXPECT_NE(b->Find("Flag/Cloth"), nullptr);
+    EXPECT_EQ(Keep::created, 4);
+}
+
+TEST_F(ContentTest, TemplatesThatContainThemselvesAreRefused) {
+    Write("templates/loop.json", R"({"objects": [{"name": "L", "children": [{"instance": "templates/loop.json"}]}]})");
+    EXPECT_THROW(Content::LoadTemplate("templates/loop.json"), ContentError);
+}
+
+TEST(RecordJsonTest, RoundTripsCompactlyAndIgnoresUnknownMembers) {
+    HealthRecord h;
+    h._max = 7;
+    h._current = 3;
+    EXPECT_EQ(ToJson(h), R"({"_current":3,"_max":7})");
+    HealthRecord back;
+    FromJson(R"({"_max": 9, "_current": 4, "extra": [1, 2]})", back);
+    EXPECT_EQ(back._max, 9);
+    EXPECT_EQ(back._current, 4);
+    EXPECT_THROW(FromJson("{\"_max\": ", back), std::runtime_error);
+    EXPECT_THROW(FromJson(R"({"_max": "nine"})", back), std::runtime_error);
+}
+
+}  // namespace
