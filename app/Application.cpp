@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/services/ServiceFolder.h"
 
 #ifndef SPELLKEEP_CONTENT_DIR
 #define SPELLKEEP_CONTENT_DIR "content"
@@ -44,6 +45,7 @@ int RunApplication(const AppOptions& options) {
     if (!dataDir.empty()) store = Engine::KeyValueStore::Open(dataDir);
     if (store) Engine::KeyValueStore::SetCurrent(store.get());
     else Engine::Log::Error("no data folder: progress is kept in memory only");
+    if (store && store->persistent()) Engine::ServiceFolder::Set(dataDir);
 
     int exitCode = 0;
     {

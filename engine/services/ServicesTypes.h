@@ -1,0 +1,5 @@
+#pragma once
+namespace Engine {
+// Registers the outside services' components by their content names.
+void RegisterServicesTypes();
+}
