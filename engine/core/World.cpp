@@ -229,7 +229,7 @@ bool World::LoadScene(const std::string& name) {
 
 void World::SwapScene() {
     auto pending = std::move(_pendingScene);
-    for (auto& s : _systems) s->SceneUnloading(*this);
+    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->SceneUnloading(*this);
     // Old scene: inactive steps, then destroyed steps, then gone.
     auto old = std::move(_roots);
     _roots.clear();
@@ -247,7 +247,7 @@ void World::SwapScene() {
     }
     for (SceneObject* r : added) CollectInactive(r, batch);
     RunBatch(batch);
-    for (auto& s : _systems) s->SceneLoaded(*this);
+    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->SceneLoaded(*this);
 }
 
 // ---------------------------------------------------------------- frame
@@ -262,7 +262,7 @@ void World::Frame(double dtSeconds) {
     _deltaTime = dt;
 
     // 1. platform events
-    for (auto& s : _systems) s->PlatformEvents(*this);
+    ForEachSystem([&](FrameSystem& s) { s.PlatformEvents(*this); });
     auto notices = std::move(_focusNotices);
     _focusNotices.clear();
     for (bool focus : notices)
@@ -274,7 +274,7 @@ void World::Frame(double dtSeconds) {
     // 2. scene load requested during the previous frame
     if (_pendingScene) SwapScene();
     // 3. physics
-    for (auto& s : _systems) s->Physics(*this, dt);
+    ForEachSystem([&](FrameSystem& s) { s.Physics(*this, dt); });
     // 4. first frames
     RunFirstFrames();
     // 5. per-frame steps
@@ -284,11 +284,11 @@ void World::Frame(double dtSeconds) {
     // 7. timed calls and delayed destruction
     RunTimedCalls();
     // 8. navigation, animation, tweens, particles
-    for (auto& s : _systems) s->Animate(*this, dt);
+    ForEachSystem([&](FrameSystem& s) { s.Animate(*this, dt); });
     // 9. after-update steps
     RunUpdates(true);
     // 10. drawing and the debug interface
-    for (auto& s : _systems) s->Draw(*this);
+    ForEachSystem([&](FrameSystem& s) { s.Draw(*this); });
     // 11. end-of-frame routines
     ResumeRoutines(true);
     // 12. destruction

@@ -108,6 +108,11 @@ public:
     std::size_t liveComponentCount() const { return _updateList.size(); }
 
 private:
+    // By index: a system may be made (first request) while the list is walked.
+    template <class F>
+    void ForEachSystem(F&& f) {
+        for (std::size_t i = 0; i < _systems.size(); ++i) f(*_systems[i]);
+    }
     void RunBatch(std::vector<Component*>& batch);
     void Resume(const std::shared_ptr<RoutineState>& state);
     void RunDestroyedSteps(SceneObject* root);

@@ -1,0 +1,23 @@
+#pragma once
+// Draws a mesh (a procedural shape or a mesh asset) at its object's transform with a material.
+#include "engine/fx/MeshDescription.h"
+#include "engine/fx/Renderer.h"
+
+namespace Engine {
+
+class MeshRenderer : public Renderer {
+public:
+    const MeshDescription& meshDescription() const { return _mesh; }
+    void meshDescription(MeshDescription description);
+    // Null when the description names no mesh.
+    const Mesh* mesh();
+
+    void Reflect(Reflector& r) override;
+
+private:
+    MeshDescription _mesh;
+    const Mesh* _resolved = nullptr;
+    bool _resolvedValid = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,6 @@
+#pragma once
+// Registers the framework's components under their content names.
+
+namespace Tamsel {
+void RegisterFrameworkTypes();
+}

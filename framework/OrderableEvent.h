@@ -1,0 +1,109 @@
+#pragma once
+// The game's publish/subscribe primitive: handlers of a small record T run in ascending order
+// number, get the record and the dispatch options by reference, and can stop the dispatch.
+#include <cstring>
+#include <map>
+#include <stdexcept>
+#include <type_traits>
+#include <vector>
+
+#include "framework/EventOptions.h"
+
+namespace Tamsel::CustomEvent {
+
+template <class T>
+class OrderableEvent final {
+public:
+    // A handler: an operation on an object, or a free function. Two handlers are equal when they
+    // call the same operation on the same object, so one made anew removes the one added earlier.
+    class Action {
+    public:
+        template <class C, class M>
+        static Action Make(C* object, void (M::*method)(T&, EventOptions&)) {
+            static_assert(std::is_base_of_v<M, C>, "the method must belong to the object's class");
+            static_assert(sizeof(method) <= sizeof(Action::_fn), "member pointer too large");
+            Action a;
+            a._target = static_cast<M*>(object);
+            std::memcpy(a._fn, &method, sizeof(method));
+            a._call = &CallMember<M>;
+            return a;
+        }
+        // Identity is the function itself; a non-capturing lambda converts to it.
+        static Action Make(void (*function)(T&, EventOptions&)) {
+            Action a;
+            std::memcpy(a._fn, &function, sizeof(function));
+            a._call = &CallFree;
+            return a;
+        }
+
+        void operator()(T& data, EventOptions& options) const { _call(*this, data, options); }
+        bool operator==(const Action& o) const {
+            return _target == o._target && _call == o._call && std::memcmp(_fn, o._fn, sizeof(_fn)) == 0;
+        }
+
+    private:
+        using Call = void (*)(const Action&, T&, EventOptions&);
+        template <class M>
+        static void CallMember(const Action& a, T& data, EventOptions& options) {
+            void (M::*method)(T&, EventOptions&);
+            std::memcpy(&method, a._fn, sizeof(method));
+            (static_cast<M*>(a._target)->*method)(data, options);
+        }
+        static void CallFree(const Action& a, T& data, EventOptions& options) {
+            void (*function)(T&, EventOptions&);
+            std::memcpy(&function, a._fn, sizeof(function));
+            function(data, options);
+        }
+
+        void* _target = nullptr;
+        alignas(void*) unsigned char _fn[2 * sizeof(void*)] = {};
+        Call _call = nullptr;
+    };
+
+    // Lower orders run first; within one order, in the order added. Duplicates are allowed.
+    void Add(Action handler, int order) {
+        auto [it, isNew] = _orderableList.try_emplace(order);
+        if (isNew) ++_mapVersion;
+        it->second.push_back(handler);
+    }
+
+    // Removes the first equal handler under `order`, if any. Throws "Invalid order" when nothing was
+    // ever added under `order`.
+    void Del(const Action& action, int order) {
+        auto it = _orderableList.find(order);
+        if (it == _orderableList.end()) throw std::invalid_argument("Invalid order");
+        auto& list = it->second;
+        for (auto h = list.begin(); h != list.end(); ++h)
+            if (*h == action) {
+                list.erase(h);
+                return;
+            }
+    }
+
+    // Handlers work on a copy: the caller's record is left as it was.
+    void Invoke(T data) { InvokeRef(data); }
+
+    // Handlers added to a list during the dispatch run if that list is reached; removing the
+    // current handler skips the one after it. Adding under a new order while dispatching throws
+    // std::logic_error once the walk moves on from the current list.
+    void InvokeRef(T& data) {
+        EventOptions options;
+        const unsigned version = _mapVersion;
+        for (auto it = _orderableList.begin(); it != _orderableList.end(); ++it) {
+            auto& list = it->second;
+            for (std::size_t i = 0; i < list.size();) {
+                const Action handler = list[i];  // the list may grow and move while the handler runs
+                handler(data, options);
+                ++i;
+                if (options.needBreak) return;
+            }
+            if (_mapVersion != version) throw std::logic_error("collection was modified during enumeration");
+        }
+    }
+
+private:
+    std::map<int, std::vector<Action>> _orderableList;
+    unsigned _mapVersion = 0;  // bumped when an order gets its first list
+};
+
+}  // namespace Tamsel::CustomEvent

@@ -1,0 +1,14 @@
+#include "framework/SharedObject.h"
+
+void SharedObject::AddInterLink(Engine::Ref<Engine::Object> obj) { _cachedRuntimeInternalLinks.push_back(std::move(obj)); }
+
+void SharedObject::AddOwnedLink(std::unique_ptr<Engine::Object> made) {
+    _cachedRuntimeInternalLinks.emplace_back(made.get());
+    _madeLinks.push_back(std::move(made));
+}
+
+Tamsel::CustomEvent::EventList& SharedObject::externalEvents() {
+    // Process-wide: created on first use, kept across scene loads and worlds.
+    static Tamsel::CustomEvent::EventList events(12);
+    return events;
+}
