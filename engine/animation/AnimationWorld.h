@@ -1,0 +1,70 @@
+#pragma once
+// The animation step of the frame (step 8): advances active animators and legacy players, then
+// tweens. Reach it with World::Current().System<AnimationWorld>().
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/animation/TweenState.h"
+#include "engine/core/FrameSystem.h"
+
+namespace Engine {
+
+class AnimationWorld : public FrameSystem {
+public:
+    // A component advanced once per frame while registered (from activation to deactivation).
+    class Animated {
+    public:
+        virtual void Advance(float dt) = 0;
+
+    protected:
+        ~Animated() = default;
+
+    private:
+        friend class AnimationWorld;
+        std::size_t _animationSlot = kNoSlot;
+    };
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+
+    void Animate(World& world, float dt) override;
+
+    // Registering during the step takes effect next frame; removing takes effect at once.
+    void Add(Animated* a);
+    void Remove(Animated* a);
+    std::size_t animatedCount() const { return _animated.size() - _holes; }
+
+    // ---- tweens (game code uses the Tween handle)
+    // A fresh tween in the returned slot (see slot()); its id is set.
+    std::uint32_t NewTween();
+    TweenState& slot(std::uint32_t index) { return _tweens[index]; }
+    // Null when the tween has ended or was killed.
+    TweenState* FindTween(std::uint64_t id, std::uint32_t slot);
+    void KillTween(std::uint64_t id, std::uint32_t slot);
+    std::size_t tweenCount() const { return _tweens.size() - _freeTweens.size(); }
+
+private:
+    void StepTweens(float dt);
+    void FreeTween(std::uint32_t slot);
+    // `hint`: where this shake's sum was last found.
+    void AddShake(Transform* target, Vec3 offset, std::size_t& hint);
+    void ApplyShakes();
+
+    std::vector<Animated*> _animated;  // null: removed during the step, compacted after it
+    std::size_t _holes = 0;
+    bool _stepping = false;
+    std::uint64_t _pass = 0;  // animation steps run so far
+
+    std::vector<TweenState> _tweens;  // slots; id 0 is free
+    std::vector<std::uint32_t> _freeTweens;
+
+    // The summed offset of the shakes of one transform. Only its change is applied each frame, so
+    // other writers keep their turns and the rotation is back at rest once every shake has ended.
+    struct ShakeSum {
+        Ref<Transform> target;
+        Vec3 applied, total;
+        bool shaken = false;  // a shake contributed this frame
+    };
+    std::vector<ShakeSum> _shakes;
+};
+
+}  // namespace Engine
