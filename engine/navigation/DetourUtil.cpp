@@ -1,0 +1,59 @@
+#include "engine/navigation/DetourUtil.h"
+
+#include <DetourAlloc.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace Engine::DetourUtil {
+
+NavMeshPtr CreateNavMesh(const std::vector<unsigned char>& tileData) {
+    if (tileData.empty()) return nullptr;
+    NavMeshPtr mesh(dtAllocNavMesh());
+    // The mesh takes the copy and frees it.
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tileData.size()), DT_ALLOC_PERM));
+    if (!mesh || !data) {
+        dtFree(data);
+        return nullptr;
+    }
+    std::memcpy(data, tileData.data(), tileData.size());
+    if (dtStatusFailed(mesh->init(data, static_cast<int>(tileData.size()), DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        return nullptr;
+    }
+    return mesh;
+}
+
+CrowdPtr CreateCrowd(int capacity, float maxAgentRadius, dtNavMesh& mesh) {
+    CrowdPtr crowd(dtAllocCrowd());
+    if (!crowd || !crowd->init(capacity, std::max(maxAgentRadius, 0.1f), &mesh)) return nullptr;
+    // Medium-quality velocity sampling: with 300 walking agents the library default costs 1.6 to 1.8
+    // times as much per frame.
+    dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
+    avoid.velBias = 0.5f;
+    avoid.adaptiveDivs = 5;
+    avoid.adaptiveRings = 2;
+    avoid.adaptiveDepth = 2;
+    crowd->setObstacleAvoidanceParams(0, &avoid);
+    return crowd;
+}
+
+dtCrowdAgentParams AgentParams(float radius, float height, float speed, float acceleration) {
+    dtCrowdAgentParams p{};
+    p.radius = radius;
+    p.height = height;
+    p.maxAcceleration = acceleration;
+    p.maxSpeed = speed;
+    // Query ranges must stay positive for agents of no radius.
+    const float range = std::max(radius, 0.1f);
+    p.collisionQueryRange = range * 12.0f;
+    p.pathOptimizationRange = range * 30.0f;
+    p.separationWeight = 2.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    p.obstacleAvoidanceType = 0;
+    p.queryFilterType = 0;
+    return p;
+}
+
+}  // namespace Engine::DetourUtil

@@ -1,0 +1,38 @@
+#pragma once
+// Internal to the navigation module and its benchmarks (it includes Detour): vector conversion and
+// the one place that says how the Detour mesh, crowd and agents are set up, so that a benchmark of
+// the raw crowd measures the same crowd as the navigation world runs.
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace Engine::DetourUtil {
+
+// Both use Y up; a position is the same three numbers on either side.
+inline void ToDt(Vec3 v, float* out) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+}
+inline Vec3 FromDt(const float* v) { return {v[0], v[1], v[2]}; }
+
+struct NavMeshDeleter {
+    void operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
+};
+struct CrowdDeleter {
+    void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+};
+using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
+using CrowdPtr = std::unique_ptr<dtCrowd, CrowdDeleter>;
+
+// Null when the data is not a valid tile.
+NavMeshPtr CreateNavMesh(const std::vector<unsigned char>& tileData);
+// Null when Detour cannot allocate it.
+CrowdPtr CreateCrowd(int capacity, float maxAgentRadius, dtNavMesh& mesh);
+dtCrowdAgentParams AgentParams(float radius, float height, float speed, float acceleration);
+
+}  // namespace Engine::DetourUtil

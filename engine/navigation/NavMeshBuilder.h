@@ -1,0 +1,47 @@
+#pragma once
+// Turns walkable triangles and carving boxes (world space) into the data of a one-tile navigation mesh.
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+// Voxel and agent sizes the mesh is built for, in metres and degrees.
+struct NavMeshBuildSettings {
+    float cellSize = 0.2f;     // horizontal voxel size: smaller follows edges closer, costs more
+    float cellHeight = 0.1f;
+    float agentRadius = 0.5f;  // the mesh keeps this far from walls; wider agents brush them
+    float agentHeight = 2.0f;  // lower clearances are not walkable
+    float maxClimb = 0.4f;     // steps up to this height are walkable
+    float maxSlope = 45.0f;
+    int crowdCapacity = 128;   // agents the crowd holds before it has to grow
+};
+
+class NavMeshBuilder {
+public:
+    explicit NavMeshBuilder(const NavMeshBuildSettings& settings) : _settings(settings) {}
+
+    // Triangles count as walkable from either side when flat enough; steeper ones only block.
+    // Triangles naming a vertex that is not there are skipped.
+    void AddTriangles(std::span<const Vec3> vertices, std::span<const int> triangles);
+    // Carves the footprint of the unit box [-0.5, 0.5]^3 placed by `boxToWorld` out of the mesh.
+    void AddObstacle(const Mat4& boxToWorld);
+    bool empty() const { return _triangles.empty(); }
+
+    // Empty when nothing is walkable; also empty, with `error` set, when the build fails.
+    std::vector<unsigned char> Build(std::string& error) const;
+
+private:
+    struct Obstacle {
+        std::vector<float> footprint;  // convex polygon, x y z per corner
+        float minY, maxY;
+    };
+    NavMeshBuildSettings _settings;
+    std::vector<float> _vertices;
+    std::vector<int> _triangles;
+    std::vector<Obstacle> _obstacles;
+};
+
+}  // namespace Engine

@@ -1,0 +1,303 @@
+#include "engine/navigation/NavigationWorld.h"
+
+#include <DetourCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/navigation/DetourUtil.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavObstacle.h"
+#include "engine/navigation/NavWalkable.h"
+
+namespace Engine {
+
+using namespace DetourUtil;
+
+namespace {
+// How far from the mesh an agent may stand and still be put on it, and a destination may lie.
+constexpr float kPlaceExtents[3] = {2, 2, 2};
+constexpr float kTargetExtents[3] = {5, 5, 5};
+// With no stopping distance the crowd only creeps towards the end; closer than this is there.
+constexpr float kArriveDistance = 0.05f;
+constexpr float kTeleportDistance = 1e-3f;
+constexpr float kTurnMinSpeed = 0.1f;
+
+bool IsPending(unsigned char state) {
+    return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+// Detour has no remaining distance: walk the corners it steers by, then on to the corridor's end.
+float PathRemaining(const dtCrowdAgent& ag) {
+    const float* prev = ag.npos;
+    float d = 0;
+    for (int i = 0; i < ag.ncorners; ++i) {
+        const float* c = &ag.cornerVerts[i * 3];
+        d += dtVdist(prev, c);
+        prev = c;
+        if (ag.cornerFlags[i] & DT_STRAIGHTPATH_END) return d;
+    }
+    return d + dtVdist(prev, ag.corridor.getTarget());
+}
+
+template <class F>
+void ForEachActive(const World& world, F&& f) {
+    for (auto* roots : {&world.roots(), &world.persistentRoots()})
+        for (auto& root : *roots) {
+            std::vector<SceneObject*> stack{root.get()};
+            while (!stack.empty()) {
+                SceneObject* o = stack.back();
+                stack.pop_back();
+                if (!o->activeInHierarchy()) continue;
+                for (auto& c : o->components())
+                    if (c->isActive()) f(*c);
+                for (auto& child : o->children()) stack.push_back(child.get());
+            }
+        }
+}
+}  // namespace
+
+struct NavigationWorld::Impl {
+    NavMeshPtr mesh;
+    CrowdPtr crowd;
+    int capacity = 0;
+    int inCrowd = 0;
+    std::vector<NavAgent*> agents;
+    std::vector<NavAgent*> scratch;
+
+    const dtCrowdAgent* Get(const NavAgent& a) const {
+        return a._crowdIndex >= 0 ? crowd->getAgent(a._crowdIndex) : nullptr;
+    }
+};
+
+NavigationWorld::NavigationWorld() : _impl(std::make_unique<Impl>()) {}
+
+NavigationWorld::~NavigationWorld() {
+    for (NavAgent* a : _impl->agents) {
+        a->_nav = nullptr;
+        a->_crowdIndex = -1;
+    }
+}
+
+bool NavigationWorld::hasNavMesh() const { return _impl->crowd != nullptr; }
+
+void NavigationWorld::Rebuild() {
+    Impl& m = *_impl;
+    for (NavAgent* a : m.agents) a->_crowdIndex = -1;
+    m.inCrowd = 0;
+    m.crowd.reset();
+    m.mesh.reset();
+
+    NavMeshBuilder builder(_settings);
+    if (World::HasCurrent()) {
+        std::vector<Vec3> vertices;
+        std::vector<int> triangles;
+        ForEachActive(World::Current(), [&](Component& c) {
+            if (auto* w = dynamic_cast<NavWalkable*>(&c)) {
+                vertices.clear();
+                triangles.clear();
+                w->AppendTriangles(vertices, triangles);
+                builder.AddTriangles(vertices, triangles);
+            } else if (auto* o = dynamic_cast<NavObstacle*>(&c)) {
+                builder.AddObstacle(o->boxToWorld());
+            }
+        });
+    }
+    std::string error;
+    std::vector<unsigned char> data = builder.Build(error);
+    if (!error.empty()) Log::Error("Navigation mesh not built: " + error);
+    if (!data.empty()) {
+        m.mesh = CreateNavMesh(data);
+        m.capacity = std::max({_settings.crowdCapacity, static_cast<int>(m.agents.size()), 1});
+        if (m.mesh) m.crowd = CreateCrowd(m.capacity, _settings.agentRadius, *m.mesh);
+        if (!m.crowd) {
+            Log::Error("Navigation mesh not built: Detour rejected the mesh data or the crowd");
+            m.mesh.reset();
+        }
+    }
+    for (NavAgent* a : m.agents) Place(*a);
+}
+
+void NavigationWorld::Animate(World&, float dt) {
+    Impl& m = *_impl;
+    if (!m.crowd || dt <= 0) return;
+    for (NavAgent* a : m.agents) {
+        Transform* t = a->transform();
+        if (t->version() == a->_writtenVersion) continue;
+        // Moved by code: a teleport. Turning alone is not a move.
+        if ((t->position() - a->_writtenPosition).sqrMagnitude() > kTeleportDistance * kTeleportDistance) {
+            TakeOff(*a);
+            Place(*a);
+        }
+        a->_writtenVersion = t->version();
+    }
+
+    m.crowd->update(dt, nullptr);
+
+    for (NavAgent* a : m.agents) {
+        const dtCrowdAgent* ag = m.Get(*a);
+        if (!ag || ag->state == DT_CROWDAGENT_STATE_INVALID) continue;
+
+        if (a->_hasDestination && !a->_arrived && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+            const float stop = std::max(a->_stoppingDistance, kArriveDistance);
+            // The path is never shorter than the straight line, which is cheap to test first.
+            if (dtVdistSqr(ag->npos, ag->corridor.getTarget()) <= stop * stop && PathRemaining(*ag) <= stop) {
+                a->_arrived = true;
+                a->_pathEnd = FromDt(ag->corridor.getTarget());
+                // Stops on the spot: braking from here would carry it well inside its stopping distance.
+                dtCrowdAgent* editable = m.crowd->getEditableAgent(a->_crowdIndex);
+                dtVset(editable->vel, 0, 0, 0);
+                dtVset(editable->nvel, 0, 0, 0);
+                m.crowd->resetMoveTarget(a->_crowdIndex);
+            }
+        }
+
+        Transform* t = a->transform();
+        const Vec3 p = FromDt(ag->npos);
+        if (p != a->_writtenPosition) {
+            t->position(p);
+            a->_writtenPosition = p;
+        }
+        const float vx = ag->vel[0], vz = ag->vel[2];
+        if (a->_angularSpeed > 0 && vx * vx + vz * vz > kTurnMinSpeed * kTurnMinSpeed) {
+            const Vec3 f = t->forward();
+            const float yaw = std::atan2(f.x, f.z) * kRad2Deg;
+            const float delta = Mathf::DeltaAngle(yaw, std::atan2(vx, vz) * kRad2Deg);
+            if (std::fabs(delta) > 0.01f) {
+                const float step = a->_angularSpeed * dt;
+                t->rotation(Quat::Euler(0, yaw + Mathf::Clamp(delta, -step, step), 0));
+            }
+        }
+        a->_writtenVersion = t->version();
+    }
+}
+
+void NavigationWorld::Add(NavAgent& agent) {
+    Impl& m = *_impl;
+    agent._slot = static_cast<int>(m.agents.size());
+    m.agents.push_back(&agent);
+    Place(agent);
+}
+
+void NavigationWorld::Remove(NavAgent& agent) {
+    Impl& m = *_impl;
+    TakeOff(agent);
+    NavAgent* last = m.agents.back();
+    m.agents[static_cast<std::size_t>(agent._slot)] = last;
+    last->_slot = agent._slot;
+    m.agents.pop_back();
+    agent._slot = -1;
+}
+
+void NavigationWorld::Place(NavAgent& agent) {
+    Impl& m = *_impl;
+    Transform* t = agent.transform();
+    agent._writtenPosition = t->position();
+    agent._writtenVersion = t->version();
+    agent._arrived = false;
+    if (!m.crowd) return;
+
+    float pos[3], nearest[3];
+    ToDt(agent._writtenPosition, pos);
+    dtPolyRef ref = 0;
+    m.crowd->getNavMeshQuery()->findNearestPoly(pos, kPlaceExtents, m.crowd->getFilter(0), &ref, nearest);
+    if (!ref) return;  // too far from the mesh: stays off it until moved or rebuilt
+    if (m.inCrowd >= m.capacity) Grow();
+    if (!m.crowd) return;
+    const dtCrowdAgentParams params = AgentParams(agent._radius, agent._height, agent._speed, agent._acceleration);
+    agent._crowdIndex = m.crowd->addAgent(nearest, &params);
+    if (agent._crowdIndex < 0) return;
+    ++m.inCrowd;
+    if (agent._hasDestination) RequestPath(agent);
+}
+
+void NavigationWorld::TakeOff(NavAgent& agent) {
+    Impl& m = *_impl;
+    if (agent._crowdIndex < 0) return;
+    m.crowd->removeAgent(agent._crowdIndex);
+    agent._crowdIndex = -1;
+    --m.inCrowd;
+}
+
+// A new crowd of twice the size; everyone on the mesh is put back and asks for its path again.
+void NavigationWorld::Grow() {
+    Impl& m = *_impl;
+    m.capacity *= 2;
+    m.crowd = CreateCrowd(m.capacity, _settings.agentRadius, *m.mesh);
+    m.inCrowd = 0;
+    if (!m.crowd) {
+        Log::Error("Navigation crowd could not grow to " + std::to_string(m.capacity) + " agents");
+        for (NavAgent* a : m.agents) a->_crowdIndex = -1;
+        return;
+    }
+    m.scratch.clear();
+    for (NavAgent* a : m.agents)
+        if (a->_crowdIndex >= 0) {
+            a->_crowdIndex = -1;
+            m.scratch.push_back(a);
+        }
+    for (NavAgent* a : m.scratch) Place(*a);
+}
+
+void NavigationWorld::RequestPath(NavAgent& agent) {
+    Impl& m = *_impl;
+    agent._arrived = false;
+    if (agent._crowdIndex < 0) return;  // asked for once the agent is on the mesh
+    float pos[3], nearest[3];
+    ToDt(agent._destination, pos);
+    dtPolyRef ref = 0;
+    m.crowd->getNavMeshQuery()->findNearestPoly(pos, kTargetExtents, m.crowd->getFilter(0), &ref, nearest);
+    // No target on the mesh: the agent stands still with no path.
+    if (!ref || !m.crowd->requestMoveTarget(agent._crowdIndex, ref, nearest))
+        m.crowd->resetMoveTarget(agent._crowdIndex);
+}
+
+void NavigationWorld::Stop(NavAgent& agent) {
+    agent._arrived = false;
+    if (agent._crowdIndex >= 0) _impl->crowd->resetMoveTarget(agent._crowdIndex);
+}
+
+void NavigationWorld::ApplyParameters(NavAgent& agent) {
+    if (agent._crowdIndex < 0) return;
+    const dtCrowdAgentParams params = AgentParams(agent._radius, agent._height, agent._speed, agent._acceleration);
+    _impl->crowd->updateAgentParameters(agent._crowdIndex, &params);
+}
+
+bool NavigationWorld::PathPending(const NavAgent& agent) const {
+    const dtCrowdAgent* ag = _impl->Get(agent);
+    return ag && IsPending(ag->targetState);
+}
+
+bool NavigationWorld::HasPath(const NavAgent& agent) const {
+    const dtCrowdAgent* ag = _impl->Get(agent);
+    if (!ag || ag->state == DT_CROWDAGENT_STATE_INVALID) return false;
+    return ag->targetState == DT_CROWDAGENT_TARGET_VALID ||
+           (agent._arrived && ag->targetState == DT_CROWDAGENT_TARGET_NONE);
+}
+
+float NavigationWorld::RemainingDistance(const NavAgent& agent) const {
+    if (!HasPath(agent)) return std::numeric_limits<float>::infinity();
+    const dtCrowdAgent* ag = _impl->Get(agent);
+    // Once stopped the crowd forgets the path; what is left is the last stretch, straight.
+    if (agent._arrived) return Distance(FromDt(ag->npos), agent._pathEnd);
+    return PathRemaining(*ag);
+}
+
+Vec3 NavigationWorld::Velocity(const NavAgent& agent) const {
+    const dtCrowdAgent* ag = _impl->Get(agent);
+    return ag ? FromDt(ag->vel) : Vec3{};
+}
+
+bool NavigationWorld::OnMesh(const NavAgent& agent) const {
+    const dtCrowdAgent* ag = _impl->Get(agent);
+    return ag && ag->state != DT_CROWDAGENT_STATE_INVALID;
+}
+
+}  // namespace Engine

@@ -1,0 +1,55 @@
+#pragma once
+// The navigation mesh of the current scene and the crowd that moves its agents. Built when a scene
+// has loaded (and by Rebuild) from the active NavWalkable and NavObstacle components; moves the
+// agents in the animation step of the frame. Reach it as World::Current().System<NavigationWorld>().
+#include <memory>
+
+#include "engine/core/FrameSystem.h"
+#include "engine/core/Math.h"
+#include "engine/navigation/NavMeshBuilder.h"
+
+namespace Engine {
+
+class NavAgent;
+
+class NavigationWorld : public FrameSystem {
+public:
+    NavigationWorld();
+    ~NavigationWorld() override;
+
+    // Builds the mesh again from the current world's geometry and puts every enabled agent back on
+    // it, requesting its destination again. Without walkable geometry there is no mesh, and agents
+    // stay off it with no path. A failed build logs an error and leaves no mesh.
+    void Rebuild();
+    bool hasNavMesh() const;
+    const NavMeshBuildSettings& settings() const { return _settings; }
+    // Takes effect at the next build.
+    void settings(const NavMeshBuildSettings& value) { _settings = value; }
+
+    void SceneLoaded(World&) override { Rebuild(); }
+    void Animate(World&, float dt) override;
+
+private:
+    friend class NavAgent;
+    struct Impl;
+
+    void Add(NavAgent& agent);
+    void Remove(NavAgent& agent);
+    void RequestPath(NavAgent& agent);
+    void Stop(NavAgent& agent);
+    void ApplyParameters(NavAgent& agent);
+    bool PathPending(const NavAgent& agent) const;
+    bool HasPath(const NavAgent& agent) const;
+    float RemainingDistance(const NavAgent& agent) const;
+    Vec3 Velocity(const NavAgent& agent) const;
+    bool OnMesh(const NavAgent& agent) const;
+
+    void Place(NavAgent& agent);
+    void TakeOff(NavAgent& agent);
+    void Grow();
+
+    NavMeshBuildSettings _settings;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace Engine

@@ -1,0 +1,363 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavObstacle.h"
+#include "engine/navigation/NavWalkable.h"
+#include "engine/navigation/NavigationTypes.h"
+#include "engine/navigation/NavigationWorld.h"
+
+using namespace Engine;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+class NavAgentTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterNavigationTypes(); }
+
+    NavigationWorld& nav() { return world.System<NavigationWorld>(); }
+
+    NavWalkable* Ground(Vec3 position = {}, Vec3 size = {20, 0, 20}) {
+        SceneObject* o = world.CreateObject("Ground");
+        o->transform()->position(position);
+        auto* w = o->AddComponent<NavWalkable>();
+        w->size(size);
+        return w;
+    }
+    NavObstacle* Obstacle(Vec3 position, Vec3 size, float yaw = 0) {
+        SceneObject* o = world.CreateObject("Obstacle");
+        o->transform()->SetPositionAndRotation(position, Quat::Euler(0, yaw, 0));
+        auto* b = o->AddComponent<NavObstacle>();
+        b->size(size);
+        return b;
+    }
+    NavAgent* Agent(Vec3 position) {
+        SceneObject* o = world.CreateObject("Agent");
+        o->transform()->position(position);
+        return o->AddComponent<NavAgent>();
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world.Frame(kDt);
+    }
+    // Frames stepped until `done` holds, or -1 after `limit` frames.
+    template <class F>
+    int StepUntil(F done, int limit) {
+        for (int i = 1; i <= limit; ++i) {
+            Step();
+            if (done()) return i;
+        }
+        return -1;
+    }
+
+    World world;
+};
+
+Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
+
+// How far the agent's centre is outside the obstacle box (negative: inside), in the box's frame.
+float Clearance(const NavObstacle& box, Vec3 worldPoint) {
+    Vec3 p = box.transform()->InverseTransformPoint(worldPoint);
+    Vec3 h = box.size() * 0.5f;
+    float dx = std::fabs(p.x) - h.x, dz = std::fabs(p.z) - h.z;
+    if (dx <= 0 && dz <= 0) return std::max(dx, dz);
+    return std::sqrt(std::max(dx, 0.0f) * std::max(dx, 0.0f) + std::max(dz, 0.0f) * std::max(dz, 0.0f));
+}
+
+struct ObstacleCase {
+    const char* name;
+    float yaw;
+};
+
+class WalksAroundObstacle : public NavAgentTest, public ::testing::WithParamInterface<ObstacleCase> {};
+
+TEST_P(WalksAroundObstacle, TakesTheLongerWayAndStopsWithinStoppingDistance) {
+    Ground();
+    NavObstacle* box = Obstacle({0, 0, 0}, {6, 2, 1}, GetParam().yaw);
+    nav().Rebuild();
+    NavAgent* agent = Agent({0, 0, -5});
+    agent->stoppingDistance(0.5f);
+    ASSERT_TRUE(agent->isOnNavMesh());
+
+    const Vec3 target{0, 0, 5};
+    agent->destination(target);
+    EXPECT_TRUE(agent->pathPending());
+    EXPECT_FALSE(agent->hasPath());
+    EXPECT_TRUE(std::isinf(agent->remainingDistance()));
+
+    int frames = StepUntil(
+        [&] {
+            if (!agent->pathPending()) return true;
+            EXPECT_FALSE(agent->hasPath());
+            return false;
+        },
+        30);
+    ASSERT_GT(frames, 0) << "the path never came";
+    ASSERT_TRUE(agent->hasPath());
+    const float straight = Distance(agent->transform()->position(), target);
+    const float first = agent->remainingDistance();
+    EXPECT_GT(first, straight + 0.5f) << "the path should bend around the obstacle";
+
+    Vec3 last = agent->transform()->position();
+    float walked = 0, closest = INFINITY;
+    frames = StepUntil(
+        [&] {
+            Vec3 p = agent->transform()->position();
+            walked += Distance(Flat(p), Flat(last));
+            last = p;
+            closest = std::min(closest, Clearance(*box, p));
+            return agent->remainingDistance() < agent->stoppingDistance();
+        },
+        900);
+    ASSERT_GT(frames, 0) << "never arrived; remaining " << agent->remainingDistance();
+    EXPECT_TRUE(agent->hasPath());
+    EXPECT_FALSE(agent->pathPending());
+    EXPECT_GT(walked, straight + 0.5f);
+    // The mesh keeps nearly the build radius (0.5) from the box: simplification cuts a little off.
+    EXPECT_GT(closest, 0.4f);
+    EXPECT_LT(Distance(agent->transform()->position(), target), 0.6f);
+
+    // Stopped: it stays put, and the distance stays under the stopping distance.
+    Step(60);
+    Vec3 rest = agent->transform()->position();
+    Step(30);
+    EXPECT_LT(Distance(agent->transform()->position(), rest), 0.01f);
+    EXPECT_LT(agent->remainingDistance(), agent->stoppingDistance());
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, WalksAroundObstacle,
+                         ::testing::Values(ObstacleCase{"AxisAligned", 0}, ObstacleCase{"Turned", 30}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct StopCase {
+    const char* name;
+    float stoppingDistance;
+    float nearest, farthest;  // where it comes to rest, from the destination
+};
+
+class Stopping : public NavAgentTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(Stopping, ComesToRestAtItsStoppingDistanceStillHoldingItsPath) {
+    const StopCase& c = GetParam();
+    Ground();
+    nav().Rebuild();
+    NavAgent* agent = Agent({-6, 0, 0});
+    agent->stoppingDistance(c.stoppingDistance);
+    agent->destination({6, 0, 0});
+    Step(600);
+    const float d = Distance(agent->transform()->position(), {6, 0, 0});
+    EXPECT_GE(d, c.nearest);
+    EXPECT_LE(d, c.farthest);
+    EXPECT_TRUE(agent->hasPath());
+    EXPECT_NEAR(agent->remainingDistance(), d, 0.01f);
+    EXPECT_LT(agent->velocity().magnitude(), 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, Stopping,
+                         ::testing::Values(StopCase{"Zero", 0, 0, 0.1f}, StopCase{"Two", 2, 1.5f, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct NoPathCase {
+    const char* name;
+    Vec3 groundSize;  // zero: no ground
+    Vec3 start;
+    Vec3 target;
+    bool onMesh;
+    bool buildFails;
+};
+
+class NoPath : public NavAgentTest, public ::testing::WithParamInterface<NoPathCase> {};
+
+TEST_P(NoPath, ReportsNoPathAndStandsStill) {
+    const NoPathCase& c = GetParam();
+    Log::StartCapture();
+    if (c.groundSize != Vec3{}) Ground({}, c.groundSize);
+    nav().Rebuild();
+    EXPECT_EQ(nav().hasNavMesh(), c.groundSize != Vec3{} && !c.buildFails);
+    EXPECT_EQ(Log::Contains("Navigation mesh not built", LogLevel::Error), c.buildFails);
+    Log::StopCapture();
+    NavAgent* agent = Agent(c.start);
+    agent->destination(c.target);
+    Step(30);
+    EXPECT_EQ(agent->isOnNavMesh(), c.onMesh);
+    EXPECT_FALSE(agent->pathPending());
+    EXPECT_FALSE(agent->hasPath());
+    EXPECT_TRUE(std::isinf(agent->remainingDistance()));
+    EXPECT_LT(Distance(agent->transform()->position(), c.start), 0.2f);
+    EXPECT_EQ(agent->destination(), c.target);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoPath,
+    ::testing::Values(NoPathCase{"NoWalkableGeometry", {}, {0, 0, 0}, {5, 0, 0}, false, false},
+                      NoPathCase{"GroundTooLargeToBuild", {5000, 0, 5000}, {0, 0, 0}, {5, 0, 0}, false, true},
+                      NoPathCase{"AgentFarAboveTheMesh", {20, 0, 20}, {0, 20, 0}, {5, 0, 0}, false, false},
+                      NoPathCase{"DestinationFarFromTheMesh", {20, 0, 20}, {0, 0, 0}, {200, 0, 0}, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NavAgentTest, AWaveOfAgentsAllGetPathsWithinAFewFramesAndWalk) {
+    NavMeshBuildSettings s;
+    s.crowdCapacity = 16;  // the wave makes the crowd grow
+    nav().settings(s);
+    Ground({}, {30, 0, 30});
+    Obstacle({0, 0, 0}, {10, 2, 1});
+    nav().Rebuild();
+
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < 30; ++i) agents.push_back(Agent({-7.5f + (i % 10) * 1.5f, 0, -8.0f - (i / 10) * 1.5f}));
+    for (NavAgent* a : agents) {
+        Vec3 p = a->transform()->position();
+        a->destination({p.x, 0, -p.z});
+        EXPECT_TRUE(a->pathPending());
+    }
+    auto allHavePaths = [&] {
+        for (NavAgent* a : agents)
+            if (a->pathPending() || !a->hasPath()) return false;
+        return true;
+    };
+    EXPECT_GT(StepUntil(allHavePaths, 10), 0);
+
+    Step(120);
+    for (NavAgent* a : agents) {
+        EXPECT_TRUE(a->isOnNavMesh());
+        EXPECT_LT(a->remainingDistance(), 30.0f);
+        EXPECT_GT(a->velocity().magnitude(), 0.1f);
+    }
+}
+
+TEST_F(NavAgentTest, ResetPathStopsTheAgentWhereItIs) {
+    Ground();
+    nav().Rebuild();
+    NavAgent* agent = Agent({-8, 0, 0});
+    agent->destination({8, 0, 0});
+    Step(60);
+    ASSERT_GT(agent->velocity().magnitude(), 1.0f);
+
+    agent->ResetPath();
+    EXPECT_FALSE(agent->hasPath());
+    EXPECT_FALSE(agent->pathPending());
+    EXPECT_TRUE(std::isinf(agent->remainingDistance()));
+    Step(60);
+    Vec3 rest = agent->transform()->position();
+    Step(60);
+    EXPECT_LT(Distance(agent->transform()->position(), rest), 0.01f);
+    EXPECT_LT(agent->velocity().magnitude(), 0.01f);
+    EXPECT_LT(rest.x, 4.0f);
+}
+
+struct TurnCase {
+    const char* name;
+    float angularSpeed;
+    Vec3 forward;
+};
+
+class Turning : public NavAgentTest, public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(Turning, FacesTheWayItMovesAtItsAngularSpeed) {
+    Ground();
+    nav().Rebuild();
+    NavAgent* agent = Agent({-8, 0, 0});  // facing +z
+    agent->angularSpeed(GetParam().angularSpeed);
+    agent->destination({8, 0, 0});
+    Step(90);
+    Vec3 f = agent->transform()->forward();
+    EXPECT_GT(Dot(f, GetParam().forward), 0.98f) << f.x << " " << f.y << " " << f.z;
+    EXPECT_GT(agent->transform()->position().x, -5.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, Turning,
+                         ::testing::Values(TurnCase{"Turns", 120, {1, 0, 0}}, TurnCase{"NeverTurns", 0, {0, 0, 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class Teleport : public NavAgentTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Teleport, MovingTheTransformByCodePutsTheAgentThere) {
+    const bool whileDisabled = GetParam();
+    Ground();
+    nav().Rebuild();
+    NavAgent* agent = Agent({-8, 0, -5});
+    agent->destination({8, 0, -5});
+    Step(30);
+
+    const Vec3 jump{-8, 0, 5};
+    Vec3 target{8, 0, -5};
+    if (whileDisabled) {
+        agent->enabled(false);
+        EXPECT_FALSE(agent->isOnNavMesh());
+        agent->transform()->position(jump);
+        Step(5);
+        EXPECT_EQ(agent->transform()->position(), jump) << "a disabled agent is not moved";
+        agent->enabled(true);
+        EXPECT_FALSE(agent->hasPath()) << "disabling drops the path";
+        target = {8, 0, 5};
+        agent->destination(target);
+    } else {
+        agent->transform()->position(jump);
+    }
+    Step();
+    EXPECT_LT(Distance(agent->transform()->position(), jump), 0.2f);
+    ASSERT_GT(StepUntil([&] { return agent->remainingDistance() < 0.5f; }, 600), 0);
+    EXPECT_LT(Distance(agent->transform()->position(), target), 0.6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, Teleport, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "WhileDisabled" : "WhileEnabled"); });
+
+struct ShapeCase {
+    const char* name;
+    NavWalkableShape shape;
+    Vec3 position;
+    float top;
+};
+
+class WalkableShapes : public NavAgentTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(WalkableShapes, GiveGroundAnAgentCrosses) {
+    const ShapeCase& c = GetParam();
+    NavWalkable* w = Ground(c.position, {12, 1, 12});
+    w->shape(c.shape);
+    // Two triangles wound opposite ways: either side up is walkable.
+    w->SetMesh({{-6, 0, -6}, {6, 0, -6}, {6, 0, 6}, {-6, 0, 6}}, {0, 1, 2, 0, 3, 2});
+    nav().Rebuild();
+    NavAgent* agent = Agent({-4, c.top, 0});
+    agent->stoppingDistance(0.3f);
+    agent->destination({4, c.top, 0});
+    ASSERT_GT(StepUntil([&] { return agent->remainingDistance() < 0.3f; }, 600), 0);
+    EXPECT_NEAR(agent->transform()->position().y, c.top, 0.15f);
+    EXPECT_NEAR(agent->transform()->position().x, 4.0f, 0.35f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, WalkableShapes,
+                         ::testing::Values(ShapeCase{"Quad", NavWalkableShape::Quad, {0, 1, 0}, 1},
+                                           ShapeCase{"BoxTop", NavWalkableShape::Box, {0, -0.5f, 0}, 0},
+                                           ShapeCase{"Mesh", NavWalkableShape::Mesh, {0, 2, 0}, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NavAgentTest, ASceneLoadBuildsTheMeshAndAgentsGetTheirEarlierDestination) {
+    NavAgent* agent = nullptr;
+    world.SetSceneFactory([&](const std::string&, std::vector<std::unique_ptr<SceneObject>>& roots, std::string&) {
+        auto ground = std::make_unique<SceneObject>("Ground");
+        ground->AddComponent<NavWalkable>();
+        auto walker = std::make_unique<SceneObject>("Walker");
+        walker->transform()->position({-3, 0, 0});
+        agent = walker->AddComponent<NavAgent>();
+        agent->destination({3, 0, 0});  // before it is on any mesh
+        roots.push_back(std::move(ground));
+        roots.push_back(std::move(walker));
+        return true;
+    });
+    ASSERT_TRUE(world.LoadScene("field"));
+    Step();
+    EXPECT_TRUE(nav().hasNavMesh());
+    ASSERT_TRUE(agent->isOnNavMesh());
+    EXPECT_TRUE(agent->pathPending() || agent->hasPath());
+    EXPECT_GT(StepUntil([&] { return agent->remainingDistance() < 0.1f; }, 600), 0);
+}
+
+}  // namespace
