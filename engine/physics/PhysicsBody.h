@@ -1,0 +1,54 @@
+#pragma once
+// Internal to engine/physics: one registered collider's Bullet shape and collision object (a
+// btRigidBody while a Rigidbody drives it), and its placement from and to the transform.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+class Collider;
+class Rigidbody;
+class Transform;
+
+struct PhysicsBody {
+    explicit PhysicsBody(Collider& owner);
+    ~PhysicsBody();
+
+    // Rebuilds the shape for the transform's current scale; the object must be out of the world.
+    void BuildShape();
+    // Makes the collision object: a rigid body configured from `driver`, or a static object when null.
+    // The object must be out of the world; it is placed at the transform.
+    void MakeObject(Rigidbody* driver);
+    // Applies the rigid body's settings (mass, kinematic, gravity, drag) to the object.
+    void ConfigureRigidBody();
+
+    // The Bullet placement of the shape for the transform's current placement.
+    btTransform ShapePose() const;
+    // Writes a simulated body's placement to the transform and remembers that placement as seen.
+    void WriteToTransform();
+    // Changes whenever this transform or one of its ancestors changes placement or parent.
+    static std::uint64_t PlacementStamp(const Transform& t);
+
+    btRigidBody* rigid() const { return rigidbody ? static_cast<btRigidBody*>(object.get()) : nullptr; }
+    bool simulated() const { return rigidbody && !object->isStaticOrKinematicObject(); }
+
+    Collider* collider;
+    Rigidbody* rigidbody = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+    // Triangle data that a mesh shape points into.
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btTriangleIndexVertexArray> mesh;
+    Vec3 scale = Vec3::one();  // the lossy scale the shape was built for
+    Vec3 offset;               // the collider's centre at that scale
+    std::uint64_t stamp = 0;   // PlacementStamp of the placement the object was last put at
+    std::size_t index = 0;     // in the physics world's list
+};
+
+}  // namespace Engine
