@@ -22,6 +22,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("--input", o.inputFile, "input script (JSON) for a headless run")->check(CLI::ExistingFile);
     cli.add_option("--dump-state", o.dumpStateFile, "write the game state as JSON at exit");
     cli.add_option("--screenshot", o.screenshotFile, "write what the window shows to a PNG at the end");
+    cli.add_flag("--autoplay", o.autoplay, "let the built-in player play");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -41,7 +42,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
         o.screenHeight = std::stoi(m[2]);
     }
     if (o.headless && o.frames < 0 && o.inputFile.empty()) {
-        std::fprintf(stderr, "--headless needs --frames N (or an --input script that quits)\n");
+        std::fprintf(stderr, "--headless needs --frames N (or an --input script)\n");
         return 2;
     }
     return std::nullopt;

@@ -18,6 +18,7 @@ struct AppOptions {
     std::string inputFile;
     std::string dumpStateFile;
     std::string screenshotFile;
+    bool autoplay = false;
 };
 
 // Parses argv. Returns an exit code when the process should end now (help, or bad flags with a

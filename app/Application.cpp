@@ -3,11 +3,15 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/Autoplayer.h"
 #include "app/TypeRegistration.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/debugui/DebugUi.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/services/ServiceFolder.h"
@@ -52,6 +56,18 @@ int RunApplication(const AppOptions& options) {
         Engine::World world;
         world.screenSize({static_cast<float>(options.screenWidth), static_cast<float>(options.screenHeight)});
         Engine::Content::Install(world);
+        world.System<Engine::DebugUi>();  // the debug pass runs every frame, headless too
+        Engine::InputScript* script = nullptr;
+        if (!options.inputFile.empty()) {
+            auto s = std::make_unique<Engine::InputScript>();
+            if (!s->Load(options.inputFile)) {
+                std::fprintf(stderr, "spellkeep: bad input script %s: %s\n", options.inputFile.c_str(), s->error().c_str());
+                return 2;
+            }
+            script = Engine::Input::Get().AddDriver(std::move(s));
+        } else if (options.autoplay) {
+            Engine::Input::Get().AddDriver(std::make_unique<Autoplayer>());
+        }
         const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
         if (!world.LoadScene(scene)) {
             std::fprintf(stderr, "spellkeep: cannot load the scene \"%s\" (see the error above)\n", scene.c_str());
@@ -61,6 +77,12 @@ int RunApplication(const AppOptions& options) {
         while ((options.frames < 0 || frames < options.frames) && !world.quitRequested()) {
             world.Frame(options.dt);
             ++frames;
+            // Without a frame count, a script's run ends once everything in it has happened.
+            if (options.frames < 0 && script && script->finished()) break;
+        }
+        if (script && script->failed()) {
+            std::fprintf(stderr, "spellkeep: input script failed: %s\n", script->error().c_str());
+            exitCode = 4;
         }
         std::size_t objects = 0, components = 0;
         for (auto& r : world.roots()) objects += CountObjects(*r, components);

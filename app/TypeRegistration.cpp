@@ -1,13 +1,26 @@
 #include "app/TypeRegistration.h"
 
 #include "app/LifecycleLogger.h"
+#include "engine/animation/AnimationTypes.h"
 #include "engine/content/TypeRegistry.h"
+#include "engine/fx/FxTypes.h"
+#include "engine/navigation/NavigationTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/services/ServicesTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "framework/FrameworkTypes.h"
 
 namespace Spellkeep {
 
 void RegisterAllTypes() {
+    Engine::RegisterPhysicsTypes();
+    Engine::RegisterNavigationTypes();
+    Engine::RegisterAnimationTypes();
+    Engine::RegisterFxTypes();
+    Engine::RegisterUiTypes();
     Engine::RegisterServicesTypes();
+    Tamsel::RegisterFrameworkTypes();
+    // The game's own types.
     auto& reg = Engine::TypeRegistry::Instance();
     reg.AddComponent<LifecycleLogger>("LifecycleLogger");
 }

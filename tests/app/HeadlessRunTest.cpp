@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_F(HeadlessRunTest, DemoSceneShowsTheLifecycleOrderAndEndsWithASummary) {
-    GameRun r = RunGame("--headless --frames 60 " + DataDir());
+    GameRun r = RunGame("--headless --scene demo --frames 60 " + DataDir());
     ASSERT_EQ(r.status, 0) << r.out;
     auto at = [&](const std::string& s) { return r.out.find(s); };
     EXPECT_LT(at("registry (order -10000): created"), at("services (order -1000): created"));
@@ -43,7 +43,7 @@ TEST_F(HeadlessRunTest, DemoSceneShowsTheLifecycleOrderAndEndsWithASummary) {
     EXPECT_LT(at("castle (order 0): becomes active"), at("registry (order -10000): first frame"));
     EXPECT_NE(at("gate (starts inactive) (order 0): created"), std::string::npos);
     EXPECT_LT(at("asks for its object to be destroyed"), at("gate (starts inactive) (order 0): destroyed"));
-    EXPECT_NE(at("spellkeep: ran 60 frames (1.000 s of game time) in scene \"start\""), std::string::npos) << r.out;
+    EXPECT_NE(at("spellkeep: ran 60 frames (1.000 s of game time) in scene \"demo\""), std::string::npos) << r.out;
 }
 
 TEST_F(HeadlessRunTest, BadFlagsAndBadContentExitNonZeroWithAMessage) {

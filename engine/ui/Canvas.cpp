@@ -1,0 +1,94 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/CanvasSystem.h"
+#include "engine/ui/PointerEventRouter.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Engine {
+
+namespace {
+bool Near(Vec3 a, Vec3 b) { return (a - b).sqrMagnitude() <= 1e-8f; }
+bool Positive(Vec2 v) { return v.x > 0 && v.y > 0; }
+Vec2 ScreenSize() {
+    Vec2 s = World::HasCurrent() ? World::Current().screenSize() : Vec2{1, 1};
+    return {std::max(s.x, 1.0f), std::max(s.y, 1.0f)};
+}
+}  // namespace
+
+void Canvas::renderMode(CanvasRenderMode v) { _renderMode = v; Layout(); }
+void Canvas::referenceResolution(Vec2 v) {
+    if (Positive(v)) _referenceResolution = v;
+    Layout();
+}
+void Canvas::match(CanvasMatch v) { _match = v; Layout(); }
+
+float Canvas::scaleFactor() const {
+    if (_renderMode == CanvasRenderMode::WorldSpace) return 1;
+    Vec2 s = ScreenSize();
+    return _match == CanvasMatch::Width ? s.x / _referenceResolution.x : s.y / _referenceResolution.y;
+}
+
+Vec2 Canvas::size() const { return ScreenSize() / scaleFactor(); }
+
+Camera* Canvas::eventCamera() const {
+    if (_renderMode == CanvasRenderMode::ScreenSpace) return nullptr;
+    if (Camera* c = _worldCamera.get()) return c;
+    return Camera::main();
+}
+
+bool Canvas::isRootCanvas() const {
+    for (SceneObject* o = sceneObject() ? sceneObject()->parent() : nullptr; o; o = o->parent())
+        if (o->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+RectTransform* Canvas::rectTransform() const { return sceneObject() ? sceneObject()->GetComponent<RectTransform>() : nullptr; }
+
+void Canvas::Layout() {
+    if (!sceneObject()) return;
+    RectTransform* rt = rectTransform();
+    if (_renderMode == CanvasRenderMode::ScreenSpace && isRootCanvas()) {
+        float s = scaleFactor();
+        Vec2 px = ScreenSize();
+        Vec2 pivot = rt ? rt->pivot() : Vec2{0.5f, 0.5f};
+        Transform* t = transform();
+        Vec3 position{pivot.x * px.x, pivot.y * px.y, 0};
+        if (!Near(t->position(), position)) t->position(position);
+        if (Angle(t->rotation(), Quat::identity()) > 1e-3f) t->rotation(Quat::identity());
+        Vec3 ps = t->parent() ? t->parent()->lossyScale() : Vec3::one();
+        auto over = [s](float p) { return p != 0 ? s / p : s; };
+        Vec3 scale{over(ps.x), over(ps.y), over(ps.z)};
+        if (!Near(t->localScale(), scale)) t->localScale(scale);
+    }
+    if (rt) rt->Layout();
+}
+
+void Canvas::OnCreate() {
+    if (!sceneObject()->GetComponent<RectTransform>()) sceneObject()->AddComponent<RectTransform>();
+}
+
+void Canvas::OnActivate() {
+    World& w = *sceneObject()->world();
+    w.System<CanvasSystem>().Add(this);
+    w.System<PointerEventRouter>();  // a world with a canvas routes pointer events
+    Layout();
+}
+
+void Canvas::OnDeactivate() {
+    if (auto* s = sceneObject()->world()->FindSystem<CanvasSystem>()) s->Remove(this);
+}
+
+void Canvas::Reflect(Reflector& r) {
+    Field(r, "renderMode", _renderMode);
+    Field(r, "sortOrder", _sortOrder);
+    Field(r, "referenceResolution", _referenceResolution, Positive, "a reference resolution above 0 in both axes");
+    Field(r, "match", _match);
+    Field(r, "worldCamera", _worldCamera);
+}
+
+}  // namespace Engine
