@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Sets up and plays: a window when a display is there, otherwise a headless run.
+# Sets up and plays: in a window when there is a display, otherwise a headless run that the built-in
+# player plays (one minute of game time). Extra flags go to spellkeep.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh build >/dev/null
-if [ $# -eq 0 ]; then
-  set -- --headless --frames 600
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec build/spellkeep "$@"
 fi
-exec build/spellkeep "$@"
+echo "play: no display, so the built-in player plays headless" >&2
+exec build/spellkeep --headless --autoplay --frames 3600 "$@"
