@@ -1,7 +1,5 @@
 #include "engine/animation/LegacyAnimation.h"
 
-#include <string_view>
-
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -10,14 +8,7 @@ namespace Engine {
 
 namespace {
 bool ClipNamed(const AnimationClip& clip, const std::string& name) {
-    const std::string& path = clip.name();
-    if (path == name) return true;
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
-    std::string_view file(path);
-    file.remove_prefix(start);
-    if (file.ends_with(".json")) file.remove_suffix(5);
-    return file == name;
+    return clip.path() == name || clip.name() == name;  // "assets/x/walk.json" or "walk"
 }
 }  // namespace
 

@@ -449,7 +449,8 @@ Asset* Content::LoadAsset(const std::string& rawPath) {
     auto made = TypeRegistry::Instance().Create(type, TypeRegistry::Kind::Asset);
     if (!made) throw ContentError(path, "/type", "a registered asset type, got \"" + type + "\"");
     Asset* asset = static_cast<Asset*>(made.get());
-    asset->name(path);
+    asset->path(path);
+    asset->name(std::filesystem::path(path).stem().string());
     cache[path].reset(static_cast<Asset*>(made.release()));
     try {
         detail::RefResolver resolver;

@@ -384,7 +384,7 @@ void JsonWriter::ObjectRef(RefSlot& slot) {
     if (!o) {
         Node() = nullptr;
     } else if (auto* a = dynamic_cast<Asset*>(o)) {
-        Node() = Json{{"asset", a->name()}};
+        Node() = Json{{"asset", a->path()}};
     } else {
         Node() = _writeRef ? _writeRef(o) : Json(nullptr);
     }

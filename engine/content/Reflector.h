@@ -70,10 +70,16 @@ struct RefSlot {
 };
 
 // Base of authored configuration records loaded from content/assets (element configurations, level
-// list, curves, controllers...). Assets live for the whole process; name() is the file path.
+// list, curves, controllers...). Assets live for the whole process; name() is the file name
+// without folder and extension ("ice"), path() the content path ("assets/skills/ice.json").
 class Asset : public EngineObject {
 public:
     virtual void Reflect(Reflector&) {}
+    const std::string& path() const { return _path; }
+    void path(std::string value) { _path = std::move(value); }
+
+private:
+    std::string _path;
 };
 
 class Reflector {

@@ -18,7 +18,8 @@ protected:
         obj = world.CreateObject("Enemy");
         log = obj->AddComponent<EventLog>();
         arm = world.CreateObject("Arm", obj->transform());
-        clip.name("assets/anim/swing.json");
+        clip.path("assets/anim/swing.json");
+        clip.name("swing");
         clip.length = 1;
         clip.loop = true;
     }

@@ -15,9 +15,11 @@ protected:
         AnimTest::RegisterTestTypes();
         obj = world.CreateObject("Flash");
         for (auto* c : {&rise, &spin}) c->length = 1;
-        rise.name("assets/fx/rise.json");
+        rise.path("assets/fx/rise.json");
+        rise.name("rise");
         rise.tracks = {AnimTest::MakeTrack("", ClipProperty::LocalPosition, {{0, {0, 0, 0}}, {1, {0, 2, 0}}})};
-        spin.name("assets/fx/spin.json");
+        spin.path("assets/fx/spin.json");
+        spin.name("spin");
         spin.loop = true;
         spin.tracks = {AnimTest::MakeTrack("", ClipProperty::LocalRotation, {{0, {0, 0, 0}}, {1, {0, 180, 0}}})};
         player = obj->AddComponent<LegacyAnimation>();
