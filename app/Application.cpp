@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/Autoplayer.h"
+#include "app/StateDump.h"
 #include "app/TypeRegistration.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
@@ -84,6 +85,7 @@ int RunApplication(const AppOptions& options) {
             std::fprintf(stderr, "spellkeep: input script failed: %s\n", script->error().c_str());
             exitCode = 4;
         }
+        if (!options.dumpStateFile.empty() && !WriteStateDump(world, options.dumpStateFile)) exitCode = 5;
         std::size_t objects = 0, components = 0;
         for (auto& r : world.roots()) objects += CountObjects(*r, components);
         for (auto& r : world.persistentRoots()) objects += CountObjects(*r, components);

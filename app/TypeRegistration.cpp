@@ -9,6 +9,11 @@
 #include "engine/services/ServicesTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "framework/FrameworkTypes.h"
+#include "game/battlefield/BattlefieldTypes.h"
+#include "game/damage/DamageTypes.h"
+#include "game/flow/FlowTypes.h"
+#include "game/player/PlayerTypes.h"
+#include "game/ui/UiTypes.h"
 
 namespace Spellkeep {
 
@@ -21,6 +26,11 @@ void RegisterAllTypes() {
     Engine::RegisterServicesTypes();
     Tamsel::RegisterFrameworkTypes();
     // The game's own types.
+    Client::RegisterFlowTypes();
+    Client::RegisterPlayerTypes();
+    Client::RegisterDamageTypes();
+    Client::RegisterBattlefieldTypes();
+    Client::RegisterUiTypes();
     auto& reg = Engine::TypeRegistry::Instance();
     reg.AddComponent<LifecycleLogger>("LifecycleLogger");
 }

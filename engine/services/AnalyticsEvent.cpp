@@ -1,6 +1,7 @@
 #include "engine/services/AnalyticsEvent.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace Engine {
 
@@ -16,5 +17,7 @@ std::string AnalyticsValueText(const AnalyticsValue& v) {
     }
     return buf;
 }
+
+double AnalyticsFloatAsDouble(float f) { return std::strtod(AnalyticsValueText(AnalyticsValue(f)).c_str(), nullptr); }
 
 }  // namespace Engine

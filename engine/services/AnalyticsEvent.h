@@ -16,5 +16,7 @@ struct AnalyticsEvent {
 
 // A value in its default text form: 3, 42.5, win.
 std::string AnalyticsValueText(const AnalyticsValue& v);
+// A float as the double that prints the same short text (1.8, not 1.7999999523).
+double AnalyticsFloatAsDouble(float f);
 
 }  // namespace Engine

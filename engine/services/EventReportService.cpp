@@ -23,7 +23,10 @@ void EventReportClient::ReportEvent(const AnalyticsEvent& event) {
     // An ordered JSON object keeps the parameters in the order they were added.
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
     for (auto& [key, value] : event.params)
-        std::visit([&, k = key](auto&& v) { params[k] = v; }, value);
+        std::visit([&, k = key](auto&& v) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>) params[k] = AnalyticsFloatAsDouble(v);
+            else params[k] = v;
+        }, value);
     nlohmann::ordered_json line{{"name", event.name}, {"params", params}};
     std::ofstream out(folder / FileName(), std::ios::app);
     out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';

@@ -1,0 +1,104 @@
+#include "app/StateDump.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/content/TypeRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/services/EventReportService.h"
+#include "engine/store/KeyValueStore.h"
+#include "framework/SharedLink.h"
+#include "game/battlefield/Castle.h"
+#include "game/flow/IGameLevel.h"
+#include "game/player/Player.h"
+#include "game/player/WeaponContainer.h"
+#include "game/progression/Money.h"
+#include "game/progression/SkillModel.h"
+
+namespace Spellkeep {
+
+namespace {
+using Json = nlohmann::ordered_json;
+
+bool IsGameState(const Engine::Component& c) {
+    static const char* const kStates[] = {"Lobby", "SkillsRoulette", "Run", "Win", "Fail"};
+    std::string name = Engine::TypeRegistry::Instance().NameOf(typeid(c));
+    for (const char* s : kStates)
+        if (name == s) return true;
+    return false;
+}
+
+void CollectStates(const Engine::SceneObject& o, Json& out) {
+    if (!o.activeSelf()) return;
+    for (auto& c : o.components())
+        if (IsGameState(*c)) {
+            out.push_back(o.name());
+            break;
+        }
+    for (auto& child : o.children()) CollectStates(*child, out);
+}
+}  // namespace
+
+std::string StateDumpJson(const Engine::World& world) {
+    Json j;
+    j["scene"] = world.sceneName();
+    j["frame"] = world.frameCount();
+    j["time"] = world.time();
+    auto* level = SharedLink::GetLink<Client::LevelLoopSystem::IGameLevel>();
+    j["level"] = level ? Json(level->current()) : Json(nullptr);
+    auto* money = SharedLink::GetLink<Client::Money>();
+    j["money"] = money ? Json(money->amount()) : Json(nullptr);
+
+    Json states = Json::array();
+    for (auto& r : world.roots()) CollectStates(*r, states);
+    j["activeStates"] = states;
+
+    auto* castle = SharedLink::GetLink<Client::Game::Castle>();
+    j["castleHealth"] = castle ? Json(castle->health().current()) : Json(nullptr);
+
+    Json weapons = Json::object();
+    if (auto* player = SharedLink::GetLink<Client::Playerr::Player>()) {
+        auto& container = player->weaponContainer();
+        Json list = Json::array();
+        for (int i = 0; i < container.count(); ++i) {
+            auto* skill = container.GetWeaponSkill(i);
+            list.push_back({{"element", skill ? Json(skill->name()) : Json(nullptr)},
+                            {"level", skill ? Json(skill->levelNumber()) : Json(nullptr)}});
+        }
+        weapons["list"] = list;
+        weapons["current"] = container.currentWeaponId();
+    }
+    j["weapons"] = weapons;
+
+    Json store = Json::object();
+    for (auto& e : Engine::KeyValueStore::Current().AllEntries())
+        std::visit([&](auto&& v) { store[e.key] = v; }, e.value);
+    j["store"] = store;
+
+    Json analytics = Json::array();
+    for (auto& ev : Engine::EventReportService::Client().reported()) {
+        Json params = Json::object();
+        for (auto& [k, v] : ev.params)
+            std::visit([&, key = k](auto&& x) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(x)>, float>) params[key] = Engine::AnalyticsFloatAsDouble(x);
+                else params[key] = x;
+            }, v);
+        analytics.push_back({{"name", ev.name}, {"params", params}});
+    }
+    j["analytics"] = analytics;
+    return j.dump(2, ' ', false, Json::error_handler_t::replace);
+}
+
+bool WriteStateDump(const Engine::World& world, const std::filesystem::path& file) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << StateDumpJson(world) << '\n';
+    out.close();
+    if (!out) {
+        Engine::Log::Error("cannot write the state dump to " + file.string());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Spellkeep

@@ -1,0 +1,51 @@
+#include "game/battlefield/Castle.h"
+
+#include <cmath>
+
+#include "engine/content/Reflector.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/store/KeyValueStore.h"
+#include "framework/SharedObject.h"
+
+namespace Client::Game {
+
+void Castle::OnCreate() {
+    // External links are process-wide; an injector on the object is the usual way in.
+    if (auto* injector = sceneObject()->GetComponent<SharedObject>())
+        _cameraShake.reset(injector->GetExternalLink<CameraShake>());
+    else
+        _cameraShake.reset(SharedLink::GetLink<CameraShake>());
+}
+
+void Castle::OnActivate() {
+    if (!_useLevelSharedHealth) return;
+    // 0 means no castle stored yet, or the last one fell: start full.
+    if (levelSharedHealth() == 0) levelSharedHealth(_health.max());
+    _health.ResetCurrent(levelSharedHealth());
+}
+
+void Castle::OnDeactivate() { levelSharedHealth(_health.current()); }
+
+int Castle::levelSharedHealth() const { return Engine::KeyValueStore::Current().GetInt(kSharedHealthKey, 0); }
+
+void Castle::levelSharedHealth(int value) { Engine::KeyValueStore::Current().SetInt(kSharedHealthKey, value); }
+
+Engine::Vec3 Castle::GetAttackPoint(Engine::Vec3 position) const {
+    Engine::Vec3 p = transform()->position();
+    return {p.x + Engine::Random::Range(-0.5f * _sizeX, 0.5f * _sizeX), position.y, p.z};
+}
+
+void Castle::TakeDamage(int damage) {
+    if (_health.current() != 0)
+        if (auto* shake = _cameraShake.get()) shake->Shake();
+    _health.Take(damage);
+}
+
+void Castle::Reflect(Engine::Reflector& r) {
+    Engine::Field(r, "_health", _health);
+    Engine::Field(r, "_useLevelSharedHealth", _useLevelSharedHealth);
+    Engine::Field(r, "_sizeX", _sizeX, [](float v) { return v >= 0 && std::isfinite(v); }, "a door width of 0 or more");
+}
+
+}  // namespace Client::Game

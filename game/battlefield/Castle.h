@@ -1,0 +1,48 @@
+#pragma once
+// The castle the player defends: its health, where attackers stand at the door, and the blows
+// they land. Its health can carry over from one level to the next through the store.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "game/battlefield/CameraShake.h"
+#include "game/battlefield/Health.h"
+
+namespace Client::Game {
+
+class Castle : public Engine::Component {
+public:
+    static constexpr const char* kSharedHealthKey = "castle-health";
+
+    Health& health() { return _health; }
+    const Health& health() const { return _health; }
+    bool isAlive() const { return _health.current() != 0; }
+
+    // A random point across the door (castle X +- sizeX/2, castle Z) at the caller's height.
+    Engine::Vec3 GetAttackPoint(Engine::Vec3 position) const;
+    // Blows on a fallen castle change nothing and do not shake.
+    void TakeDamage(int damage);
+
+    bool useLevelSharedHealth() const { return _useLevelSharedHealth; }
+    void useLevelSharedHealth(bool v) { _useLevelSharedHealth = v; }
+    float sizeX() const { return _sizeX; }
+    void sizeX(float v) { _sizeX = v; }
+
+    void Reflect(Engine::Reflector& r) override;
+
+protected:
+    void OnCreate() override;
+    void OnActivate() override;
+    // Runs on scene unload too: the next level may continue from what is left.
+    void OnDeactivate() override;
+
+private:
+    int levelSharedHealth() const;
+    void levelSharedHealth(int value);
+
+    Health _health;
+    bool _useLevelSharedHealth = false;
+    float _sizeX = 0;
+    Engine::Ref<CameraShake> _cameraShake;
+};
+
+}  // namespace Client::Game

@@ -1,0 +1,36 @@
+#include "game/flow/FlowTypes.h"
+
+#include "engine/content/TypeRegistry.h"
+#include "framework/ClickAction.h"
+#include "framework/ClickSlotAction.h"
+#include "framework/TouchInput.h"
+#include "game/flow/AppInitStartup.h"
+#include "game/flow/Fail.h"
+#include "game/flow/LevelLoadSystem.h"
+#include "game/flow/LevelLoopSystemConfig.h"
+#include "game/flow/Lobby.h"
+#include "game/flow/Run.h"
+#include "game/flow/SceneAnalytics.h"
+#include "game/flow/ServicesInit.h"
+#include "game/progression/SkillConfig.h"
+
+namespace Client {
+
+void RegisterFlowTypes() {
+    auto& reg = Engine::TypeRegistry::Instance();
+    reg.AddComponent<Tamsel::ClickAction>("ClickAction");
+    reg.AddComponent<Tamsel::ClickSlotAction>("ClickSlotAction");
+    reg.AddComponent<Tamsel::TouchInput>("TouchInput");
+    reg.AddComponent<ServicesInit>("ServicesInit");
+    reg.AddComponent<AppInitStartup>("AppInitStartup");
+    reg.AddComponent<LevelLoopSystem::LevelLoadSystem>("LevelLoadSystem");
+    reg.AddAsset<LevelLoopSystem::LevelLoopSystemConfig>("LevelLoopSystemConfig");
+    reg.AddComponent<SceneAnalytics>("SceneAnalytics");
+    reg.AddComponent<Game::Lobby>("Lobby");
+    reg.AddMethod<Game::Lobby>("ToNextState", &Game::Lobby::ToNextState);
+    reg.AddComponent<Game::Run>("Run");
+    reg.AddComponent<Game::Fail>("Fail");
+    reg.AddAsset<Playerr::Skills::SkillConfig>("SkillConfig");
+}
+
+}  // namespace Client

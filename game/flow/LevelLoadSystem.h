@@ -1,0 +1,40 @@
+#pragma once
+// Keeps the level number, maps it onto the level list and loads that scene.
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "game/flow/IGameLevel.h"
+#include "game/flow/ILevelLoader.h"
+#include "game/flow/LevelLoopSystemConfig.h"
+
+namespace Client::LevelLoopSystem {
+
+// The first two levels are played once; later numbers cycle over the list from its third entry.
+class LevelLoadSystem : public Engine::Component, public IGameLevel, public ILevelLoader {
+public:
+    void Init(LevelLoopSystemConfig* config) { _levelConfig = config; }
+    void LoadNextLevel() { LoadNext(); }
+    void ReloadLevel() { Reload(); }
+
+    int current() const override { return _currentLevel; }
+    // Saves the new number right after asking for its scene.
+    void LoadNext() override;
+    void Reload() override;
+
+    // Index into a list of `count` names for level number `lvl`. Lists of fewer than three names
+    // cycle over all of them (the usual rule has no valid index then).
+    static int ValidateLevel(int lvl, int count);
+
+protected:
+    // Reads "level" now; the list is assigned afterwards and only needed for a load.
+    void OnCreate() override;
+    void OnDestroyed() override;
+
+private:
+    void SaveLevel();
+    void LoadLevel(int id);
+
+    Engine::Ref<LevelLoopSystemConfig> _levelConfig;
+    int _currentLevel = 0;
+};
+
+}  // namespace Client::LevelLoopSystem

@@ -1,0 +1,144 @@
+#include "game/flow/ServicesInit.h"
+
+#include "engine/content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/services/EventReportService.h"
+#include "engine/services/StatisticsService.h"
+#include "engine/store/JsonSerializer.h"
+#include "engine/store/KeyValueStore.h"
+#include "framework/SharedLink.h"
+#include "game/flow/LevelLoadSystem.h"
+
+namespace Client {
+
+namespace {
+constexpr const char* kPlayerModelKey = "player-model";
+constexpr const char* kMoneyKey = "money";
+
+Engine::SceneObject* MakeLasting(const Engine::TemplateRef& templ) {
+    Engine::SceneObject* copy = Engine::Instantiate(templ);
+    if (copy) Engine::World::Current().DontDestroyOnLoad(copy);
+    return copy;
+}
+}  // namespace
+
+void ServicesInit::Reflect(Engine::Reflector& r) {
+    Engine::Field(r, "_skillConfigs", _skillConfigs);
+    Engine::Field(r, "_levelLoopSystemConfig", _levelLoopSystemConfig);
+    Engine::Field(r, "_statsServiceTemplate", _statsServiceTemplate);
+    Engine::Field(r, "_reportServiceTemplate", _reportServiceTemplate);
+    Engine::Field(r, "_attributionServiceTemplate", _attributionServiceTemplate);
+}
+
+std::string ServicesInit::ValidateContent() const {
+    for (auto& config : _skillConfigs)
+        if (!config) return "every _skillConfigs entry set to an element asset";
+    if (!_levelLoopSystemConfig) return "a _levelLoopSystemConfig asset";
+    if (!_statsServiceTemplate || !_reportServiceTemplate || !_attributionServiceTemplate)
+        return "the three service templates";
+    return {};
+}
+
+void ServicesInit::ResetProcessState() {
+    if (_isInit) SharedLink::DelLink(Engine::Ref<Engine::Object>(&Engine::EventReportService::Client()));
+    _isInit = false;
+    _playerModel.reset();
+    _money.reset();
+}
+
+void ServicesInit::OnActivate() {
+    if (!_isInit) {
+        _isInit = true;
+        PlayerModelInit();
+        MoneyInit();
+        LevelSystemInit();
+        StatsServiceInit();
+        ReportServiceInit();
+        AttributionServiceInit();
+    }
+    SceneLinksInit();
+}
+
+void ServicesInit::OnDeactivate() { SceneLinksDispose(); }
+
+void ServicesInit::OnDestroyed() { SceneLinksDispose(); }
+
+void ServicesInit::OnFocus(bool hasFocus) {
+    if (hasFocus || !_playerModel) return;
+    PlayerModelSave();
+    MoneySave();
+    Engine::KeyValueStore::Current().Flush();
+}
+
+void ServicesInit::PlayerModelInit() {
+    auto& store = Engine::KeyValueStore::Current();
+    _playerModel = std::make_unique<Playerr::PlayerModel>();
+    if (store.HasKey(kPlayerModelKey)) {
+        std::string text = store.GetString(kPlayerModelKey);
+        std::string error;
+        if (!Engine::JsonSerializer::FromJson(text, *_playerModel, &error)) {
+            // Start from the defaults but keep the damaged text for a later look.
+            Engine::Log::Error(std::string("ServicesInit.PlayerModelInit(badSave=") + kPlayerModelKey + "): " + error);
+            store.SetString(std::string(kPlayerModelKey) + ".bad", text);
+            _playerModel = std::make_unique<Playerr::PlayerModel>();
+        }
+    }
+    _playerModel->Init();
+    std::vector<Playerr::Skills::SkillConfig*> configs;
+    for (auto& config : _skillConfigs) configs.push_back(config.get());
+    _playerModel->LoadElements(configs);
+    SharedLink::AddLink(_playerModel.get());
+}
+
+void ServicesInit::MoneyInit() {
+    _money = std::make_unique<Money>();
+    _money->amount(Engine::KeyValueStore::Current().GetInt(kMoneyKey, 0));
+    SharedLink::AddLink(_money.get());
+}
+
+void ServicesInit::LevelSystemInit() {
+    Engine::World& world = Engine::World::Current();
+    Engine::SceneObject* holder = world.CreateObject("LevelLoadSystem");
+    world.DontDestroyOnLoad(holder);
+    auto* levels = holder->AddComponent<LevelLoopSystem::LevelLoadSystem>();
+    levels->Init(_levelLoopSystemConfig.get());
+    SharedLink::AddLink(levels);
+}
+
+void ServicesInit::StatsServiceInit() {
+    Engine::SceneObject* copy = MakeLasting(_statsServiceTemplate);
+    auto* stats = copy ? copy->GetComponentInChildren<Engine::StatisticsService>() : nullptr;
+    if (stats)
+        stats->Initialize();
+    else
+        Engine::Log::Error("ServicesInit.StatsServiceInit(notFound=StatisticsService)");
+}
+
+void ServicesInit::ReportServiceInit() {
+    MakeLasting(_reportServiceTemplate);
+    SharedLink::AddLink(Engine::Ref<Engine::Object>(&Engine::EventReportService::Client()));
+}
+
+void ServicesInit::AttributionServiceInit() { MakeLasting(_attributionServiceTemplate); }
+
+void ServicesInit::SceneLinksInit() {
+    _sharedData = std::make_unique<SharedData>();
+    SharedLink::AddLink(_sharedData.get());
+}
+
+void ServicesInit::SceneLinksDispose() {
+    if (!_sharedData) return;
+    SharedLink::DelLink(_sharedData.get());
+    _sharedData.reset();
+}
+
+void ServicesInit::PlayerModelSave() {
+    auto& store = Engine::KeyValueStore::Current();
+    store.SetString(kPlayerModelKey, Engine::JsonSerializer::ToJson(*_playerModel));
+    _playerModel->SaveElements();
+}
+
+void ServicesInit::MoneySave() { Engine::KeyValueStore::Current().SetInt(kMoneyKey, _money->amount()); }
+
+}  // namespace Client

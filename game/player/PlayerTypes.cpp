@@ -1,0 +1,20 @@
+#include "game/player/PlayerTypes.h"
+
+#include "engine/content/TypeRegistry.h"
+#include "game/player/GunWeapon.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerHandView.h"
+#include "game/player/PlayerWeaponConnector.h"
+
+namespace Client {
+
+void RegisterPlayerTypes() {
+    auto& registry = Engine::TypeRegistry::Instance();
+    registry.AddComponent<Playerr::Player>("Player");
+    registry.AddComponent<View::PlayerHandView>("PlayerHandView");
+    registry.AddComponent<PlayerWeapon::PlayerWeaponConnector>("PlayerWeaponConnector");
+    registry.AddComponent<PlayerWeapon::GunWeapon>("GunWeapon");
+    registry.AddComponentBase<PlayerWeapon::IPlayerWeapon>("IPlayerWeapon");
+}
+
+}  // namespace Client

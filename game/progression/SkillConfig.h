@@ -1,0 +1,33 @@
+#pragma once
+// One element (a page of the spell book): its kind, icon, weapon per upgrade level, prices and opening.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/content/Reflector.h"
+
+namespace Client::Playerr::Skills {
+
+class SkillConfig : public Engine::Asset {
+public:
+    enum class Tag { None = 0, Ice = 1, Fire = 2 };
+
+    Tag tag = Tag::None;
+    std::string sprite;
+    std::vector<Engine::TemplateRef> playerWeaponTemplates;
+    int costStart = 10;
+    int costStep = 10;
+    int maxLevel = 3;
+    int experienceForOpen = 3;
+    std::string saveKey;
+
+    // Rejects an asset whose template list cannot serve every level it allows.
+    void Reflect(Engine::Reflector& r) override;
+};
+
+}  // namespace Client::Playerr::Skills
+
+template <>
+struct Engine::EnumNames<Client::Playerr::Skills::SkillConfig::Tag> {
+    static constexpr std::array<EnumEntry, 3> entries{{{"None", 0}, {"Ice", 1}, {"Fire", 2}}};
+};

@@ -1,0 +1,28 @@
+#include "game/ui/UiTypes.h"
+
+#include "engine/content/TypeRegistry.h"
+#include "game/progression/CoinParticlesCollector.h"
+#include "game/progression/CoinPartilces.h"
+#include "game/progression/CoinWidget.h"
+#include "game/progression/Win.h"
+#include "game/progression/WinScreen.h"
+#include "game/ui/ChooseWidget.h"
+#include "game/ui/HelpControllController.h"
+#include "game/ui/LevelLabel.h"
+
+namespace Client {
+
+void RegisterUiTypes() {
+    auto& r = Engine::TypeRegistry::Instance();
+    r.AddComponent<Ui::ChooseWidget>("ChooseWidget");
+    r.AddMethod<Ui::ChooseWidget>("OnClick", &Ui::ChooseWidget::OnClick);
+    r.AddComponent<Ui::LevelLabel>("LevelLabel");
+    r.AddComponent<Ui::HelpControllController>("HelpControllController");
+    r.AddComponent<Ui::CoinPartilces>("CoinPartilces");
+    r.AddComponent<Ui::CoinParticlesCollector>("CoinParticlesCollector");
+    r.AddComponent<Ui::CoinWidget>("CoinWidget");
+    r.AddComponent<Game::WinScreen>("WinScreen");
+    r.AddComponent<Game::Win>("Win");
+}
+
+}  // namespace Client

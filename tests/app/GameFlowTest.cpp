@@ -1,0 +1,159 @@
+// The game as a player meets it: headless runs of the real binary, driven by input scripts through
+// the real interface, checked through the state dump and the log.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "GameRun.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace {
+
+const nlohmann::json kLobby = nlohmann::json::array({"Lobby"});
+
+TEST(GameFlowTest, FreshStartLoadsTheFirstLevelOneSecondAfterStartAndShowsTheLobby) {
+    GameRunner game;
+    GameRun before = game.Run("--frames 60");  // the start scene's first frame is frame 1, at time 0
+    ASSERT_EQ(before.status, 0) << before.out;
+    EXPECT_EQ(before.state["scene"], "start");
+    GameRun after = game.Run("--frames 63");
+    EXPECT_EQ(after.state["scene"], "level01") << after.out;
+    EXPECT_EQ(after.state["level"], 0);
+    EXPECT_EQ(after.state["money"], 0);
+    EXPECT_EQ(after.state["activeStates"], kLobby);
+    EXPECT_EQ(after.state["castleHealth"], 100);
+}
+
+TEST(GameFlowTest, StartButtonArmsTheOpenElementsAndAWinPaysTheRewardAndMovesOn) {
+    GameRunner game;
+    // No spawn points in the first levels of this build: the battle is won at its first check.
+    GameRun r = game.Run("", R"([
+        {"at": 2.0, "click": "lobby-screen/StartButton"},
+        {"at": 2.5, "quit": true}])");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.state["activeStates"], nlohmann::json::array({"Run"})) << r.state.dump();
+    ASSERT_EQ(r.state["weapons"]["list"].size(), 1u);  // one element is open at the start
+    EXPECT_EQ(r.state["weapons"]["list"][0]["element"], "ice");
+    EXPECT_EQ(r.state["weapons"]["list"][0]["level"], 1);
+    ASSERT_GE(r.state["analytics"].size(), 1u);
+    EXPECT_EQ(r.state["analytics"][0], (nlohmann::json{{"name", "level_start"}, {"params", {{"level_number", 1}}}}));
+    EXPECT_NE(r.out.find("Analytics.LevelStart([level_number, 1])"), std::string::npos);
+
+    // Clicked at 2.0 s, the battle starts in the next frame; the win state follows 1.8 s later.
+    r = game.Run("", R"([{"at": 2.0, "click": "lobby-screen/StartButton"}, {"at": 3.75, "quit": true}])");
+    EXPECT_EQ(r.state["activeStates"], nlohmann::json::array({"Run"}));
+    r = game.Run("", R"([{"at": 2.0, "click": "lobby-screen/StartButton"}, {"at": 3.9, "quit": true}])");
+    EXPECT_EQ(r.state["activeStates"], nlohmann::json::array({"Win"}));
+    auto finish = r.state["analytics"].back();
+    EXPECT_EQ(finish["name"], "level_finish");
+    EXPECT_EQ(finish["params"]["result"], "win");
+    EXPECT_EQ(finish["params"]["level_number"], 1);
+    EXPECT_NEAR(finish["params"]["time"].get<double>(), 1.8, 0.02);
+
+    // The reward flies in, then "win.next" loads the next level one second later.
+    r = game.Run("", R"([
+        {"at": 2.0, "click": "lobby-screen/StartButton"},
+        {"at": 8.0, "click": "win-screen/NextButton"},
+        {"at": 8.9, "quit": true}])");
+    EXPECT_EQ(r.state["money"], 100) << r.out;
+    EXPECT_EQ(r.state["scene"], "level01");
+    r = game.Run("", R"([
+        {"at": 2.0, "click": "lobby-screen/StartButton"},
+        {"at": 8.0, "click": "win-screen/NextButton"},
+        {"at": 9.2, "quit": true}])");
+    EXPECT_EQ(r.state["scene"], "level02");
+    EXPECT_EQ(r.state["level"], 1);
+    EXPECT_EQ(r.state["activeStates"], kLobby);
+}
+
+TEST(GameFlowTest, F3DoesNotOverruleAWonCheck) {
+    // These levels have no spawn points yet, so the first check finds the level won; F3 held
+    // during that check does not turn it into a defeat (the defeat path is covered by the game
+    // state tests, which veto the win).
+    GameRunner game;
+    GameRun r = game.Run("", R"([
+        {"at": 2.0, "click": "lobby-screen/StartButton"},
+        {"at": 2.1, "key": "F3", "hold": 0.5},
+        {"at": 4.5, "quit": true}])");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.state["activeStates"], nlohmann::json::array({"Win"})) << r.state.dump();
+    EXPECT_EQ(r.state["analytics"].back()["params"]["result"], "win");
+}
+
+TEST(GameFlowTest, FocusLossSavesProgressAndTheNextProcessRestoresIt) {
+    GameRunner game;
+    GameRun r = game.Run("", R"([
+        {"at": 2.0, "click": "lobby-screen/StartButton"},
+        {"at": 8.0, "click": "win-screen/NextButton"},
+        {"at": 9.5, "focus": false},
+        {"at": 9.6, "quit": true}])");
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto store = r.state["store"];
+    EXPECT_EQ(store["money"], 100) << store.dump();
+    EXPECT_EQ(store["level"], 1);
+    EXPECT_EQ(store["player-model"], R"({"_openElementExperience":1})");
+    for (const char* key : {"skill-ice", "skill-fire", "skill-lightning", "skill-earth"})
+        EXPECT_TRUE(store.contains(key)) << key << " in " << store.dump();
+
+    GameRun next = game.Run("--frames 70");
+    EXPECT_EQ(next.state["scene"], "level02");
+    EXPECT_EQ(next.state["money"], 100);
+    EXPECT_EQ(next.state["level"], 1);
+}
+
+// Saved data written the way the game writes it, before a run.
+void Save(const GameRunner& game, const std::string& key, int value) {
+    auto store = Engine::KeyValueStore::Open(game.dataDir());
+    store->SetInt(key, value);
+    ASSERT_TRUE(store->Flush());
+}
+void Save(const GameRunner& game, const std::string& key, const std::string& value) {
+    auto store = Engine::KeyValueStore::Open(game.dataDir());
+    store->SetString(key, value);
+    ASSERT_TRUE(store->Flush());
+}
+
+TEST(GameFlowTest, LevelNumbersKeepCountingWhileTheScenesCycle) {
+    // Ten level scenes: the first two are played once, then indices 2..9 cycle.
+    struct Case {
+        int level;
+        const char* scene;
+    } cases[] = {{9, "level10"}, {10, "level03"}, {11, "level04"}, {12, "level05"}, {17, "level10"}, {18, "level03"}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        GameRunner game;
+        Save(game, "level", c.level);
+        GameRun r = game.Run("--frames 70");
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(r.state["scene"], c.scene);
+        EXPECT_EQ(r.state["level"], c.level);
+    }
+}
+
+TEST(GameFlowTest, UnreadablePlayerModelStartsWithTheDefaultAndKeepsTheRest) {
+    GameRunner game;
+    Save(game, "money", 42);
+    Save(game, "player-model", std::string("{\"_openElementExperience\": oops"));
+    GameRun r = game.Run("--frames 70");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.state["scene"], "level01");
+    EXPECT_EQ(r.state["money"], 42);
+    EXPECT_NE(r.out.find("[error]"), std::string::npos) << r.out;
+}
+
+TEST(GameFlowTest, CorruptStoreFileStillLetsTheGameStart) {
+    GameRunner game;
+    std::filesystem::create_directories(game.dataDir());
+    std::ofstream(game.dataDir() + "/store.db") << "this is not a database, just some bytes";
+    GameRun r = game.Run("--frames 70");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.state["scene"], "level01");
+    EXPECT_NE(r.out.find("[error]"), std::string::npos);
+    bool movedAside = false;
+    for (auto& e : std::filesystem::directory_iterator(game.dataDir()))
+        movedAside |= e.path().filename().string().rfind("store.db.broken-", 0) == 0;
+    EXPECT_TRUE(movedAside);
+}
+
+}  // namespace

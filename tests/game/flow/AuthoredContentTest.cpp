@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/animation/AnimationTypes.h"
+#include "engine/content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/fx/FxTypes.h"
+#include "engine/navigation/NavigationTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/services/ServiceFolder.h"
+#include "engine/services/ServicesTypes.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiTypes.h"
+#include "framework/ClickAction.h"
+#include "framework/FrameworkTypes.h"
+#include "framework/SharedObject.h"
+#include "game/battlefield/Castle.h"
+#include "game/flow/PlayerNeedWin.h"
+#include "framework/SharedLink.h"
+#include "game/battlefield/BattlefieldTypes.h"
+#include "game/damage/DamageTypes.h"
+#include "game/flow/FlowTypes.h"
+#include "game/flow/LevelLoadSystem.h"
+#include "game/flow/ServicesInit.h"
+#include "game/player/PlayerTypes.h"
+#include "game/progression/PlayerModel.h"
+#include "game/ui/UiTypes.h"
+
+// The game's own content folder: the element assets, the level list, the start and level scenes.
+class AuthoredContentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::RegisterPhysicsTypes();
+        Engine::RegisterNavigationTypes();
+        Engine::RegisterAnimationTypes();
+        Engine::RegisterFxTypes();
+        Engine::RegisterUiTypes();
+        Engine::RegisterServicesTypes();
+        Tamsel::RegisterFrameworkTypes();
+        Client::RegisterFlowTypes();
+        Client::RegisterPlayerTypes();
+        Client::RegisterDamageTypes();
+        Client::RegisterBattlefieldTypes();
+        Client::RegisterUiTypes();
+        Engine::Log::StartCapture();
+        folder = std::filesystem::temp_directory_path() / ("sk-flow-authored-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        store = Engine::KeyValueStore::Open(folder);
+        Engine::KeyValueStore::SetCurrent(store.get());
+        Engine::ServiceFolder::Set(folder);
+        Engine::Content::SetRoot(std::filesystem::path(SPELLKEEP_SOURCE_DIR) / "content");
+        Client::ServicesInit::ResetProcessState();
+        world = std::make_unique<Engine::World>();
+        Engine::Content::Install(*world);
+    }
+    void TearDown() override {
+        Engine::Log::StopCapture();
+        world.reset();
+        Client::ServicesInit::ResetProcessState();
+        Engine::ServiceFolder::Set({});
+        Engine::KeyValueStore::SetCurrent(nullptr);
+        store.reset();
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder;
+    std::unique_ptr<Engine::KeyValueStore> store;
+    std::unique_ptr<Engine::World> world;
+};
+
+TEST_F(AuthoredContentTest, StartSceneOpensTheFirstElementAndLoadsTheFirstLevelAfterOneSecond) {
+    int errors = Engine::Log::ErrorCount();
+    ASSERT_TRUE(world->LoadScene("start"));
+    for (int i = 0; i < 30; ++i) world->Frame(1.0 / 60);
+    auto* model = SharedLink::GetLink<Client::Playerr::PlayerModel>();
+    ASSERT_NE(model, nullptr);
+    EXPECT_GE(model->skillsCount(), 4);
+    EXPECT_EQ(model->openSkillsCount(), 1);
+    EXPECT_EQ(model->GetSkill(0)->tag(), Client::Playerr::Skills::SkillConfig::Tag::Ice);
+    EXPECT_EQ(model->GetSkill(1)->tag(), Client::Playerr::Skills::SkillConfig::Tag::Fire);
+    for (int i = 0; i < model->skillsCount(); ++i)
+        for (int level = 0; level < model->GetSkill(i)->config()->maxLevel; ++level)
+            EXPECT_TRUE(model->GetSkill(i)->config()->playerWeaponTemplates[static_cast<std::size_t>(level)]);
+    for (int i = 0; i < 60 && world->sceneName() == "start"; ++i) world->Frame(1.0 / 60);
+    EXPECT_EQ(world->sceneName(), "level01");
+    EXPECT_EQ(Engine::Log::ErrorCount(), errors);
+}
+
+TEST_F(AuthoredContentTest, EveryLevelSceneOfTheListLoads) {
+    auto* config = Engine::Content::LoadAsset<Client::LevelLoopSystem::LevelLoopSystemConfig>("assets/levels.json");
+    ASSERT_GE(config->levelsName().size(), 10u);
+    for (const auto& name : config->levelsName()) {
+        SCOPED_TRACE(name);
+        EXPECT_NO_THROW(Engine::Content::BuildScene(name));
+    }
+}
+
+TEST_F(AuthoredContentTest, TheStartButtonBeginsTheBattleWhichIsWonWithoutSpawnPoints) {
+    store->SetInt("level", 1);
+    ASSERT_TRUE(world->LoadScene("level02"));
+    world->Frame(1.0 / 60);
+    auto* lobbyScreen = world->Find("lobby-screen");
+    ASSERT_NE(lobbyScreen, nullptr);
+    EXPECT_TRUE(lobbyScreen->activeInHierarchy());
+    auto* start = world->Find("lobby-screen/StartButton");
+    ASSERT_NE(start, nullptr);
+    start->GetComponent<Engine::Button>()->OnPointerClick({});
+    EXPECT_FALSE(lobbyScreen->activeSelf());
+    EXPECT_TRUE(world->Find("GameStates/Run")->activeSelf());
+    EXPECT_TRUE(world->Find("game-screen")->activeSelf());
+    // Without spawn points the battle is won at its first check.
+    for (int i = 0; i < 120 && !world->Find("GameStates/Win")->activeSelf(); ++i) world->Frame(1.0 / 60);
+    EXPECT_TRUE(world->Find("GameStates/Win")->activeSelf());
+    EXPECT_TRUE(Engine::Log::Contains("SceneAnalytics.LevelFinish([level_number, 2], [result, win]", Engine::LogLevel::Info));
+}
+
+namespace {
+// An unfinished spawn point keeps the level from being won.
+void Unfinished(Client::PlayerNeedWin& w, Tamsel::CustomEvent::EventOptions& o) {
+    w.value = false;
+    o.needBreak = true;
+}
+}  // namespace
+
+TEST_F(AuthoredContentTest, AFallenCastleEndsInDefeatAndRetryReplaysTheSameLevel) {
+    store->SetInt("level", 1);
+    ASSERT_TRUE(world->LoadScene("level02"));
+    world->Frame(1.0 / 60);
+    auto* injector = world->Find("GameStates")->GetComponent<SharedObject>();
+    using Action = Tamsel::CustomEvent::OrderableEvent<Client::PlayerNeedWin>::Action;
+    injector->GetExternalEvent<Client::PlayerNeedWin>().Add(Action::Make(&Unfinished), 100);
+    world->Find("lobby-screen/StartButton")->GetComponent<Engine::Button>()->OnPointerClick({});
+    for (int i = 0; i < 60; ++i) world->Frame(1.0 / 60);
+    EXPECT_TRUE(world->Find("GameStates/Run")->activeSelf());
+    auto* castle = SharedLink::GetLink<Client::Game::Castle>();
+    ASSERT_NE(castle, nullptr);
+    castle->health().ResetCurrent(0);
+    for (int i = 0; i < 120 && !world->Find("GameStates/Fail")->activeSelf(); ++i) world->Frame(1.0 / 60);
+    injector->GetExternalEvent<Client::PlayerNeedWin>().Del(Action::Make(&Unfinished), 100);
+    ASSERT_TRUE(world->Find("GameStates/Fail")->activeSelf());
+    EXPECT_TRUE(world->Find("fail-screen")->activeSelf());
+    world->Find("fail-screen/RetryButton")->GetComponent<Tamsel::ClickAction>()->OnPointerClick({});
+    world->Frame(1.0 / 60);
+    EXPECT_EQ(world->sceneName(), "level02");
+    EXPECT_TRUE(world->Find("GameStates/Lobby")->activeSelf());
+    EXPECT_EQ(store->GetInt("level"), 1);
+}

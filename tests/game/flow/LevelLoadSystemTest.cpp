@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "framework/SharedLink.h"
+#include "game/flow/LevelLoadSystem.h"
+#include "FlowFixture.h"
+
+using Client::LevelLoopSystem::LevelLoadSystem;
+
+TEST(LevelLoadSystemTest, ValidateLevelPlaysTheFirstTwoOnceThenCyclesFromTheThird) {
+    struct Case {
+        int count, level, index;
+    } cases[] = {
+        {5, 0, 0}, {5, 4, 4}, {5, 5, 2}, {5, 6, 3}, {5, 7, 4}, {5, 8, 2},  // five names
+        {3, 2, 2}, {3, 3, 2}, {3, 10, 2},                                   // three: everything from 3 on is index 2
+        {2, 1, 1}, {2, 2, 0}, {2, 5, 1}, {1, 0, 0}, {1, 7, 0},              // shorter lists cycle over all
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LevelLoadSystem::ValidateLevel(c.level, c.count), c.index) << c.count << " names, level " << c.level;
+}
+
+class LevelLoopTest : public FlowFixture {
+protected:
+    LevelLoadSystem* Levels() { return SharedLink::GetLink<LevelLoadSystem>(); }
+};
+
+TEST_F(LevelLoopTest, FreshInstallReloadsTheFirstScene) {
+    Load("start");
+    ASSERT_NE(Levels(), nullptr);
+    EXPECT_EQ(Levels()->current(), 0);
+    Levels()->Reload();
+    world->Frame(kFrame);
+    EXPECT_EQ(world->sceneName(), "la");
+    EXPECT_FALSE(store->HasKey("level"));
+}
+
+TEST_F(LevelLoopTest, LoadNextSavesTheNumberBeforeTheSceneArrivesAndReloadKeepsIt) {
+    store->SetInt("level", 2);
+    Load("start");
+    EXPECT_EQ(Levels()->current(), 2);  // read at creation, before the list was given
+    Levels()->LoadNext();
+    EXPECT_EQ(store->GetInt("level"), 3);
+    EXPECT_EQ(world->sceneName(), "start");  // the swap happens next frame
+    world->Frame(kFrame);
+    EXPECT_EQ(world->sceneName(), "lc");  // three names: level 3 repeats the third
+    Levels()->Reload();
+    world->Frame(kFrame);
+    EXPECT_EQ(world->sceneName(), "lc");
+    EXPECT_EQ(store->GetInt("level"), 3);
+    EXPECT_EQ(Levels()->current(), 3);  // never wrapped
+}
+
+TEST_F(LevelLoopTest, NegativeStoredLevelStartsFromTheFirst) {
+    store->SetInt("level", -4);
+    Load("start");
+    EXPECT_EQ(Levels()->current(), 0);
+    EXPECT_TRUE(Engine::Log::Contains("badLevel=-4", Engine::LogLevel::Error));
+}

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "engine/store/JsonSerializer.h"
+#include "game/progression/PlayerModel.h"
+#include "ProgressionFixture.h"
+
+using Client::Playerr::PlayerModel;
+using Client::Playerr::Skills::SkillModel;
+
+class PlayerModelTest : public ProgressionFixture {
+protected:
+    PlayerModel& Load(std::initializer_list<int> thresholds, int experience = 0) {
+        auto list = Configs(thresholds);
+        ApplyExperience(experience);
+        model.Init();
+        model.LoadElements(list);
+        return model;
+    }
+    void ApplyExperience(int experience) {
+        ASSERT_TRUE(Engine::JsonSerializer::FromJson(
+            R"({"_openElementExperience":)" + std::to_string(experience) + "}", model));
+    }
+    PlayerModel model;
+};
+
+TEST_F(PlayerModelTest, OpenCountFollowsCumulativeThresholds) {
+    struct Case {
+        std::vector<int> thresholds;
+        int experience;
+        int open;
+    } cases[] = {
+        {{3, 3, 3}, 0, 0}, {{0, 0, 4}, 0, 2}, {{0, 3, 3}, 2, 1}, {{0, 3, 3}, 3, 2},
+        {{0, 3, 3}, 6, 3}, {{0, 3, 3}, 50, 3},  // more than every threshold opens all
+        {{0, 3, 0, 2}, 3, 3},                   // a 0 threshold opens with the one before it
+    };
+    for (const auto& c : cases) {
+        PlayerModel m;
+        std::vector<SkillConfig*> list;
+        for (int t : c.thresholds) list.push_back(Config("e" + std::to_string(configs.size()), t));
+        ASSERT_TRUE(Engine::JsonSerializer::FromJson(
+            R"({"_openElementExperience":)" + std::to_string(c.experience) + "}", m));
+        m.Init();
+        m.LoadElements(list);
+        EXPECT_EQ(m.openSkillsCount(), c.open) << "experience " << c.experience;
+    }
+}
+
+TEST_F(PlayerModelTest, NothingOpenWithThresholdsThreeThreeThree) {
+    Load({3, 3, 3});
+    EXPECT_EQ(model.GetLastOpenSkill(), nullptr);
+    EXPECT_EQ(model.GetNextOpenSkill(), model.GetSkill(0));
+    EXPECT_FLOAT_EQ(model.GetExperienceForOpenNextElementNormalized(0), 0.0f);
+    EXPECT_TRUE(model.OpenSkillsToSpriteList().empty());
+}
+
+TEST_F(PlayerModelTest, ExperienceFillsTheBarAndOpensTheNextElement) {
+    Load({0, 3, 3}, 1);
+    EXPECT_FLOAT_EQ(model.GetExperienceForOpenNextElementNormalized(0), 1.0f / 3);
+    EXPECT_FLOAT_EQ(model.GetExperienceForOpenNextElementNormalized(1), 2.0f / 3);
+    bool opened = true;
+    model.AddSkillsExperience(opened);
+    EXPECT_FALSE(opened);
+    model.AddSkillsExperience(opened);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(model.openSkillsCount(), 2);
+    EXPECT_EQ(model.GetNextOpenSkill(), model.GetSkill(2));
+    EXPECT_EQ(model.GetSkillExperienceForOpen(2), 6);
+    EXPECT_EQ(model.OpenSkillsToSpriteList(), (std::vector<std::string>{"icons/ice", "icons/fire"}));
+}
+
+TEST_F(PlayerModelTest, AllOpenStopsExperienceAndEmptiesTheBar) {
+    Load({0, 1}, 1);
+    EXPECT_TRUE(model.isAllSkillsOpen());
+    EXPECT_EQ(model.GetNextOpenSkill(), nullptr);
+    EXPECT_FLOAT_EQ(model.GetExperienceForOpenNextElementNormalized(0), 0.0f);
+    bool opened = true;
+    model.AddSkillsExperience(opened);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(model.openElementExperience(), 1);
+}
+
+TEST_F(PlayerModelTest, IndexesOutsideTheListThrowAndUnknownModelsCountZero) {
+    Load({2, 3});
+    EXPECT_THROW(model.GetSkill(2), std::out_of_range);
+    EXPECT_THROW(model.GetSkill(-1), std::out_of_range);
+    EXPECT_THROW(model.GetSkillExperienceForOpen(2), std::out_of_range);
+    EXPECT_EQ(model.GetSkillExperienceForOpen(-1), 0);
+    SkillModel stranger;
+    EXPECT_EQ(model.GetSkillExperienceForOpen(&stranger), 0);
+    EXPECT_EQ(model.GetSkillExperienceForOpen(nullptr), 0);
+    EXPECT_EQ(model.GetSkillExperienceForOpen(model.GetSkill(1)), 5);
+}
+
+TEST_F(PlayerModelTest, SavedElementsReadBackInANewProcess) {
+    Load({0, 3, 3}, 4);
+    model.GetSkill(0)->Upgrade();
+    model.GetSkill(1)->Upgrade();
+    model.GetSkill(1)->Upgrade();
+    store->SetString("player-model", Engine::JsonSerializer::ToJson(model));
+    model.SaveElements();
+    EXPECT_EQ(store->GetString("skill-ice"), R"({"_levelIndex":1})");
+    EXPECT_EQ(store->GetString("player-model"), R"({"_openElementExperience":4})");
+    store->Flush();
+
+    OpenStore();
+    PlayerModel back;
+    ASSERT_TRUE(Engine::JsonSerializer::FromJson(store->GetString("player-model"), back));
+    back.Init();
+    back.LoadElements(std::vector<SkillConfig*>{configs[0].get(), configs[1].get(), configs[2].get()});
+    EXPECT_EQ(back.GetSkill(0)->levelIndex(), 1);
+    EXPECT_EQ(back.GetSkill(1)->levelIndex(), 2);
+    EXPECT_EQ(back.GetSkill(2)->levelIndex(), 0);
+    EXPECT_EQ(back.openSkillsCount(), 2);
+}
+
+TEST_F(PlayerModelTest, DamagedElementTextStartsAfreshKeepsTheTextAndSparesTheOthers) {
+    store->SetString("skill-ice", R"({"_levelIndex":2})");
+    store->SetString("skill-fire", "{not json");
+    store->SetString("skill-stone", R"({"_levelIndex":9})");  // the asset allows 0..2
+    Load({0, 0, 0});
+    EXPECT_EQ(model.GetSkill(0)->levelIndex(), 2);
+    EXPECT_EQ(model.GetSkill(1)->levelIndex(), 0);
+    EXPECT_EQ(model.GetSkill(2)->levelIndex(), 2);
+    EXPECT_EQ(store->GetString("skill-fire.bad"), "{not json");
+    EXPECT_TRUE(Engine::Log::Contains("badSave=skill-fire", Engine::LogLevel::Error));
+    EXPECT_TRUE(Engine::Log::Contains("levelOutOfRange=skill-stone", Engine::LogLevel::Error));
+}
