@@ -131,6 +131,21 @@ TEST(GameFlowTest, LevelNumbersKeepCountingWhileTheScenesCycle) {
     }
 }
 
+TEST(GameFlowTest, EarnedExperienceArmsMoreElementsAndASlotTapChoosesTheWeapon) {
+    GameRunner game;
+    Save(game, "player-model", std::string(R"({"_openElementExperience":3})"));  // ice and fire open
+    Save(game, "skill-fire", std::string(R"({"_levelIndex":1})"));
+    GameRun r = game.Run("", R"([
+        {"at": 2.0, "click": "lobby-screen/StartButton"},
+        {"at": 2.1, "click": "game-screen/ChooseWidget/1"},
+        {"at": 2.3, "quit": true}])");
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto weapons = r.state["weapons"];
+    ASSERT_EQ(weapons["list"].size(), 2u) << weapons.dump();
+    EXPECT_EQ(weapons["list"][1], (nlohmann::json{{"element", "fire"}, {"level", 2}}));
+    EXPECT_EQ(weapons["current"], 1);
+}
+
 TEST(GameFlowTest, UnreadablePlayerModelStartsWithTheDefaultAndKeepsTheRest) {
     GameRunner game;
     Save(game, "money", 42);
