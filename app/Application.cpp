@@ -6,6 +6,7 @@
 #include "app/Autoplayer.h"
 #include "app/StateDump.h"
 #include "app/TypeRegistration.h"
+#include "app/WindowMode.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -13,9 +14,9 @@
 #include "engine/debugui/DebugUi.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/services/ServiceFolder.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/KeyValueStore.h"
-#include "engine/services/ServiceFolder.h"
 
 #ifndef SPELLKEEP_CONTENT_DIR
 #define SPELLKEEP_CONTENT_DIR "content"
@@ -32,20 +33,35 @@ std::size_t CountObjects(const Engine::SceneObject& o, std::size_t& components) 
     return n;
 }
 
+// Fixed frame time; ends after --frames, at a quit, or (without --frames) when the script has run out.
+int RunHeadless(const AppOptions& options, Engine::World& world, const Engine::InputScript* script) {
+    int frames = 0;
+    while ((options.frames < 0 || frames < options.frames) && !world.quitRequested()) {
+        world.Frame(options.dt);
+        ++frames;
+        if (options.frames < 0 && script && script->finished()) break;
+    }
+    std::size_t objects = 0, components = 0;
+    for (auto& r : world.roots()) objects += CountObjects(*r, components);
+    for (auto& r : world.persistentRoots()) objects += CountObjects(*r, components);
+    std::printf("spellkeep: ran %d frames (%.3f s of game time) in scene \"%s\": %zu objects, %zu components, "
+                "%d errors, %d warnings logged\n",
+                frames, world.time(), world.sceneName().c_str(), objects, components, Engine::Log::ErrorCount(),
+                Engine::Log::WarningCount());
+    return 0;
+}
+
 }  // namespace
 
 int RunApplication(const AppOptions& options) {
-    if (!options.headless) {
-        std::fprintf(stderr, "spellkeep: this build has no window yet; run with --headless --frames N\n");
-        return 2;
-    }
     RegisterAllTypes();
     Engine::Random::Seed(options.seed.value_or(1));
 
-    std::filesystem::path contentDir = options.contentDir.empty() ? std::filesystem::path(SPELLKEEP_CONTENT_DIR) : std::filesystem::path(options.contentDir);
-    Engine::Content::SetRoot(contentDir);
+    Engine::Content::SetRoot(options.contentDir.empty() ? std::filesystem::path(SPELLKEEP_CONTENT_DIR)
+                                                        : std::filesystem::path(options.contentDir));
 
-    std::filesystem::path dataDir = options.dataDir.empty() ? Engine::DefaultDataFolder() : std::filesystem::path(options.dataDir);
+    const std::filesystem::path dataDir =
+        options.dataDir.empty() ? Engine::DefaultDataFolder() : std::filesystem::path(options.dataDir);
     std::unique_ptr<Engine::KeyValueStore> store;
     if (!dataDir.empty()) store = Engine::KeyValueStore::Open(dataDir);
     if (store) Engine::KeyValueStore::SetCurrent(store.get());
@@ -58,41 +74,33 @@ int RunApplication(const AppOptions& options) {
         world.screenSize({static_cast<float>(options.screenWidth), static_cast<float>(options.screenHeight)});
         Engine::Content::Install(world);
         world.System<Engine::DebugUi>();  // the debug pass runs every frame, headless too
+
         Engine::InputScript* script = nullptr;
         if (!options.inputFile.empty()) {
             auto s = std::make_unique<Engine::InputScript>();
             if (!s->Load(options.inputFile)) {
-                std::fprintf(stderr, "spellkeep: bad input script %s: %s\n", options.inputFile.c_str(), s->error().c_str());
+                std::fprintf(stderr, "spellkeep: bad input script %s: %s\n", options.inputFile.c_str(),
+                             s->error().c_str());
                 return 2;
             }
             script = Engine::Input::Get().AddDriver(std::move(s));
         } else if (options.autoplay) {
             Engine::Input::Get().AddDriver(std::make_unique<Autoplayer>());
         }
+
         const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
         if (!world.LoadScene(scene)) {
             std::fprintf(stderr, "spellkeep: cannot load the scene \"%s\" (see the error above)\n", scene.c_str());
             return 3;
         }
-        int frames = 0;
-        while ((options.frames < 0 || frames < options.frames) && !world.quitRequested()) {
-            world.Frame(options.dt);
-            ++frames;
-            // Without a frame count, a script's run ends once everything in it has happened.
-            if (options.frames < 0 && script && script->finished()) break;
-        }
+
+        exitCode = options.headless ? RunHeadless(options, world, script) : RunWindowMode(options, world, script);
         if (script && script->failed()) {
             std::fprintf(stderr, "spellkeep: input script failed: %s\n", script->error().c_str());
-            exitCode = 4;
+            if (exitCode == 0) exitCode = 4;
         }
-        if (!options.dumpStateFile.empty() && !WriteStateDump(world, options.dumpStateFile)) exitCode = 5;
-        std::size_t objects = 0, components = 0;
-        for (auto& r : world.roots()) objects += CountObjects(*r, components);
-        for (auto& r : world.persistentRoots()) objects += CountObjects(*r, components);
-        std::printf("spellkeep: ran %d frames (%.3f s of game time) in scene \"%s\": %zu objects, %zu components, "
-                    "%d errors, %d warnings logged\n",
-                    frames, world.time(), world.sceneName().c_str(), objects, components, Engine::Log::ErrorCount(),
-                    Engine::Log::WarningCount());
+        if (!options.dumpStateFile.empty() && !WriteStateDump(world, options.dumpStateFile) && exitCode == 0)
+            exitCode = 5;
     }
     Engine::KeyValueStore::SetCurrent(nullptr);
     return exitCode;

@@ -1,0 +1,44 @@
+#include "engine/render/FrameStatsOverlay.h"
+
+#include <imgui.h>
+
+#include "engine/content/Reflector.h"
+#include "engine/core/World.h"
+#include "engine/debugui/DebugUi.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputTypes.h"
+#include "engine/render/RenderSystem.h"
+
+namespace Engine {
+
+void FrameStatsOverlay::Reflect(Reflector& r) {
+    Field(r, "visible", _visible);
+    Field(r, "toggleKey", _toggleKey, [](const std::string& k) { return IsKeyName(k); }, "a key name such as \"F1\"");
+}
+
+void FrameStatsOverlay::OnActivate() {
+    // The window goes away with this component; adding it once is enough.
+    if (!_window) _window = DebugUi::Get().AddWindow(this, [this] { DrawWindow(); });
+}
+
+void FrameStatsOverlay::OnUpdate() {
+    if (Input::Get().keyPressedThisFrame(_toggleKey)) _visible = !_visible;
+}
+
+void FrameStatsOverlay::DrawWindow() {
+    auto* render = World::Current().FindSystem<RenderSystem>();
+    if (!render) return;
+    const RenderSystem::Stats& s = render->stats();
+    // Smoothed so the figure can be read while it changes every frame.
+    _averageMs = _averageMs <= 0 ? s.frameMilliseconds : _averageMs * 0.95f + s.frameMilliseconds * 0.05f;
+    if (!_visible) return;
+    ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowBgAlpha(0.6f);
+    ImGui::Begin("Frame", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing);
+    ImGui::Text("frame %.2f ms (avg %.2f)", s.frameMilliseconds, _averageMs);
+    ImGui::Text("draw calls %d", s.drawCalls);
+    ImGui::Text("objects %d", s.objects);
+    ImGui::End();
+}
+
+}  // namespace Engine

@@ -1,0 +1,535 @@
+#include "engine/render/RenderSystem.h"
+
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/debugui/DebugUi.h"
+#include "engine/fx/FxWorld.h"
+#include "engine/fx/Mesh.h"
+#include "engine/fx/MeshRenderer.h"
+#include "engine/fx/ParticleEffect.h"
+#include "engine/fx/SkinnedMeshRenderer.h"
+#include "engine/render/ClipSpace.h"
+#include "engine/render/Font.h"
+#include "engine/render/Gl.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+out vec3 vNormal;
+out vec3 vWorld;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(uModel) * aNormal;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kMeshFragment = R"(
+in vec3 vNormal;
+in vec3 vWorld;
+out vec4 fragColor;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform vec3 uCameraPosition;
+void main() {
+    float len = length(vNormal);
+    float diffuse = len > 0.0 ? max(dot(vNormal / len, -uLightDirection), 0.0) : 1.0;
+    vec3 lit = uColor.rgb * (uAmbient + uLightColor * diffuse) + uEmission;
+    float fog = clamp((distance(vWorld, uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(mix(lit, uFogColor, fog), uColor.a);
+}
+)";
+
+constexpr const char* kSpriteVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kSpriteFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+struct SpriteVertex {
+    float x, y, z, u, v, r, g, b, a;
+};
+
+struct GpuMesh {
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    int indexCount = 0;
+};
+
+void SetupMeshVao(GpuMesh& m) {
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+}
+
+void ReleaseMesh(GpuMesh& m) {
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+    glDeleteVertexArrays(1, &m.vao);
+    m = {};
+}
+
+unsigned UploadTexture(const PixelImage& img) {
+    unsigned tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+    return tex;
+}
+
+// A soft round dot for particles.
+PixelImage ParticleDot() {
+    PixelImage img;
+    constexpr int kSize = 32;
+    img.Resize(kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
+            float a = Mathf::Clamp01(1.0f - std::sqrt(dx * dx + dy * dy));
+            unsigned char* p = &img.rgba[(static_cast<std::size_t>(y) * kSize + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<unsigned char>(std::lround(std::min(1.0f, a * 2.0f) * 255));
+        }
+    return img;
+}
+
+}  // namespace
+
+struct RenderSystem::Impl {
+    bool started = false, failed = false, shutDown = false, imguiStarted = false;
+    ShaderProgram meshProgram, spriteProgram;
+    int uViewProjection = -1, uModel = -1, uColor = -1, uEmission = -1, uLightDirection = -1, uLightColor = -1,
+        uAmbient = -1, uFogColor = -1, uFogRange = -1, uCameraPosition = -1, uMatrix = -1, uTexture = -1;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    GpuMesh skinned;  // streamed each draw
+    unsigned spriteVao = 0, spriteVbo = 0;
+    std::size_t spriteVboCapacity = 0;
+    unsigned fontTexture = 0, dotTexture = 0;
+    SpriteLibrary sprites;
+    Font font;
+
+    // Reused every frame.
+    std::vector<SpriteVertex> batch;
+    unsigned batchTexture = 0;
+    std::vector<float> streamVertices;
+    std::vector<unsigned> streamIndices;
+    std::vector<Vec2> polygon;
+    std::vector<Font::Quad> glyphs;
+    std::vector<Canvas*> canvasOrder;
+
+    Stats* stats = nullptr;
+    std::uint64_t sceneFrame = ~std::uint64_t{0}, debugFrame = ~std::uint64_t{0};
+
+    bool Start(Stats& s);
+    void Release();
+    const GpuMesh& Upload(const Mesh& mesh);
+    void DrawMeshes(World& world, const Camera& camera, const Mat4& viewProjection, const Lighting& lighting);
+    void DrawParticles(World& world, const Camera& camera, const Mat4& viewProjection);
+    void DrawCanvas(Canvas& canvas, const Mat4& toClip);
+    void DrawTree(const SceneObject& object);
+    void AddGraphic(const Graphic& graphic);
+    void Quad(const Mat4& m, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color c);
+    void UseTexture(unsigned texture);
+    void Flush();
+    void RenderDebug();
+};
+
+bool RenderSystem::Impl::Start(Stats& s) {
+    stats = &s;
+    started = true;
+    std::string error;
+    if (!meshProgram.Build(kMeshVertex, kMeshFragment, error) || !spriteProgram.Build(kSpriteVertex, kSpriteFragment, error)) {
+        Log::Error("renderer: shaders do not build: " + error);
+        failed = true;
+        return false;
+    }
+    uViewProjection = meshProgram.Uniform("uViewProjection");
+    uModel = meshProgram.Uniform("uModel");
+    uColor = meshProgram.Uniform("uColor");
+    uEmission = meshProgram.Uniform("uEmission");
+    uLightDirection = meshProgram.Uniform("uLightDirection");
+    uLightColor = meshProgram.Uniform("uLightColor");
+    uAmbient = meshProgram.Uniform("uAmbient");
+    uFogColor = meshProgram.Uniform("uFogColor");
+    uFogRange = meshProgram.Uniform("uFogRange");
+    uCameraPosition = meshProgram.Uniform("uCameraPosition");
+    uMatrix = spriteProgram.Uniform("uMatrix");
+    uTexture = spriteProgram.Uniform("uTexture");
+
+    SetupMeshVao(skinned);
+    glGenVertexArrays(1, &spriteVao);
+    glGenBuffers(1, &spriteVbo);
+    glBindVertexArray(spriteVao);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
+    const GLsizei stride = sizeof(SpriteVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glBindVertexArray(0);
+
+    if (!font.Load(kFontFile, error)) Log::Error(error);
+    fontTexture = UploadTexture(font.atlas());
+    dotTexture = UploadTexture(ParticleDot());
+
+    DebugUi& debug = DebugUi::Get();
+    debug.MakeCurrent();
+    // The shading language line comes from the one prelude all shaders share.
+    std::string prelude = ShaderProgram::Prelude();
+    imguiStarted = ImGui_ImplOpenGL3_Init(prelude.substr(0, prelude.find('\n')).c_str());
+    debug.SetRenderer([this] {
+        debugFrame = World::Current().frameCount();
+        if (sceneFrame == debugFrame) RenderDebug();
+    });
+    return true;
+}
+
+void RenderSystem::Impl::Release() {
+    if (imguiStarted) {
+        if (World::HasCurrent()) {
+            DebugUi& debug = DebugUi::Get();
+            debug.MakeCurrent();
+            debug.SetRenderer(nullptr);
+        }
+        ImGui_ImplOpenGL3_Shutdown();
+        imguiStarted = false;
+    }
+    for (auto& [mesh, gpu] : meshes) ReleaseMesh(gpu);
+    meshes.clear();
+    if (skinned.vao) ReleaseMesh(skinned);
+    if (spriteVbo) glDeleteBuffers(1, &spriteVbo);
+    if (spriteVao) glDeleteVertexArrays(1, &spriteVao);
+    spriteVbo = spriteVao = 0;
+    if (fontTexture) glDeleteTextures(1, &fontTexture);
+    if (dotTexture) glDeleteTextures(1, &dotTexture);
+    fontTexture = dotTexture = 0;
+    sprites.Release();
+    meshProgram.Release();
+    spriteProgram.Release();
+}
+
+const GpuMesh& RenderSystem::Impl::Upload(const Mesh& mesh) {
+    auto it = meshes.find(&mesh);
+    if (it != meshes.end()) return it->second;
+    GpuMesh gpu;
+    SetupMeshVao(gpu);
+    std::vector<float> v;
+    v.reserve(mesh.vertices().size() * 6);
+    for (std::size_t i = 0; i < mesh.vertices().size(); ++i) {
+        Vec3 p = mesh.vertices()[i];
+        Vec3 n = i < mesh.normals().size() ? mesh.normals()[i] : Vec3{};
+        v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    std::vector<unsigned> idx(mesh.indices().begin(), mesh.indices().end());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(unsigned)), idx.data(), GL_STATIC_DRAW);
+    gpu.indexCount = static_cast<int>(idx.size());
+    return meshes.emplace(&mesh, gpu).first->second;
+}
+
+void RenderSystem::Impl::DrawMeshes(World& world, const Camera& camera, const Mat4& viewProjection,
+                                    const Lighting& l) {
+    FxWorld* fx = world.FindSystem<FxWorld>();
+    if (!fx) return;
+    glUseProgram(meshProgram.id());
+    glUniformMatrix4fv(uViewProjection, 1, GL_FALSE, viewProjection.m);
+    glUniform3f(uLightDirection, l.direction.x, l.direction.y, l.direction.z);
+    glUniform3f(uLightColor, l.light.r, l.light.g, l.light.b);
+    glUniform3f(uAmbient, l.ambient.r, l.ambient.g, l.ambient.b);
+    Color sky = camera.backgroundColor();
+    glUniform3f(uFogColor, sky.r, sky.g, sky.b);
+    glUniform2f(uFogRange, l.fogStart, l.fogEnd);
+    Vec3 eye = camera.transform()->position();
+    glUniform3f(uCameraPosition, eye.x, eye.y, eye.z);
+    for (Renderer* r : fx->renderers()) {
+        if (!r->visible()) continue;
+        const Material* mat = r->drawnMaterial();
+        Color c = mat ? mat->color() : Color{};
+        Color e = mat ? mat->emission() : Color{0, 0, 0, 1};
+        if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
+            const Mesh* mesh = mr->mesh();
+            if (!mesh || mesh->indices().empty()) continue;
+            const GpuMesh& gpu = Upload(*mesh);
+            glBindVertexArray(gpu.vao);
+            glUniformMatrix4fv(uModel, 1, GL_FALSE, mr->transform()->localToWorldMatrix().m);
+            glUniform4f(uColor, c.r, c.g, c.b, c.a);
+            glUniform3f(uEmission, e.r, e.g, e.b);
+            glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        } else if (auto* sr = dynamic_cast<SkinnedMeshRenderer*>(r)) {
+            const Mesh* mesh = sr->mesh();
+            if (!mesh || mesh->indices().empty()) continue;
+            // Deformed in world space already: streamed with an identity model matrix.
+            const std::vector<Vec3>& verts = sr->deformedVertices();
+            streamVertices.clear();
+            for (int i = 0; i < static_cast<int>(verts.size()); ++i) {
+                Vec3 n = sr->DeformedNormal(i);
+                streamVertices.insert(streamVertices.end(), {verts[i].x, verts[i].y, verts[i].z, n.x, n.y, n.z});
+            }
+            streamIndices.assign(mesh->indices().begin(), mesh->indices().end());
+            glBindVertexArray(skinned.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, skinned.vbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamVertices.size() * sizeof(float)),
+                         streamVertices.data(), GL_STREAM_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamIndices.size() * sizeof(unsigned)),
+                         streamIndices.data(), GL_STREAM_DRAW);
+            Mat4 identity;
+            glUniformMatrix4fv(uModel, 1, GL_FALSE, identity.m);
+            glUniform4f(uColor, c.r, c.g, c.b, c.a);
+            glUniform3f(uEmission, e.r, e.g, e.b);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(streamIndices.size()), GL_UNSIGNED_INT, nullptr);
+        } else {
+            continue;
+        }
+        ++stats->drawCalls;
+        ++stats->objects;
+    }
+    glBindVertexArray(0);
+}
+
+void RenderSystem::Impl::DrawParticles(World& world, const Camera& camera, const Mat4& viewProjection) {
+    FxWorld* fx = world.FindSystem<FxWorld>();
+    if (!fx || fx->effects().empty()) return;
+    Vec3 right = camera.transform()->right(), up = camera.transform()->up();
+    glUseProgram(spriteProgram.id());
+    glUniformMatrix4fv(uMatrix, 1, GL_FALSE, viewProjection.m);
+    UseTexture(dotTexture);
+    for (ParticleEffect* effect : fx->effects()) {
+        auto positions = effect->positions();
+        if (positions.empty()) continue;
+        Mat4 toWorld = effect->simulationToWorld();
+        auto sizes = effect->sizes();
+        auto colors = effect->colors();
+        Color tint = effect->material() ? effect->material()->color() : Color{};
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            Vec3 p = toWorld.MultiplyPoint3x4(positions[i]);
+            float h = sizes[i] * 0.5f;
+            Color c = colors[i];
+            c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+            Vec3 corners[4] = {p - right * h - up * h, p + right * h - up * h, p + right * h + up * h, p - right * h + up * h};
+            const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+            for (int k : {0, 1, 2, 0, 2, 3})
+                batch.push_back({corners[k].x, corners[k].y, corners[k].z, uv[k][0], uv[k][1], c.r, c.g, c.b, c.a});
+        }
+        ++stats->objects;
+    }
+    Flush();
+}
+
+void RenderSystem::Impl::UseTexture(unsigned texture) {
+    if (texture == batchTexture) return;
+    Flush();
+    batchTexture = texture;
+}
+
+void RenderSystem::Impl::Flush() {
+    if (batch.empty()) return;
+    glBindVertexArray(spriteVao);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
+    std::size_t bytes = batch.size() * sizeof(SpriteVertex);
+    if (bytes > spriteVboCapacity) {
+        spriteVboCapacity = std::max(bytes, spriteVboCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteVboCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), batch.data());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, batchTexture);
+    glUniform1i(uTexture, 0);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
+    ++stats->drawCalls;
+    batch.clear();
+}
+
+void RenderSystem::Impl::Quad(const Mat4& m, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color c) {
+    // uvMin is the top-left of the image (textures hold the top row first).
+    Vec3 p[4] = {m.MultiplyPoint3x4({min.x, min.y, 0}), m.MultiplyPoint3x4({max.x, min.y, 0}),
+                 m.MultiplyPoint3x4({max.x, max.y, 0}), m.MultiplyPoint3x4({min.x, max.y, 0})};
+    const float uv[4][2] = {{uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}, {uvMin.x, uvMin.y}};
+    for (int k : {0, 1, 2, 0, 2, 3}) batch.push_back({p[k].x, p[k].y, p[k].z, uv[k][0], uv[k][1], c.r, c.g, c.b, c.a});
+}
+
+void RenderSystem::Impl::AddGraphic(const Graphic& graphic) {
+    RectTransform* rt = graphic.rectTransform();
+    if (!rt) return;
+    const Mat4 m = graphic.transform()->localToWorldMatrix();
+    const Color c = graphic.color();
+    if (auto* image = dynamic_cast<const Image*>(&graphic)) {
+        image->GetFillPolygon(polygon);
+        if (polygon.size() < 3) return;
+        UseTexture(sprites.Texture(image->sprite()));
+        Rect r = rt->rect();
+        auto vertex = [&](Vec2 p) {
+            Vec3 w = m.MultiplyPoint3x4({p.x, p.y, 0});
+            float u = r.width > 0 ? (p.x - r.x) / r.width : 0, v = r.height > 0 ? 1 - (p.y - r.y) / r.height : 0;
+            batch.push_back({w.x, w.y, w.z, u, v, c.r, c.g, c.b, c.a});
+        };
+        for (std::size_t i = 1; i + 1 < polygon.size(); ++i) {
+            vertex(polygon[0]);
+            vertex(polygon[i]);
+            vertex(polygon[i + 1]);
+        }
+        ++stats->objects;
+    } else if (auto* text = dynamic_cast<const Text*>(&graphic)) {
+        if (text->text().empty()) return;
+        glyphs.clear();
+        font.Layout(text->text(), static_cast<float>(text->fontSize()), rt->rect(), AnchorFraction(text->alignment()), glyphs);
+        UseTexture(fontTexture);
+        for (const Font::Quad& q : glyphs) Quad(m, q.min, q.max, q.uvMin, q.uvMax, c);
+        ++stats->objects;
+    }
+}
+
+void RenderSystem::Impl::DrawTree(const SceneObject& object) {
+    if (!object.activeInHierarchy()) return;
+    for (const auto& comp : object.components())
+        if (auto* g = dynamic_cast<const Graphic*>(comp.get()); g && g->isActive()) AddGraphic(*g);
+    for (const auto& child : object.children()) DrawTree(*child);
+}
+
+void RenderSystem::Impl::DrawCanvas(Canvas& canvas, const Mat4& toClip) {
+    glUseProgram(spriteProgram.id());
+    glUniformMatrix4fv(uMatrix, 1, GL_FALSE, toClip.m);
+    DrawTree(*canvas.sceneObject());
+    Flush();
+}
+
+void RenderSystem::Impl::RenderDebug() {
+    if (!imguiStarted) return;
+    ImDrawData* data = ImGui::GetDrawData();
+    if (!data) return;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplOpenGL3_RenderDrawData(data);
+    stats->drawCalls += data->CmdListsCount;
+}
+
+RenderSystem::RenderSystem() : _impl(std::make_unique<Impl>()) {}
+RenderSystem::~RenderSystem() = default;
+
+bool RenderSystem::ready() const { return _impl->started && !_impl->failed && !_impl->shutDown; }
+
+void RenderSystem::Shutdown() {
+    if (_impl->started && !_impl->shutDown) _impl->Release();
+    _impl->shutDown = true;
+}
+
+void RenderSystem::Draw(World& world) {
+    Impl& d = *_impl;
+    if (d.shutDown || d.failed) return;
+    if (!d.started && !d.Start(_stats)) return;
+    _stats.drawCalls = 0;
+    _stats.objects = 0;
+
+    Vec2 screen = world.screenSize();
+    glViewport(0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y));
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    Camera* camera = Camera::main();
+    Color sky = camera ? camera->backgroundColor() : Color{0, 0, 0, 1};
+    CameraClearFlags clear = camera ? camera->clearFlags() : CameraClearFlags::SolidColor;
+    glClearColor(sky.r, sky.g, sky.b, 1);
+    if (clear == CameraClearFlags::Skybox || clear == CameraClearFlags::SolidColor) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    else if (clear == CameraClearFlags::Depth) glClear(GL_DEPTH_BUFFER_BIT);
+
+    // The renderer asks for layout itself: the interface's own layout pass may run after this one.
+    CanvasSystem& canvases = CanvasSystem::Get();
+    canvases.Layout();
+
+    if (camera) {
+        Mat4 viewProjection = ClipSpace::WorldToClip(*camera);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        d.DrawMeshes(world, *camera, viewProjection, _lighting);
+        // Transparent passes test depth but do not write it.
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        d.DrawParticles(world, *camera, viewProjection);
+        for (Canvas* c : canvases.canvases())
+            if (c->isRootCanvas() && c->renderMode() == CanvasRenderMode::WorldSpace && c->isActive()) d.DrawCanvas(*c, viewProjection);
+        glDepthMask(GL_TRUE);
+    }
+
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    d.canvasOrder.clear();
+    for (Canvas* c : canvases.canvases())
+        if (c->isRootCanvas() && c->renderMode() == CanvasRenderMode::ScreenSpace && c->isActive()) d.canvasOrder.push_back(c);
+    std::stable_sort(d.canvasOrder.begin(), d.canvasOrder.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
+    const Mat4 screenToClip = ClipSpace::ScreenToClip(screen);
+    for (Canvas* c : d.canvasOrder) d.DrawCanvas(*c, screenToClip);
+    glBindVertexArray(0);
+    glUseProgram(0);
+
+    d.sceneFrame = world.frameCount();
+    // The debug pass may have run earlier in this step; it goes on top either way.
+    if (d.debugFrame == d.sceneFrame) d.RenderDebug();
+}
+
+}  // namespace Engine

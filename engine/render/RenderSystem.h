@@ -1,0 +1,48 @@
+#pragma once
+// Draws the running world into the current OpenGL context at the drawing step: mesh renderers lit
+// by one directional light plus ambient, with distance fog into the sky colour, through the main
+// camera; particles as camera-facing quads; world-space canvases; screen-space canvases on top;
+// then the debug interface. GPU resources are made at the first draw and freed by Shutdown, which
+// must run while the context is still current.
+#include <memory>
+
+#include "engine/core/FrameSystem.h"
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+class RenderSystem : public FrameSystem {
+public:
+    struct Stats {
+        float frameMilliseconds = 0;  // the last whole frame, as the window loop measured it
+        int drawCalls = 0;            // of the last draw
+        int objects = 0;              // renderers, particle effects and interface graphics drawn
+    };
+    struct Lighting {
+        Vec3 direction = Vec3{0.3f, -1.0f, 0.5f}.normalized();  // where the light travels
+        Color light{0.85f, 0.82f, 0.75f, 1};
+        Color ambient{0.38f, 0.40f, 0.45f, 1};
+        float fogStart = 30, fogEnd = 150;  // metres from the camera
+    };
+
+    RenderSystem();
+    ~RenderSystem() override;
+
+    void Draw(World& world) override;
+    // Frees the GPU resources; later draws do nothing.
+    void Shutdown();
+
+    Lighting& lighting() { return _lighting; }
+    const Stats& stats() const { return _stats; }
+    void frameMilliseconds(float ms) { _stats.frameMilliseconds = ms; }
+    // False after a failed start (shaders that do not build); the error is logged once.
+    bool ready() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+    Lighting _lighting;
+    Stats _stats;
+};
+
+}  // namespace Engine

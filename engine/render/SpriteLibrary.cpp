@@ -1,0 +1,132 @@
+#include "engine/render/SpriteLibrary.h"
+
+#include <filesystem>
+#include <string_view>
+#include <unordered_map>
+
+#include <stb_image.h>
+
+#include "engine/content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/render/Gl.h"
+#include "engine/render/SpriteDescription.h"
+
+namespace Engine {
+
+struct SpriteLibrary::Impl {
+    struct Entry {
+        unsigned texture = 0;
+        bool placeholder = false;
+    };
+    // Keyed by name; a string_view lookup would need a transparent hash, the names are short.
+    std::unordered_map<std::string, Entry> entries;
+    unsigned white = 0;
+};
+
+namespace {
+
+unsigned Upload(const PixelImage& img) {
+    unsigned tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    return tex;
+}
+
+}  // namespace
+
+SpriteLibrary::SpriteLibrary() : _impl(std::make_unique<Impl>()) {}
+SpriteLibrary::~SpriteLibrary() = default;
+
+bool SpriteLibrary::LoadPixels(const std::string& name, PixelImage& out, std::string& error) {
+    const std::filesystem::path root = Content::Root();
+    const std::string png = "sprites/" + name + ".png", json = "assets/sprites/" + name + ".json";
+    if (name.empty() || name.find("..") != std::string::npos) {
+        error = ContentError(png, "", "a sprite name such as \"icons/ice\", got \"" + name + "\"").what();
+        return false;
+    }
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(root / png, ec)) {
+        int w = 0, h = 0, channels = 0;
+        unsigned char* data = stbi_load((root / png).string().c_str(), &w, &h, &channels, 4);
+        if (!data) {
+            error = ContentError(png, "", std::string("a PNG image (") + stbi_failure_reason() + ")").what();
+            return false;
+        }
+        out.width = w;
+        out.height = h;
+        out.rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
+        stbi_image_free(data);
+        return true;
+    }
+    if (std::filesystem::is_regular_file(root / json, ec)) {
+        try {
+            Content::LoadAsset<SpriteDescription>(json)->Rasterize(out);
+            return true;
+        } catch (const ContentError& e) {
+            error = e.what();
+            return false;
+        }
+    }
+    error = ContentError(png, "", "a sprite image, or its shapes in " + json + " (neither file exists)").what();
+    return false;
+}
+
+void SpriteLibrary::Placeholder(PixelImage& out) {
+    constexpr int kSize = 16, kCell = 4;
+    out.Resize(kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            bool magenta = ((x / kCell) + (y / kCell)) % 2 == 0;
+            unsigned char* p = &out.rgba[(static_cast<std::size_t>(y) * kSize + x) * 4];
+            p[0] = magenta ? 255 : 0;
+            p[1] = 0;
+            p[2] = magenta ? 255 : 0;
+            p[3] = 255;
+        }
+}
+
+unsigned SpriteLibrary::Texture(const std::string& name) {
+    if (name.empty()) {
+        if (!_impl->white) {
+            PixelImage w;
+            w.Resize(1, 1);
+            w.rgba = {255, 255, 255, 255};
+            _impl->white = Upload(w);
+        }
+        return _impl->white;
+    }
+    auto it = _impl->entries.find(name);
+    if (it != _impl->entries.end()) return it->second.texture;
+    PixelImage img;
+    std::string error;
+    Impl::Entry entry;
+    if (!LoadPixels(name, img, error)) {
+        Log::Error(error);
+        Placeholder(img);
+        entry.placeholder = true;
+    }
+    entry.texture = Upload(img);
+    _impl->entries.emplace(name, entry);
+    return entry.texture;
+}
+
+bool SpriteLibrary::IsPlaceholder(const std::string& name) const {
+    auto it = _impl->entries.find(name);
+    return it != _impl->entries.end() && it->second.placeholder;
+}
+
+void SpriteLibrary::Release() {
+    for (auto& [name, e] : _impl->entries) glDeleteTextures(1, &e.texture);
+    _impl->entries.clear();
+    if (_impl->white) glDeleteTextures(1, &_impl->white);
+    _impl->white = 0;
+}
+
+}  // namespace Engine

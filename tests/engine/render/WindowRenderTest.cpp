@@ -1,0 +1,341 @@
+// Window mode end to end: a small scene drawn through a real OpenGL context (Xvfb or SDL's
+// offscreen driver with Mesa), read back as a screenshot PNG; SDL input events reaching a button.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "engine/content/Content.h"
+#include "engine/content/TypeRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/fx/FxTypes.h"
+#include "engine/fx/Material.h"
+#include "engine/fx/MeshRenderer.h"
+#include "engine/fx/SkinnedMeshRenderer.h"
+#include "engine/input/InputTypes.h"
+#include "engine/render/FrameStatsOverlay.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Window.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTypes.h"
+
+// Under X, SDL opens D-Bus, whose library keeps one block for the life of the process (SDL leaves
+// dbus_shutdown to programs, and even that keeps it). Named narrowly: nothing else is let through.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+namespace Engine {
+namespace {
+
+class ClickCounter : public Component {
+public:
+    void Count() { ++clicks; }
+    int clicks = 0;
+};
+
+constexpr Color kSky{0.2f, 0.4f, 0.9f, 1};
+constexpr Color kGround{0.2f, 0.7f, 0.2f, 1};
+constexpr Color kSphere{0.9f, 0.1f, 0.1f, 1};
+
+bool Near(Color c, Color want, float tolerance = 0.03f) {
+    return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance && std::abs(c.b - want.b) <= tolerance;
+}
+
+class WindowRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterFxTypes();
+        RegisterUiTypes();
+        RegisterRenderTypes();
+        TypeRegistry::Instance().AddMethod<ClickCounter>("Count", &ClickCounter::Count);
+        Content::SetRoot(SPELLKEEP_SOURCE_DIR "/content");
+        // Without an X display, SDL's offscreen driver still gives Mesa's OpenGL through EGL.
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        std::string error;
+        if (!window.Open(540, 960, "render test", error)) GTEST_SKIP() << "no OpenGL window here: " << error;
+        world = std::make_unique<World>();
+        world->screenSize(window.drawableSize());
+        render = &world->System<RenderSystem>();
+    }
+    void TearDown() override {
+        if (render) render->Shutdown();
+        world.reset();
+        window.Close();
+    }
+
+    MeshRenderer* AddMesh(const char* name, MeshShape shape, Vec3 position, Vec3 size, Material& material) {
+        SceneObject* o = world->CreateObject(name);
+        o->transform()->position(position);
+        auto* r = o->AddComponent<MeshRenderer>();
+        MeshDescription d;
+        d.shape = shape;
+        d.size = size;
+        d.radius = size.x * 0.5f;
+        r->meshDescription(d);
+        r->sharedMaterial(&material);
+        return r;
+    }
+    SceneObject* AddCanvas() {
+        SceneObject* o = world->CreateObject("canvas");
+        o->AddComponent<Canvas>();
+        return o;
+    }
+    // Canvas units of the 1080x1920 reference, from its centre.
+    template <class G>
+    G* AddElement(SceneObject* canvas, const char* name, Vec2 position, Vec2 size) {
+        SceneObject* o = world->CreateObject(name, canvas->transform());
+        auto* rt = o->AddComponent<RectTransform>();
+        rt->anchoredPosition(position);
+        rt->sizeDelta(size);
+        return o->AddComponent<G>();
+    }
+    void Frame() {
+        window.PollEvents(*world);
+        world->Frame(1.0 / 60);
+    }
+    PixelImage Screenshot() {
+        PixelImage shot;
+        window.ReadPixels(shot);
+        window.SwapBuffers();
+        return shot;
+    }
+
+    Window window;
+    std::unique_ptr<World> world;
+    RenderSystem* render = nullptr;
+};
+
+TEST_F(WindowRenderTest, SmallSceneShowsSkyGroundSphereAndInterfaceInTheScreenshot) {
+    Material ground, sphere;
+    ground.color(kGround);
+    sphere.color(kSphere);
+    SceneObject* camObj = world->CreateObject("camera");
+    camObj->transform()->position({0, 3, -10});
+    camObj->transform()->rotation(Quat::Euler(10, 0, 0));
+    auto* camera = camObj->AddComponent<Camera>();
+    camera->isMain(true);
+    camera->backgroundColor(kSky);
+    camera->clearFlags(CameraClearFlags::SolidColor);
+    AddMesh("ground", MeshShape::Box, {0, -0.5f, 20}, {200, 1, 200}, ground);
+    AddMesh("sphere", MeshShape::Sphere, {0, 1.5f, 0}, {3, 3, 3}, sphere);
+    // A skinned mesh without bones follows its own transform.
+    Material skin;
+    skin.color({0.1f, 0.2f, 0.9f, 1});
+    SceneObject* skinned = world->CreateObject("skinned");
+    skinned->transform()->position({2.2f, 3, 0});
+    auto* sr = skinned->AddComponent<SkinnedMeshRenderer>();
+    MeshDescription box;
+    box.shape = MeshShape::Box;
+    box.size = {0.8f, 0.8f, 0.8f};
+    sr->meshDescription(box);
+    sr->sharedMaterial(&skin);
+    render->lighting().fogStart = 1000;  // colours as lit, not fogged
+    render->lighting().fogEnd = 2000;
+
+    SceneObject* canvas = AddCanvas();
+    auto* plain = AddElement<Image>(canvas, "plain", {-300, 600}, {200, 200});
+    plain->color({1, 1, 0, 1});
+    auto* dial = AddElement<Image>(canvas, "dial", {300, 600}, {200, 200});
+    dial->sprite("ui/white");
+    dial->color({0, 1, 1, 1});
+    dial->imageType(ImageType::Filled);
+    dial->fillMethod(ImageFillMethod::Radial360);
+    dial->fillAmount(0.5f);
+    // A world-space canvas (a health bar): 2 m by 1 m, seen through the camera.
+    SceneObject* bar = world->CreateObject("bar");
+    bar->AddComponent<Canvas>()->renderMode(CanvasRenderMode::WorldSpace);
+    bar->GetComponent<RectTransform>()->sizeDelta({200, 100});
+    bar->transform()->position({-2, 3, 0});
+    bar->transform()->localScale({0.01f, 0.01f, 0.01f});
+    auto* fill = AddElement<Image>(bar, "fill", {0, 0}, {0, 0});
+    fill->rectTransform()->anchorMin({0, 0});
+    fill->rectTransform()->anchorMax({1, 1});
+    fill->color({1, 0.5f, 0, 1});
+    auto* label = AddElement<Text>(canvas, "label", {0, -600}, {900, 200});
+    label->text("HELLO");
+    label->fontSize(120);
+    label->color({1, 1, 1, 1});
+
+    for (int i = 0; i < 3; ++i) Frame();
+    PixelImage shot = Screenshot();
+    ASSERT_EQ(shot.width, 540);
+    ASSERT_EQ(shot.height, 960);
+
+    const auto path = std::filesystem::temp_directory_path() / "spellkeep-render-test.png";
+    std::string error;
+    ASSERT_TRUE(Window::WritePng(shot, path, error)) << error;
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.string().c_str(), &w, &h, &n, 4);
+    ASSERT_NE(data, nullptr);
+    PixelImage png;
+    png.width = w;
+    png.height = h;
+    png.rgba.assign(data, data + w * h * 4);
+    stbi_image_free(data);
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+
+    // Rows count from the top; screen points from the bottom.
+    auto at = [&](Vec3 screen) { return png.At(int(screen.x), png.height - 1 - int(screen.y)); };
+    EXPECT_TRUE(Near(png.At(270, 10), kSky)) << "the top of the view is sky";
+    Color g = png.At(270, 950);
+    EXPECT_GT(g.g, g.r + 0.1f) << "the bottom of the view is lit green ground";
+    EXPECT_GT(g.g, g.b + 0.1f);
+    Color s = at(camera->WorldToScreenPoint({0, 1.5f, 0}));
+    EXPECT_GT(s.r, s.g + 0.3f) << "the sphere is drawn where the camera projects its centre";
+
+    EXPECT_TRUE(Near(at(camera->WorldToScreenPoint({-2, 3, 0})), {1, 0.5f, 0, 1})) << "the world-space canvas";
+    Color k = at(camera->WorldToScreenPoint({2.2f, 3, 0}));
+    EXPECT_GT(k.b, k.r + 0.3f) << "the skinned mesh is drawn where it stands";
+    EXPECT_TRUE(Near(png.At(120, 180), {1, 1, 0, 1})) << "the plain image, unlit, at half scale";
+    // Half a radial dial from the bottom: one side of its centre filled, the other not.
+    bool left = Near(png.At(390, 180), {0, 1, 1, 1}), right = Near(png.At(450, 180), {0, 1, 1, 1});
+    EXPECT_NE(left, right) << "exactly half of the dial is filled";
+    int bright = 0, sky = 0;
+    for (int y = 740; y < 820; ++y)
+        for (int x = 120; x < 420; ++x) {
+            Color c = png.At(x, y);
+            bright += c.r > 0.9f && c.g > 0.9f && c.b > 0.9f;
+            sky += Near(c, kSky) || c.g > c.r + 0.1f;
+        }
+    EXPECT_GT(bright, 300) << "the label's letters are drawn";
+    EXPECT_GT(sky, bright) << "between the letters the scene shows";
+    EXPECT_GT(render->stats().drawCalls, 2);
+    EXPECT_GE(render->stats().objects, 7);
+    if (HasFailure()) std::printf("the screenshot is kept for a look: %s\n", path.string().c_str());
+    else std::filesystem::remove(path);
+}
+
+TEST_F(WindowRenderTest, MissingSpriteDrawsThePlaceholderAndLogsAContentErrorNamingTheFile) {
+    Log::StartCapture();
+    SceneObject* canvas = AddCanvas();
+    AddElement<Image>(canvas, "missing", {0, 0}, {400, 400})->sprite("icons/no-such-icon");
+    auto* icon = AddElement<Image>(canvas, "ice", {0, 600}, {400, 400});
+    icon->sprite("icons/ice");
+    Frame();
+    Frame();
+    PixelImage shot = Screenshot();
+    Log::StopCapture();
+    EXPECT_TRUE(Log::Contains("sprites/icons/no-such-icon.png", LogLevel::Error));
+    EXPECT_FALSE(Log::Contains("icons/ice", LogLevel::Error)) << "the authored icon loads";
+    int magenta = 0, black = 0;
+    for (int y = 430; y < 530; ++y)
+        for (int x = 220; x < 320; ++x) {
+            Color c = shot.At(x, y);
+            magenta += c.r > 0.9f && c.g < 0.1f && c.b > 0.9f;
+            black += c.r < 0.1f && c.g < 0.1f && c.b < 0.1f;
+        }
+    EXPECT_GT(magenta, 2000) << "a magenta checker stands in for the sprite";
+    EXPECT_GT(black, 2000);
+}
+
+TEST_F(WindowRenderTest, PushedSdlMouseEventsClickAButton) {
+    SceneObject* canvas = AddCanvas();
+    auto* image = AddElement<Image>(canvas, "button", {200, -400}, {300, 200});
+    auto* button = image->sceneObject()->AddComponent<Button>();
+    auto* counter = world->CreateObject("counter")->AddComponent<ClickCounter>();
+    Button::Binding b;
+    b.target.reset(counter);
+    b.method = "Count";
+    button->onClick().push_back(b);
+    Frame();
+
+    // Window points, y down: the button's centre is at (270 + 100, 480 + 200).
+    auto push = [](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.which = 0;
+        e.button.x = x;
+        e.button.y = y;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        SDL_PushEvent(&e);
+    };
+    push(SDL_MOUSEBUTTONDOWN, 370, 680);
+    Frame();
+    push(SDL_MOUSEBUTTONUP, 370, 680);
+    Frame();
+    EXPECT_EQ(counter->clicks, 1);
+
+    // Touch-synthesised mouse events are left to the finger events.
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.which = SDL_TOUCH_MOUSEID;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 370;
+    e.button.y = 680;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    Frame();
+    SDL_PushEvent(&e);
+    Frame();
+    EXPECT_EQ(counter->clicks, 1);
+
+    // A tap: fingers come in window fractions, y down.
+    auto finger = [](Uint32 type) {
+        SDL_Event t{};
+        t.type = type;
+        t.tfinger.fingerId = 7;
+        t.tfinger.x = 370.0f / 540;
+        t.tfinger.y = 680.0f / 960;
+        SDL_PushEvent(&t);
+    };
+    finger(SDL_FINGERDOWN);
+    Frame();
+    finger(SDL_FINGERUP);
+    Frame();
+    EXPECT_EQ(counter->clicks, 2);
+}
+
+TEST_F(WindowRenderTest, TheScreenFollowsTheWindowSizeAndTheInterfaceScalesWithIt) {
+    SceneObject* canvas = AddCanvas();
+    // The upper-right quarter of the reference screen.
+    auto* image = AddElement<Image>(canvas, "quarter", {270, 480}, {540, 960});
+    image->color({1, 0, 0, 1});
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 270, 480);
+    Frame();
+    ASSERT_EQ(world->screenSize(), (Vec2{270, 480}));
+    PixelImage shot = Screenshot();
+    ASSERT_EQ(shot.width, 270);
+    ASSERT_EQ(shot.height, 480);
+    EXPECT_TRUE(Near(shot.At(200, 60), {1, 0, 0, 1}));
+    EXPECT_TRUE(Near(shot.At(70, 60), {0, 0, 0, 1})) << "no camera: the rest is cleared to black";
+    EXPECT_TRUE(Near(shot.At(200, 420), {0, 0, 0, 1}));
+}
+
+TEST_F(WindowRenderTest, F1PushedThroughSdlTogglesTheFrameStatisticsWindow) {
+    auto* overlay = world->CreateObject("frame-stats")->AddComponent<FrameStatsOverlay>();
+    auto key = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = SDLK_F1;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&e);
+    };
+    Frame();
+    const int hidden = render->stats().drawCalls;
+    key(SDL_KEYDOWN);
+    Frame();
+    key(SDL_KEYUP);
+    Frame();
+    EXPECT_TRUE(overlay->visible());
+    EXPECT_GT(render->stats().drawCalls, hidden) << "the debug pass draws the window";
+    key(SDL_KEYDOWN);
+    Frame();
+    EXPECT_FALSE(overlay->visible());
+}
+
+}  // namespace
+}  // namespace Engine
