@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
@@ -37,6 +38,8 @@ int RunWindowMode(const AppOptions& options, Engine::World& world, const Engine:
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     double dt = 1.0 / 60.0;
+    std::vector<float> frameMs;
+    frameMs.reserve(options.frames > 0 ? static_cast<std::size_t>(options.frames) : 4096);
     bool closing = false;
     int exitCode = 0;
     for (int frames = 0; options.frames < 0 || frames < options.frames;) {
@@ -68,8 +71,14 @@ int RunWindowMode(const AppOptions& options, Engine::World& world, const Engine:
         double measured = std::chrono::duration<double>(now - last).count();
         last = now;
         render.frameMilliseconds(static_cast<float>(measured * 1000));
+        frameMs.push_back(static_cast<float>(measured * 1000));
         dt = std::clamp(measured, 1e-4, 1.0 / 3.0);
         if (end) break;
+    }
+    if (!frameMs.empty()) {
+        std::nth_element(frameMs.begin(), frameMs.begin() + static_cast<std::ptrdiff_t>(frameMs.size() / 2), frameMs.end());
+        std::printf("spellkeep: window ran %zu frames (%.3f s of game time) in scene \"%s\", median frame %.2f ms\n",
+                    frameMs.size(), world.time(), world.sceneName().c_str(), frameMs[frameMs.size() / 2]);
     }
     render.Shutdown();
     window.Close();
