@@ -23,6 +23,18 @@ void Guarded(Component* c, const char* step, F&& f) {
 }
 
 bool ByOrder(const Component* a, const Component* b) { return a->executionOrder() < b->executionOrder(); }
+
+// Visits `root` and everything below it, parents before children, children in sibling order.
+template <class F>
+void PreOrder(SceneObject* root, F&& visit) {
+    std::vector<SceneObject*> stack{root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        visit(o);
+        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
+    }
+}
 }  // namespace
 
 World::World() : _previous(gCurrent) { gCurrent = this; }
@@ -33,23 +45,8 @@ World::~World() {
         for (auto& r : *list)
             if (r->activeInHierarchy()) DeactivateTree(r.get());
     }
-    for (auto* list : {&_roots, &_persistent}) {
-        for (auto& r : *list) {
-            std::vector<Component*> all;
-            std::vector<SceneObject*> stack{r.get()};
-            while (!stack.empty()) {
-                SceneObject* o = stack.back();
-                stack.pop_back();
-                for (auto& c : o->_components)
-                    if (c->_created && !c->_destroyedStepRan) {
-                        c->_destroyedStepRan = true;
-                        Component* raw = c.get();
-                        Guarded(raw, "OnDestroyed", [&] { raw->OnDestroyed(); });
-                    }
-                for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) stack.push_back(it->get());
-            }
-        }
-    }
+    for (auto* list : {&_roots, &_persistent})
+        for (auto& r : *list) RunDestroyedSteps(r.get());
     _updateList.clear();
     _pendingList.clear();
     _roots.clear();
@@ -67,13 +64,7 @@ bool World::HasCurrent() { return gCurrent != nullptr; }
 // ---------------------------------------------------------------- objects
 
 void World::MarkTree(SceneObject* root, World* w) {
-    std::vector<SceneObject*> stack{root};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        o->_world = w;
-        for (auto& c : o->_children) stack.push_back(c.get());
-    }
+    PreOrder(root, [&](SceneObject* o) { o->_world = w; });
 }
 
 SceneObject* World::CreateObject(const std::string& name, Transform* parent) {
@@ -190,19 +181,25 @@ void World::RunBatch(std::vector<Component*>& batch) {
 }
 
 void World::DeactivateTree(SceneObject* root) {
-    std::vector<SceneObject*> stack{root};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        for (std::size_t i = 0; i < o->_components.size(); ++i) {
-            Component* c = o->_components[i].get();
-            if (!c->_active) continue;
-            c->_active = false;
-            _listsDirty = true;
-            StopRoutines(c);
-            Guarded(c, "OnDeactivate", [&] { c->OnDeactivate(); });
-        }
-        for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) stack.push_back(it->get());
+    PreOrder(root, [&](SceneObject* o) {
+        for (std::size_t i = 0; i < o->_components.size(); ++i) DeactivateComponent(o->_components[i].get());
+    });
+}
+
+void World::DeactivateComponent(Component* c) {
+    if (!c->_active) return;
+    c->_active = false;
+    _listsDirty = true;
+    StopRoutines(c);
+    Guarded(c, "OnDeactivate", [&] { c->OnDeactivate(); });
+}
+
+void World::RunDestroyedStep(Component* c) {
+    c->_destroyRequested = true;
+    c->CancelTimedCallsNow();
+    if (c->_created && !c->_destroyedStepRan) {
+        c->_destroyedStepRan = true;
+        Guarded(c, "OnDestroyed", [&] { c->OnDestroyed(); });
     }
 }
 
@@ -415,22 +412,10 @@ void World::RunTimedCalls() {
 // ---------------------------------------------------------------- destruction
 
 void World::RunDestroyedSteps(SceneObject* root) {
-    std::vector<SceneObject*> stack{root};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        for (std::size_t i = 0; i < o->_components.size(); ++i) {
-            Component* c = o->_components[i].get();
-            c->_destroyRequested = true;
-            c->CancelTimedCallsNow();
-            if (c->_created && !c->_destroyedStepRan) {
-                c->_destroyedStepRan = true;
-                Guarded(c, "OnDestroyed", [&] { c->OnDestroyed(); });
-            }
-        }
+    PreOrder(root, [&](SceneObject* o) {
+        for (std::size_t i = 0; i < o->_components.size(); ++i) RunDestroyedStep(o->_components[i].get());
         o->_destroyRequested = true;
-        for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) stack.push_back(it->get());
-    }
+    });
 }
 
 void World::ProcessDestroyQueue() {
@@ -456,17 +441,8 @@ void World::ProcessDestroyQueue() {
         for (auto& ref : comps) {
             Component* c = ref.get();
             if (!c) continue;
-            if (c->_active) {
-                c->_active = false;
-                _listsDirty = true;
-                StopRoutines(c);
-                Guarded(c, "OnDeactivate", [&] { c->OnDeactivate(); });
-            }
-            c->CancelTimedCallsNow();
-            if (c->_created && !c->_destroyedStepRan) {
-                c->_destroyedStepRan = true;
-                Guarded(c, "OnDestroyed", [&] { c->OnDestroyed(); });
-            }
+            DeactivateComponent(c);
+            RunDestroyedStep(c);
             components.push_back(c);
         }
     }

@@ -116,6 +116,8 @@ private:
     void RunBatch(std::vector<Component*>& batch);
     void Resume(const std::shared_ptr<RoutineState>& state);
     void RunDestroyedSteps(SceneObject* root);
+    void DeactivateComponent(Component* c);
+    void RunDestroyedStep(Component* c);
     void CollectInactive(SceneObject* o, std::vector<Component*>& out);
     void SwapScene();
     void RunFirstFrames();
