@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev librecast-dev libimgui-dev libstb-dev nlohmann-json3-dev libsqlite3-dev
   libsdl2-dev libglm-dev libcli11-dev
-  libegl1 libegl-dev libgl-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core
+  libegl1 libegl-dev libgl-dev libopengl-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,5 @@
 #pragma once
-// Readable C++ type names ("Client::Game::Castle"), for messages and registries.
+// Readable C++ type names ("Engine::Transform"), for messages and registries.
 #include <string>
 #include <typeinfo>
 
