@@ -26,7 +26,7 @@ int RunWindowMode(const AppOptions& options, Engine::World& world, const Engine:
     std::string error;
     if (!window.Open(width, height, "Spellkeep", error)) {
         std::fprintf(stderr, "spellkeep: %s\n", error.c_str());
-        return 4;
+        return 6;
     }
     world.screenSize(window.drawableSize());
 
@@ -53,7 +53,7 @@ int RunWindowMode(const AppOptions& options, Engine::World& world, const Engine:
         ++frames;
         if (!render.ready()) {
             std::fprintf(stderr, "spellkeep: the renderer cannot start on this OpenGL (see the error above)\n");
-            exitCode = 4;
+            exitCode = 6;
             break;
         }
         const bool end = closing || world.quitRequested() || (options.frames >= 0 && frames >= options.frames) ||

@@ -12,7 +12,7 @@ class World;
 
 namespace Spellkeep {
 
-// The process's exit code: 0, 4 without a window or a working
+// The process's exit code: 0, 6 without a window or a working
 // renderer (message printed), 5 when the screenshot cannot be written.
 int RunWindowMode(const AppOptions& options, Engine::World& world, const Engine::InputScript* script);
 

@@ -5,7 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh build >/dev/null
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec build/spellkeep "$@"
+  status=0
+  build/spellkeep "$@" || status=$?
+  [ "$status" -ne 6 ] && exit "$status"
+  echo "play: no OpenGL 3.3 window here, so the built-in player plays headless instead" >&2
+else
+  echo "play: no display, so the built-in player plays headless" >&2
 fi
-echo "play: no display, so the built-in player plays headless" >&2
 exec build/spellkeep --headless --autoplay --frames 3600 "$@"
