@@ -8,6 +8,8 @@ namespace Spellkeep {
 
 std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     CLI::App cli{"Spellkeep: defend the castle with element magic."};
+    // A flag given twice takes its last value, so wrappers can put defaults first.
+    cli.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     cli.add_flag("--headless", o.headless, "run without a window at a fixed frame time");
     cli.add_option("--scene", o.scene, "scene to load first (default: the game's first scene)");
     cli.add_option("--frames", o.frames, "number of frames to run")->check(CLI::Range(0, 1000000000));
