@@ -1,5 +1,8 @@
 // The game as a player meets it: headless runs of the real binary, driven by input scripts through
 // the real interface, checked through the state dump and the log.
+// g++ 12 reports a false out-of-bounds access inside the JSON library when comparing and building
+// JSON values here.
+#pragma GCC diagnostic ignored "-Warray-bounds"
 #include <gtest/gtest.h>
 
 #include <filesystem>

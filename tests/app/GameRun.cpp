@@ -1,3 +1,6 @@
+// g++ 12 reports a false out-of-bounds access inside the JSON library when comparing and building
+// JSON values here.
+#pragma GCC diagnostic ignored "-Warray-bounds"
 #include "GameRun.h"
 
 #include <array>
