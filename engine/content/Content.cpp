@@ -408,8 +408,6 @@ void Content::SetRoot(const std::filesystem::path& root) {
 
 const std::filesystem::path& Content::Root() { return State().root; }
 
-void Content::ClearTemplateCache() { State().templates.clear(); }
-
 std::shared_ptr<const TemplateData> Content::LoadTemplate(const std::string& rawPath) {
     std::string path = CheckedPath(rawPath, rawPath, "");
     auto& cache = State().templates;
@@ -623,14 +621,6 @@ std::string Layers::LayerToName(int layer) {
 }
 void Layers::Set(int layer, const std::string& name) {
     if (layer >= 0 && layer <= 31) LayersState().names[layer] = name;
-}
-LayerMask Layers::Mask(std::initializer_list<const char*> names) {
-    LayerMask m;
-    for (const char* n : names) {
-        int l = NameToLayer(n);
-        if (l >= 0) m.bits |= 1u << l;
-    }
-    return m;
 }
 
 }  // namespace Engine

@@ -20,8 +20,6 @@ public:
     // The process's content folder (default: the project's content/).
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& Root();
-    // Drops cached templates (assets stay: references to them are held everywhere).
-    static void ClearTemplateCache();
 
     // Paths are relative to the content root, e.g. "templates/enemies/goblin.json".
     static std::shared_ptr<const TemplateData> LoadTemplate(const std::string& path);  // throws ContentError
@@ -63,7 +61,6 @@ public:
     static int NameToLayer(const std::string& name);  // -1 when unknown
     static std::string LayerToName(int layer);
     static void Set(int layer, const std::string& name);
-    static LayerMask Mask(std::initializer_list<const char*> names);
 };
 
 }  // namespace Engine
