@@ -408,6 +408,8 @@ void Content::SetRoot(const std::filesystem::path& root) {
 
 const std::filesystem::path& Content::Root() { return State().root; }
 
+void Content::ClearTemplateCache() { State().templates.clear(); }
+
 std::shared_ptr<const TemplateData> Content::LoadTemplate(const std::string& rawPath) {
     std::string path = CheckedPath(rawPath, rawPath, "");
     auto& cache = State().templates;

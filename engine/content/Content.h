@@ -20,6 +20,8 @@ public:
     // The process's content folder (default: the project's content/).
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& Root();
+    // Drops cached templates (assets stay: references to them are held everywhere).
+    static void ClearTemplateCache();
 
     // Paths are relative to the content root, e.g. "templates/enemies/goblin.json".
     static std::shared_ptr<const TemplateData> LoadTemplate(const std::string& path);  // throws ContentError
