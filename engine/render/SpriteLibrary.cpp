@@ -23,24 +23,6 @@ struct SpriteLibrary::Impl {
     unsigned white = 0;
 };
 
-namespace {
-
-unsigned Upload(const PixelImage& img) {
-    unsigned tex = 0;
-    glGenTextures(1, &tex);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    return tex;
-}
-
-}  // namespace
-
 SpriteLibrary::SpriteLibrary() : _impl(std::make_unique<Impl>()) {}
 SpriteLibrary::~SpriteLibrary() = default;
 
@@ -98,7 +80,7 @@ unsigned SpriteLibrary::Texture(const std::string& name) {
             PixelImage w;
             w.Resize(1, 1);
             w.rgba = {255, 255, 255, 255};
-            _impl->white = Upload(w);
+            _impl->white = UploadTexture(w, true);
         }
         return _impl->white;
     }
@@ -112,7 +94,7 @@ unsigned SpriteLibrary::Texture(const std::string& name) {
         Placeholder(img);
         entry.placeholder = true;
     }
-    entry.texture = Upload(img);
+    entry.texture = UploadTexture(img, true);
     _impl->entries.emplace(name, entry);
     return entry.texture;
 }
