@@ -1,5 +1,9 @@
 #include "app/WindowMode.h"
 
+#ifdef __EMSCRIPTEN__
+#include "app/BrowserLoop.h"
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -42,7 +46,10 @@ int RunWindowMode(const AppOptions& options, Engine::World& world, const Engine:
     frameMs.reserve(options.frames > 0 ? static_cast<std::size_t>(options.frames) : 4096);
     bool closing = false;
     int exitCode = 0;
-    for (int frames = 0; options.frames < 0 || frames < options.frames;) {
+    int frames = 0;
+    // One frame; false when the run ends. The desktop calls it in a loop, the browser once per
+    // animation frame (BrowserLoop.h).
+    auto frame = [&]() -> bool {
         window.PollEvents(world);
         // Closing gets one more frame after the focus loss so that progress is saved.
         if (window.closeRequested() && !closing) {
@@ -54,7 +61,7 @@ int RunWindowMode(const AppOptions& options, Engine::World& world, const Engine:
         if (!render.ready()) {
             std::fprintf(stderr, "spellkeep: the renderer cannot start on this OpenGL (see the error above)\n");
             exitCode = 6;
-            break;
+            return false;
         }
         const bool end = closing || world.quitRequested() || (options.frames >= 0 && frames >= options.frames) ||
                          (options.frames < 0 && script && script->finished());
@@ -73,8 +80,14 @@ int RunWindowMode(const AppOptions& options, Engine::World& world, const Engine:
         render.frameMilliseconds(static_cast<float>(measured * 1000));
         frameMs.push_back(static_cast<float>(measured * 1000));
         dt = std::clamp(measured, 1e-4, 1.0 / 3.0);
-        if (end) break;
+        return !end;
+    };
+#ifdef __EMSCRIPTEN__
+    RunBrowserLoop(world, frame);
+#else
+    while (frame()) {
     }
+#endif
     if (!frameMs.empty()) {
         std::nth_element(frameMs.begin(), frameMs.begin() + static_cast<std::ptrdiff_t>(frameMs.size() / 2), frameMs.end());
         std::printf("spellkeep: window ran %zu frames (%.3f s of game time) in scene \"%s\", median frame %.2f ms\n",

@@ -244,7 +244,7 @@ void JsonReader::ObjectRef(RefSlot& slot) {
     auto check = [&](std::initializer_list<const char*> allowed) {
         for (auto& [k, val] : j.items()) {
             (void)val;
-            if (std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return k == a; }) == allowed.end())
+            if (std::find_if(allowed.begin(), allowed.end(), [&key = k](const char* a) { return key == a; }) == allowed.end())
                 Fail("a reference without a \"" + k + "\" member");
         }
     };

@@ -1,9 +1,13 @@
 #pragma once
 // OpenGL entry points for the renderer's sources only (never included by public headers): the core
 // profile prototypes, resolved by the GL library we link (libOpenGL through GLVND, for GLX and EGL
-// contexts alike). A phone build swaps this for <GLES3/gl3.h>; everything used here exists in ES 3.
+// contexts alike). The browser build takes OpenGL ES 3.0 (WebGL 2); everything used here exists there.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
+#endif
 
 #include "engine/render/PixelImage.h"
 

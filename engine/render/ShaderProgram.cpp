@@ -6,8 +6,12 @@ namespace Engine {
 
 namespace {
 
-// The one place naming the shading language: "#version 300 es\nprecision highp float;\n" for phones.
+// The one place naming the shading language: GLSL ES 3.00 in the browser (WebGL 2), 3.30 elsewhere.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kPrelude = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
 constexpr const char* kPrelude = "#version 330 core\nprecision highp float;\n";
+#endif
 
 unsigned Compile(GLenum kind, const char* body, std::string& error) {
     unsigned s = glCreateShader(kind);

@@ -4,6 +4,10 @@
 
 #include <sqlite3.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <climits>
 #include <ctime>
 #include <map>
@@ -369,6 +373,10 @@ bool KeyValueStore::Flush() {
     if (rc != SQLITE_OK && IsCorrupt(rc) && s.Recover(error)) rc = s.Commit(error);
     if (rc == SQLITE_OK) {
         s.pending.clear();
+#ifdef __EMSCRIPTEN__
+        // The browser's data folder lives in memory; the page copies it to its persistent storage.
+        EM_ASM({ if (Module.spellkeepSyncOut) Module.spellkeepSyncOut(); });
+#endif
         return true;
     }
     if (s.db)

@@ -1,0 +1,209 @@
+#!/usr/bin/env bash
+# The browser build (WebAssembly + WebGL2) of the same sources as the desktop game.
+#   tools/web.sh          build into build-web/ (index.html, spellkeep.js/.wasm/.data, bench.html)
+#   tools/web.sh serve    build, then serve build-web/ on http://127.0.0.1:${PORT:-8080}/
+#   tools/web.sh test     build, then run the touch test in headless Chromium (tools/web/test.mjs)
+#   tools/web.sh bench    build, then time the battle in headless Chromium next to the desktop build
+# Libraries are built once from Debian's source packages with Emscripten into a cache folder outside
+# the repository, keyed by their versions: ${XDG_CACHE_HOME:-$HOME/.cache}/spellkeep-web/<key>.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+mode=${1:-build}
+out=${WEB_BUILD_DIR:-build-web}
+jobs=$(nproc 2>/dev/null || echo 2)
+[ "$jobs" -gt 5 ] && [ -z "${CI:-}" ] && jobs=5   # a shared machine: stay frugal outside CI
+step() { printf '\n== web: %s (%s)\n' "$*" "$(date +%T)"; }
+as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+
+# --- packages -------------------------------------------------------------------------------------
+packages=(emscripten chromium tcl curl python3 cmake make pkg-config build-essential
+  nlohmann-json3-dev libglm-dev libcli11-dev libstb-dev fonts-dejavu-core)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+command -v npm >/dev/null || missing+=(npm)   # some machines' node carries its own npm
+if [ ${#missing[@]} -gt 0 ]; then
+  step "installing ${missing[*]}"
+  as_root apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Source packages: a deb-src entry for the mirror this machine already uses, for its own release and
+# for unstable (the only suite whose pool still holds Recast/Detour's upstream tarball).
+src_list=/etc/apt/sources.list.d/spellkeep-web-src.sources
+if [ ! -f "$src_list" ]; then
+  mirror=$(grep -rhoE '^URIs: *[^ ]+' /etc/apt/sources.list.d/*.sources 2>/dev/null | head -1 | sed 's/^URIs: *//')
+  [ -n "$mirror" ] || mirror=$(grep -hoE '^deb +(\[[^]]*\] +)?[^ ]+' /etc/apt/sources.list 2>/dev/null | head -1 | awk '{print $NF}')
+  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  step "adding source packages of $mirror ($codename, unstable)"
+  printf 'Types: deb-src\nURIs: %s\nSuites: %s unstable\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+    "$mirror" "$codename" | as_root tee "$src_list" >/dev/null
+  as_root apt-get update -qq
+fi
+
+# name of the orig tarball of a source package (optionally pkg/suite), and its download line
+orig_line() { apt-get source --print-uris -qq "$1" 2>/dev/null | grep -E "\.orig\.tar\.[a-z]+' " | head -1; }
+declare -A origs
+codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+for pkg in libsdl2/$codename bullet/$codename imgui/$codename sqlite3/$codename recastnavigation/unstable; do
+  line=$(orig_line "$pkg")
+  [ -n "$line" ] || { echo "web: no source package $pkg (is the deb-src entry $src_list usable?)" >&2; exit 1; }
+  origs[${pkg%%/*}]=$line
+done
+em_version=$(cat /usr/share/emscripten/emscripten-version.txt | tr -d '"\n ')
+recipe=1   # bump when the way the libraries are built changes
+key_text="em$em_version recipe$recipe"
+for pkg in libsdl2 bullet imgui sqlite3 recastnavigation; do key_text+=" $(echo "${origs[$pkg]}" | awk '{print $2}')"; done
+key=em$em_version-$(echo "$key_text" | sha1sum | cut -c1-12)
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/spellkeep-web/$key
+prefix=$cache/prefix
+mkdir -p "$cache/src" "$prefix/lib/pkgconfig" "$prefix/include"
+echo "$key_text" >"$cache/key.txt"
+
+export NODE_PATH=/usr/share/nodejs           # the linker's JS tools find Debian's acorn there
+export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig
+export PKG_CONFIG_PATH=
+em_flags="-O2"
+
+fetch() {  # fetch PKG: the upstream tarball of a source package into $cache/src, checked
+  local line url file sum
+  line=${origs[$1]}
+  url=$(echo "$line" | awk '{print $1}' | tr -d "'")
+  file=$(echo "$line" | awk '{print $2}')
+  sum=$(echo "$line" | awk '{print $4}' | sed 's/^SHA256://')
+  if [ ! -f "$cache/src/$file" ]; then
+    curl -sfSL -o "$cache/src/$file.part" "$url"
+    mv "$cache/src/$file.part" "$cache/src/$file"
+  fi
+  echo "$sum  $cache/src/$file" | sha256sum -c --quiet - >&2
+  rm -rf "$cache/src/$1" && mkdir -p "$cache/src/$1"
+  tar xf "$cache/src/$file" -C "$cache/src/$1" --strip-components=1
+  echo "$cache/src/$1"
+}
+progress() {  # progress LOG CMD...: runs CMD into LOG, showing its latest [NN%] line every 20 s
+  local log=$1; shift
+  "$@" >"$log" 2>&1 &
+  local pid=$! rc=0
+  while kill -0 "$pid" 2>/dev/null; do
+    sleep 20
+    kill -0 "$pid" 2>/dev/null && { grep -oE '^\[ *[0-9]+%\]' "$log" | tail -1 | sed "s|^|  $(basename "$log" .log) |"; }
+  done
+  wait "$pid" || rc=$?
+  [ $rc -eq 0 ] || { grep -E 'error' -A3 "$log" | head -40; echo "web: failed, see $log" >&2; exit $rc; }
+}
+built() { [ -f "$cache/$1.done" ]; }
+mark() { touch "$cache/$1.done"; }
+cmake_dep() {  # cmake_dep NAME SRC [cmake args]: configure, build and install with Emscripten's toolchain
+  local name=$1 src=$2; shift 2
+  emcmake cmake -S "$src" -B "$cache/build-$name" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DCMAKE_C_FLAGS="$em_flags" -DCMAKE_CXX_FLAGS="$em_flags" -DBUILD_SHARED_LIBS=OFF "$@" >"$cache/$name-configure.log" 2>&1 ||
+    { tail -30 "$cache/$name-configure.log"; exit 1; }
+  progress "$cache/$name-build.log" cmake --build "$cache/build-$name" -j"$jobs"
+  cmake --install "$cache/build-$name" >/dev/null
+}
+
+if ! built headers; then
+  step "header-only libraries from their Debian packages"
+  cp -r /usr/include/nlohmann /usr/include/glm "$prefix/include/"
+  [ -f /usr/include/CLI/CLI.hpp ] && cp -r /usr/include/CLI "$prefix/include/"
+  mkdir -p "$prefix/share/cmake" "$prefix/include/stb"
+  cp -r /usr/share/cmake/nlohmann_json /usr/share/cmake/CLI11 "$prefix/share/cmake/"
+  cp /usr/include/stb/*.h "$prefix/include/stb/"
+  # Debian's libstb is the headers compiled once with their implementations; the same for the web.
+  printf '%s\n' '#define STB_IMAGE_IMPLEMENTATION' '#include "stb_image.h"' \
+    '#define STB_IMAGE_WRITE_IMPLEMENTATION' '#include "stb_image_write.h"' \
+    '#define STB_RECT_PACK_IMPLEMENTATION' '#include "stb_rect_pack.h"' \
+    '#define STB_TRUETYPE_IMPLEMENTATION' '#include "stb_truetype.h"' >"$cache/stb.c"
+  emcc $em_flags -I"$prefix/include/stb" -c "$cache/stb.c" -o "$cache/stb.o"
+  emar rcs "$prefix/lib/libstb.a" "$cache/stb.o"
+  printf 'prefix=%s\nName: stb\nDescription: stb single-file libraries\nVersion: 0\nCflags: -I${prefix}/include/stb\nLibs: -L${prefix}/lib -lstb\n' \
+    "$prefix" >"$prefix/lib/pkgconfig/stb.pc"
+  mark headers
+fi
+
+if ! built sqlite; then
+  step "SQLite amalgamation from Debian's source (configure + make sqlite3.c natively)"
+  src=$(fetch sqlite3)
+  (cd "$src" && ./configure --quiet >/dev/null && make -s sqlite3.c >/dev/null 2>&1)
+  emcc $em_flags -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
+    -c "$src/sqlite3.c" -o "$cache/sqlite3.o"
+  emar rcs "$prefix/lib/libsqlite3.a" "$cache/sqlite3.o"
+  cp "$src/sqlite3.h" "$src/sqlite3ext.h" "$prefix/include/"
+  mark sqlite
+fi
+
+if ! built imgui; then
+  step "Dear ImGui (core and the OpenGL ES 3 backend)"
+  src=$(fetch imgui)
+  objs=()
+  for f in imgui imgui_draw imgui_tables imgui_widgets imgui_demo backends/imgui_impl_opengl3; do
+    em++ $em_flags -DIMGUI_IMPL_OPENGL_ES3 -I"$src" -c "$src/$f.cpp" -o "$cache/imgui-$(basename $f).o"
+    objs+=("$cache/imgui-$(basename $f).o")
+  done
+  emar rcs "$prefix/lib/libimgui.a" "${objs[@]}"
+  mkdir -p "$prefix/include/imgui/backends"
+  cp "$src"/*.h "$prefix/include/imgui/"
+  cp "$src"/backends/imgui_impl_opengl3*.h "$prefix/include/imgui/backends/"
+  printf 'prefix=%s\nName: imgui\nDescription: Dear ImGui\nVersion: 1\nRequires: stb\nCflags: -I${prefix}/include/imgui -DIMGUI_IMPL_OPENGL_ES3\nLibs: -L${prefix}/lib -limgui\n' \
+    "$prefix" >"$prefix/lib/pkgconfig/imgui.pc"
+  mark imgui
+fi
+
+if ! built recast; then
+  step "Recast/Detour"
+  src=$(fetch recastnavigation)
+  cmake_dep recast "$src" -DRECASTNAVIGATION_DEMO=OFF -DRECASTNAVIGATION_TESTS=OFF -DRECASTNAVIGATION_EXAMPLES=OFF
+  mark recast
+fi
+
+if ! built bullet; then
+  step "Bullet"
+  src=$(fetch bullet)
+  cmake_dep bullet "$src" -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
+    -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_BULLET3=OFF -DBUILD_ENET=OFF \
+    -DBUILD_CLSOCKET=OFF -DINSTALL_LIBS=ON -DUSE_GRAPHICAL_BENCHMARK=OFF
+  mark bullet
+fi
+
+if ! built sdl2; then
+  step "SDL2 (its configure step alone takes a few minutes)"
+  src=$(fetch libsdl2)
+  cmake_dep sdl2 "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
+  mark sdl2
+fi
+
+# --- the game --------------------------------------------------------------------------------------
+mkdir -p "$out"
+step "configuring the game into $out"
+emcmake cmake -S . -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release -DSPELLKEEP_TESTS=OFF -DSPELLKEEP_BENCH=OFF \
+  -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DSPELLKEEP_WEB_PREFIX="$prefix" \
+  ${WEB_CMAKE_ARGS:-} >"$out/configure.log" 2>&1 || { tail -40 "$out/configure.log"; exit 1; }
+step "building the game"
+cmake --build "$out/cmake" -j"$jobs"
+cp "$out/cmake/spellkeep.js" "$out/cmake/spellkeep.wasm" "$out/cmake/spellkeep.data" "$out/"
+cp tools/web/index.html tools/web/bench.html "$out/"
+wasm_gz=$(gzip -9c "$out/spellkeep.wasm" | wc -c)
+data_gz=$(gzip -9c "$out/spellkeep.data" | wc -c)
+printf 'web: %s/spellkeep.wasm %d bytes, %d gzipped; content %d gzipped\n' "$out" \
+  "$(stat -c %s "$out/spellkeep.wasm")" "$wasm_gz" "$data_gz"
+
+case "$mode" in
+  build) ;;
+  serve)
+    echo "web: serving $out on http://127.0.0.1:${PORT:-8080}/ (Ctrl-C stops)"
+    exec python3 -m http.server "${PORT:-8080}" --bind 127.0.0.1 --directory "$out" ;;
+  test|bench)
+    if [ ! -d "$cache/node_modules/puppeteer-core" ]; then
+      step "puppeteer-core from npm"
+      (cd "$cache" && npm install --silent --no-audit --no-fund --prefix "$cache" puppeteer-core@24 >/dev/null)
+    fi
+    desktop_ms=
+    if [ "$mode" = bench ]; then
+      [ -x build/spellkeep ] || tools/setup.sh build >/dev/null
+      desktop_ms=$(tools/web/desktop-frame.sh build/spellkeep)
+    fi
+    NODE_PATH=$cache/node_modules WEB_DIR=$out DESKTOP_MS=$desktop_ms node "tools/web/$mode.cjs" ;;
+  *) echo "usage: tools/web.sh [build|serve|test|bench]" >&2; exit 2 ;;
+esac

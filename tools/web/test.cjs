@@ -1,0 +1,169 @@
+// The browser build played in headless Chromium as a phone player would: touch taps, drags and holds
+// on a portrait touch screen, the forced win key, and saved progress after a reload and after a
+// browser restart with the same profile. Run by `tools/web.sh test`; prints "N passed, N failed".
+// With SHOTS=DIR it also saves screenshots of the lobby, the battle and the victory screen at
+// 360x640 and 412x915 (touch) and 1280x720 (mouse) into DIR.
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { launchBrowser, serve, openGame, sleep, waitFor } = require('./browser.cjs');
+
+const webDir = process.env.WEB_DIR || 'build-web';
+const phone = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+let passed = 0, failed = 0;
+function check(name, ok, detail) {
+  if (ok) passed++; else failed++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
+}
+
+// Page coordinates (CSS pixels, from the top-left) of an interface element, null when hidden.
+async function elementPoint(page, objectPath) {
+  return page.evaluate((p) => {
+    const o = Module.spellkeepObject(p);
+    if (!o.found || !o.active || !o.screen) return null;
+    const c = Module.canvas;
+    return { x: o.screen[0] * c.clientWidth / c.width, y: (c.height - o.screen[1]) * c.clientHeight / c.height };
+  }, objectPath);
+}
+const state = (page) => page.evaluate(() => Module.spellkeepState());
+const inState = async (page, name) => (await state(page)).activeStates.includes(name);
+const projectiles = (page) =>
+  page.evaluate(() => Module.spellkeepObject('').children.filter((n) => /Projectile/.test(n)).length);
+const facing = (page) => page.evaluate(() => Module.spellkeepObject('Player/CameraPivot/MainCamera').forward);
+
+// The page is hidden (another tab in front) until every commit is in the browser's storage.
+async function leaveAndWaitForSave(browser, page) {
+  const before = await page.evaluate(() => Module.spellkeepSyncs);
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await waitFor(() => page.evaluate((n) => Module.spellkeepSyncs > n && Module.spellkeepSynced(), before), 10000);
+  await other.close();
+  await page.bringToFront();
+}
+
+async function play(browser, base, viewport, shots) {
+  const page = await openGame(browser, base, viewport);
+  const touch = viewport.hasTouch;
+  const tag = `${viewport.width}x${viewport.height}`;
+  const results = { page };
+
+  await waitFor(async () => (await elementPoint(page, 'lobby-screen/StartButton')) !== null, 20000);
+  const lobby = await state(page);
+  results.lobby = lobby;
+  if (shots) await page.screenshot({ path: path.join(shots, `i15-${tag}-lobby.png`) });
+
+  const start = await elementPoint(page, 'lobby-screen/StartButton');
+  if (touch) await page.touchscreen.tap(start.x, start.y);
+  else await page.mouse.click(start.x, start.y);
+  results.started = await waitFor(() => inState(page, 'Run'), 5000).then(() => true, () => false);
+  const moneyAtStart = (await state(page)).money;
+
+  // A drag across the lower half of the screen turns the view.
+  const before = await facing(page);
+  const w = viewport.width, h = viewport.height;
+  if (touch) {
+    await page.touchscreen.touchStart(w * 0.3, h * 0.7);
+    for (let i = 1; i <= 10; i++) { await page.touchscreen.touchMove(w * (0.3 + 0.04 * i), h * 0.7); await sleep(30); }
+    await page.touchscreen.touchEnd();
+  } else {
+    await page.mouse.move(w * 0.3, h * 0.7);
+    await page.mouse.down();
+    for (let i = 1; i <= 10; i++) { await page.mouse.move(w * (0.3 + 0.04 * i), h * 0.7); await sleep(30); }
+    await page.mouse.up();
+  }
+  await sleep(200);
+  const after = await facing(page);
+  results.turn = Math.hypot(after[0] - before[0], after[1] - before[1], after[2] - before[2]);
+
+  // Holding a finger down fires.
+  let most = 0;
+  if (touch) await page.touchscreen.touchStart(w * 0.5, h * 0.6);
+  else { await page.mouse.move(w * 0.5, h * 0.6); await page.mouse.down(); }
+  for (let i = 0; i < 15; i++) { await sleep(100); most = Math.max(most, await projectiles(page)); }
+  if (shots) await page.screenshot({ path: path.join(shots, `i15-${tag}-battle.png`) });
+  if (touch) await page.touchscreen.touchEnd(); else await page.mouse.up();
+  results.projectiles = most;
+
+  // The forced win: F2 held until the battle checks it. The reward is paid as the coins fly in.
+  await page.keyboard.down('F2');
+  results.won = await waitFor(() => inState(page, 'Win'), 8000).then(() => true, () => false);
+  await page.keyboard.up('F2');
+  await waitFor(async () => (await state(page)).money > moneyAtStart, 5000).catch(() => {});
+  await sleep(1000);
+  const win = await state(page);
+  results.win = win;
+  results.reward = win.money - moneyAtStart;
+  if (shots) await page.screenshot({ path: path.join(shots, `i15-${tag}-victory.png`) });
+
+  // Next: the following level's lobby.
+  const next = await waitFor(() => elementPoint(page, 'win-screen/NextButton'), 5000).catch(() => null);
+  if (next) {
+    if (touch) await page.touchscreen.tap(next.x, next.y); else await page.mouse.click(next.x, next.y);
+    await waitFor(async () => (await state(page)).level === win.level + 1 &&
+                                (await elementPoint(page, 'lobby-screen/StartButton')) !== null, 8000).catch(() => {});
+  }
+  results.next = await state(page);
+  return results;
+}
+
+async function main() {
+  const shots = process.env.SHOTS || '';
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'spellkeep-web-profile-'));
+  const server = await serve(webDir);
+  const base = `http://127.0.0.1:${server.address().port}/index.html`;
+  let browser = await launchBrowser(profile);
+  try {
+    const r = await play(browser, base, phone, shots);
+    const page = r.page;
+    check('the lobby shows with its start button', r.lobby.activeStates.includes('Lobby'),
+      `scene ${r.lobby.scene}, level ${r.lobby.level}, money ${r.lobby.money}, first frame after ${r.page.firstFrameMs} ms`);
+    check('a touch tap on the start button starts the battle', r.started);
+    check('a touch drag turns the view', r.turn > 0.05, `facing moved by ${r.turn.toFixed(3)}`);
+    check('holding a finger down fires', r.projectiles > 0, `${r.projectiles} projectiles in flight`);
+    check('F2 wins the battle and shows the victory screen', r.won && r.win.activeStates.includes('Win'));
+    check('the victory pays a reward', r.reward > 0, `money ${r.win.money - r.reward} -> ${r.win.money}`);
+    check('the next button leads to the next level', r.next.level === r.win.level + 1,
+      `level ${r.win.level} -> ${r.next.level}, scene ${r.next.scene}`);
+    const saved = { money: r.next.money, level: r.next.level };
+
+    await leaveAndWaitForSave(browser, page);
+    await page.reload();
+    await page.evaluate(() => new Promise((done) => { const t = () => Module.calledRun ? done() : setTimeout(t, 50); t(); }));
+    await waitFor(async () => (await state(page)) && (await state(page)).money !== null, 20000);
+    const reloaded = await state(page);
+    check('after a reload the money and level are restored',
+      reloaded.money === saved.money && reloaded.level === saved.level,
+      `money ${reloaded.money}/${saved.money}, level ${reloaded.level}/${saved.level}`);
+    await browser.close();
+
+    browser = await launchBrowser(profile);
+    const again = await openGame(browser, base, phone);
+    await waitFor(async () => (await state(again)) && (await state(again)).money !== null, 20000);
+    const restarted = await state(again);
+    check('after a browser restart the money and level are restored',
+      restarted.money === saved.money && restarted.level === saved.level,
+      `money ${restarted.money}/${saved.money}, level ${restarted.level}/${saved.level}`);
+    const errors = again.errors.concat(page.errors);
+    check('no page errors', errors.length === 0, errors.slice(0, 3).join(' | '));
+
+    if (shots) {
+      for (const vp of [{ width: 412, height: 915, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+                        { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: false }]) {
+        const fresh = fs.mkdtempSync(path.join(os.tmpdir(), 'spellkeep-web-profile-'));
+        const b = await launchBrowser(fresh);
+        try { await play(b, base, vp, shots); } finally { await b.close(); fs.rmSync(fresh, { recursive: true, force: true }); }
+      }
+    }
+  } catch (e) {
+    check('the run went through', false, String(e && e.stack || e));
+  } finally {
+    await browser.close().catch(() => {});
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+}
+
+main();
