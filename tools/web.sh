@@ -199,11 +199,24 @@ case "$mode" in
       step "puppeteer-core from npm"
       (cd "$cache" && npm install --silent --no-audit --no-fund --prefix "$cache" puppeteer-core@24 >/dev/null)
     fi
-    desktop_ms=
     if [ "$mode" = bench ]; then
+      # The desktop's figures for the same player: headless (the game without drawing) and a window
+      # on Mesa's software OpenGL at the phone's pixel size.
       [ -x build/spellkeep ] || tools/setup.sh build >/dev/null
-      desktop_ms=$(tools/web/desktop-frame.sh build/spellkeep)
+      step "the desktop build's frame time (the built-in player, 900 frames)"
+      scratch=$(mktemp -d)
+      t0=$(date +%s%N)
+      build/spellkeep --headless --frames 900 --autoplay --seed 1 --data-dir "$scratch/h" >/dev/null
+      t1=$(date +%s%N)
+      window_ms=$(SDL_VIDEODRIVER=offscreen build/spellkeep --frames 900 --autoplay --seed 1 --screen 720x1280 \
+        --data-dir "$scratch/w" 2>/dev/null | grep -oE 'median frame [0-9.]+' | awk '{print $3}')
+      rm -rf "$scratch"
+      headless_ms=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.2f", (b - a) / 1e6 / 900 }')
+      summary="headless ${headless_ms} ms per frame (start-up included); window 720x1280 on llvmpipe ${window_ms:-?} ms median frame"
+      echo "desktop: $summary"
+      printf '{"headlessMsPerFrame": %s, "windowMedianMs": %s, "summary": "%s"}\n' \
+        "$headless_ms" "${window_ms:-null}" "$summary" >"$out/bench-desktop.json"
     fi
-    NODE_PATH=$cache/node_modules WEB_DIR=$out DESKTOP_MS=$desktop_ms node "tools/web/$mode.cjs" ;;
+    NODE_PATH=$cache/node_modules WEB_DIR=$out node "tools/web/$mode.cjs" ;;
   *) echo "usage: tools/web.sh [build|serve|test|bench]" >&2; exit 2 ;;
 esac

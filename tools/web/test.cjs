@@ -59,9 +59,21 @@ async function play(browser, base, viewport, shots) {
   results.started = await waitFor(() => inState(page, 'Run'), 5000).then(() => true, () => false);
   const moneyAtStart = (await state(page)).money;
 
+  // Holding a finger down fires (first: a battle without enemies ends within two seconds).
+  const w = viewport.width, h = viewport.height;
+  let most = 0;
+  if (touch) await page.touchscreen.touchStart(w * 0.5, h * 0.6);
+  else { await page.mouse.move(w * 0.5, h * 0.6); await page.mouse.down(); }
+  for (let i = 0; i < 10; i++) {
+    await sleep(100);
+    most = Math.max(most, await projectiles(page));
+    if (i === 4 && shots) await page.screenshot({ path: path.join(shots, `i15-${tag}-battle.png`) });
+  }
+  if (touch) await page.touchscreen.touchEnd(); else await page.mouse.up();
+  results.projectiles = most;
+
   // A drag across the lower half of the screen turns the view.
   const before = await facing(page);
-  const w = viewport.width, h = viewport.height;
   if (touch) {
     await page.touchscreen.touchStart(w * 0.3, h * 0.7);
     for (let i = 1; i <= 10; i++) { await page.touchscreen.touchMove(w * (0.3 + 0.04 * i), h * 0.7); await sleep(30); }
@@ -75,15 +87,6 @@ async function play(browser, base, viewport, shots) {
   await sleep(200);
   const after = await facing(page);
   results.turn = Math.hypot(after[0] - before[0], after[1] - before[1], after[2] - before[2]);
-
-  // Holding a finger down fires.
-  let most = 0;
-  if (touch) await page.touchscreen.touchStart(w * 0.5, h * 0.6);
-  else { await page.mouse.move(w * 0.5, h * 0.6); await page.mouse.down(); }
-  for (let i = 0; i < 15; i++) { await sleep(100); most = Math.max(most, await projectiles(page)); }
-  if (shots) await page.screenshot({ path: path.join(shots, `i15-${tag}-battle.png`) });
-  if (touch) await page.touchscreen.touchEnd(); else await page.mouse.up();
-  results.projectiles = most;
 
   // The forced win: F2 held until the battle checks it. The reward is paid as the coins fly in.
   await page.keyboard.down('F2');
