@@ -208,11 +208,13 @@ case "$mode" in
       t0=$(date +%s%N)
       build/spellkeep --headless --frames 900 --autoplay --seed 1 --data-dir "$scratch/h" >/dev/null
       t1=$(date +%s%N)
-      window_ms=$(SDL_VIDEODRIVER=offscreen build/spellkeep --frames 900 --autoplay --seed 1 --screen 720x1280 \
-        --data-dir "$scratch/w" 2>/dev/null | grep -oE 'median frame [0-9.]+' | awk '{print $3}')
+      # The window: level 1's battle, started and fired at by an input script, drawn at 720x1280.
+      echo '[{"frame": 20, "click": "lobby-screen/StartButton"}, {"frame": 30, "press": "game-screen"}]' >"$scratch/battle.json"
+      window_ms=$(SDL_VIDEODRIVER=offscreen build/spellkeep --frames 600 --scene level01 --input "$scratch/battle.json" \
+        --seed 1 --screen 720x1280 --data-dir "$scratch/w" 2>/dev/null | grep -oE 'median frame [0-9.]+' | awk '{print $3}')
       rm -rf "$scratch"
       headless_ms=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.2f", (b - a) / 1e6 / 900 }')
-      summary="headless ${headless_ms} ms per frame (start-up included); window 720x1280 on llvmpipe ${window_ms:-?} ms median frame"
+      summary="headless autoplay ${headless_ms} ms per frame (start-up included, nothing drawn); battle in a 720x1280 window on llvmpipe ${window_ms:-?} ms median frame"
       echo "desktop: $summary"
       printf '{"headlessMsPerFrame": %s, "windowMedianMs": %s, "summary": "%s"}\n' \
         "$headless_ms" "${window_ms:-null}" "$summary" >"$out/bench-desktop.json"

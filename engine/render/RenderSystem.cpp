@@ -448,9 +448,12 @@ void RenderSystem::Impl::RenderDebug() {
     if (!imguiStarted) return;
     ImDrawData* data = ImGui::GetDrawData();
     if (!data) return;
+    stats->drawCalls += data->CmdListsCount;
+    // Nothing to draw (the usual case): skip the backend, whose saving and restoring of the GL state
+    // costs dozens of state queries, each a wait for the GPU process in a browser.
+    if (data->TotalVtxCount == 0) return;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplOpenGL3_RenderDrawData(data);
-    stats->drawCalls += data->CmdListsCount;
 }
 
 RenderSystem::RenderSystem() : _impl(std::make_unique<Impl>()) {}

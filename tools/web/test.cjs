@@ -51,6 +51,8 @@ async function play(browser, base, viewport, shots) {
   await waitFor(async () => (await elementPoint(page, 'lobby-screen/StartButton')) !== null, 20000);
   const lobby = await state(page);
   results.lobby = lobby;
+  results.canvas = await page.evaluate(() => [Module.canvas.clientWidth, Module.canvas.clientHeight,
+                                              Module.canvas.width, Module.canvas.height]);
   if (shots) await page.screenshot({ path: path.join(shots, `i15-${tag}-lobby.png`) });
 
   const start = await elementPoint(page, 'lobby-screen/StartButton');
@@ -59,20 +61,9 @@ async function play(browser, base, viewport, shots) {
   results.started = await waitFor(() => inState(page, 'Run'), 5000).then(() => true, () => false);
   const moneyAtStart = (await state(page)).money;
 
-  // Holding a finger down fires (first: a battle without enemies ends within two seconds).
+  // A drag across the lower half of the screen turns the view (done first and quickly: a level
+  // without enemies ends by itself within two seconds).
   const w = viewport.width, h = viewport.height;
-  let most = 0;
-  if (touch) await page.touchscreen.touchStart(w * 0.5, h * 0.6);
-  else { await page.mouse.move(w * 0.5, h * 0.6); await page.mouse.down(); }
-  for (let i = 0; i < 10; i++) {
-    await sleep(100);
-    most = Math.max(most, await projectiles(page));
-    if (i === 4 && shots) await page.screenshot({ path: path.join(shots, `i15-${tag}-battle.png`) });
-  }
-  if (touch) await page.touchscreen.touchEnd(); else await page.mouse.up();
-  results.projectiles = most;
-
-  // A drag across the lower half of the screen turns the view.
   const before = await facing(page);
   if (touch) {
     await page.touchscreen.touchStart(w * 0.3, h * 0.7);
@@ -84,9 +75,21 @@ async function play(browser, base, viewport, shots) {
     for (let i = 1; i <= 10; i++) { await page.mouse.move(w * (0.3 + 0.04 * i), h * 0.7); await sleep(30); }
     await page.mouse.up();
   }
-  await sleep(200);
   const after = await facing(page);
+  results.turnInBattle = await inState(page, 'Run');
   results.turn = Math.hypot(after[0] - before[0], after[1] - before[1], after[2] - before[2]);
+
+  // Holding a finger down fires.
+  let most = 0;
+  if (touch) await page.touchscreen.touchStart(w * 0.5, h * 0.6);
+  else { await page.mouse.move(w * 0.5, h * 0.6); await page.mouse.down(); }
+  for (let i = 0; i < 8; i++) {
+    await sleep(100);
+    most = Math.max(most, await projectiles(page));
+    if (i === 3 && shots) await page.screenshot({ path: path.join(shots, `i15-${tag}-battle.png`) });
+  }
+  if (touch) await page.touchscreen.touchEnd(); else await page.mouse.up();
+  results.projectiles = most;
 
   // The forced win: F2 held until the battle checks it. The reward is paid as the coins fly in.
   await page.keyboard.down('F2');
@@ -121,14 +124,26 @@ async function main() {
     const page = r.page;
     check('the lobby shows with its start button', r.lobby.activeStates.includes('Lobby'),
       `scene ${r.lobby.scene}, level ${r.lobby.level}, money ${r.lobby.money}, first frame after ${r.page.firstFrameMs} ms`);
+    const dpr = phone.deviceScaleFactor;
+    check('the canvas fills the page at the device\'s pixel ratio',
+      r.canvas[0] === phone.width && r.canvas[1] === phone.height &&
+      r.canvas[2] === phone.width * dpr && r.canvas[3] === phone.height * dpr, `canvas ${r.canvas.join(' ')}`);
     check('a touch tap on the start button starts the battle', r.started);
-    check('a touch drag turns the view', r.turn > 0.05, `facing moved by ${r.turn.toFixed(3)}`);
+    check('a touch drag turns the view', r.turn > 0.2, `facing moved by ${r.turn.toFixed(3)}${r.turnInBattle ? '' : ' (battle over)'}`);
     check('holding a finger down fires', r.projectiles > 0, `${r.projectiles} projectiles in flight`);
     check('F2 wins the battle and shows the victory screen', r.won && r.win.activeStates.includes('Win'));
     check('the victory pays a reward', r.reward > 0, `money ${r.win.money - r.reward} -> ${r.win.money}`);
     check('the next button leads to the next level', r.next.level === r.win.level + 1,
       `level ${r.win.level} -> ${r.next.level}, scene ${r.next.scene}`);
     const saved = { money: r.next.money, level: r.next.level };
+
+    // Turned to landscape: the canvas follows (the game reads its size every frame).
+    await page.setViewport({ ...phone, width: phone.height, height: phone.width });
+    const turned = await waitFor(() => page.evaluate((w, h) => Module.canvas.width === w && Module.canvas.height === h,
+      phone.height * dpr, phone.width * dpr), 3000).then(() => true, () => false);
+    const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    check('turning the phone resizes the canvas', turned, `canvas ${size.join('x')}`);
+    await page.setViewport(phone);
 
     await leaveAndWaitForSave(browser, page);
     await page.reload();
