@@ -26,6 +26,17 @@ async function elementPoint(page, objectPath) {
     return { x: o.screen[0] * c.clientWidth / c.width, y: (c.height - o.screen[1]) * c.clientHeight / c.height };
   }, objectPath);
 }
+// A finger (or the mouse) pressed at one point, moved to another over ten steps, and lifted.
+async function drag(page, touch, x0, y0, x1, y1) {
+  const input = touch ? page.touchscreen : page.mouse;
+  if (touch) await input.touchStart(x0, y0); else { await input.move(x0, y0); await input.down(); }
+  for (let i = 1; i <= 10; i++) {
+    const x = x0 + (x1 - x0) * i / 10, y = y0 + (y1 - y0) * i / 10;
+    if (touch) await input.touchMove(x, y); else await input.move(x, y);
+    await sleep(30);
+  }
+  if (touch) await input.touchEnd(); else await input.up();
+}
 const state = (page) => page.evaluate(() => Module.spellkeepState());
 const inState = async (page, name) => (await state(page)).activeStates.includes(name);
 const projectiles = (page) =>
@@ -65,16 +76,7 @@ async function play(browser, base, viewport, shots) {
   // without enemies ends by itself within two seconds).
   const w = viewport.width, h = viewport.height;
   const before = await facing(page);
-  if (touch) {
-    await page.touchscreen.touchStart(w * 0.3, h * 0.7);
-    for (let i = 1; i <= 10; i++) { await page.touchscreen.touchMove(w * (0.3 + 0.04 * i), h * 0.7); await sleep(30); }
-    await page.touchscreen.touchEnd();
-  } else {
-    await page.mouse.move(w * 0.3, h * 0.7);
-    await page.mouse.down();
-    for (let i = 1; i <= 10; i++) { await page.mouse.move(w * (0.3 + 0.04 * i), h * 0.7); await sleep(30); }
-    await page.mouse.up();
-  }
+  await drag(page, touch, w * 0.3, h * 0.7, w * 0.7, h * 0.7);
   const after = await facing(page);
   results.turnInBattle = await inState(page, 'Run');
   results.turn = Math.hypot(after[0] - before[0], after[1] - before[1], after[2] - before[2]);
@@ -90,6 +92,14 @@ async function play(browser, base, viewport, shots) {
   }
   if (touch) await page.touchscreen.touchEnd(); else await page.mouse.up();
   results.projectiles = most;
+
+  // A battle that goes on (one with enemies): the view turned back to the road, and a later picture
+  // once the first wave has come closer.
+  if (shots && await inState(page, 'Run')) {
+    await drag(page, touch, w * 0.7, h * 0.7, w * 0.3, h * 0.7);
+    await sleep(3000);
+    if (await inState(page, 'Run')) await page.screenshot({ path: path.join(shots, `i15-${tag}-battle.png`) });
+  }
 
   // The forced win: F2 held until the battle checks it. The reward is paid as the coins fly in.
   await page.keyboard.down('F2');
