@@ -82,24 +82,26 @@ fetch() {  # fetch PKG: the upstream tarball of a source package into $cache/src
   tar xf "$cache/src/$file" -C "$cache/src/$1" --strip-components=1
   echo "$cache/src/$1"
 }
-progress() {  # progress LOG CMD...: runs CMD into LOG, showing its latest [NN%] line every 20 s
+progress() {  # progress LOG CMD...: runs CMD into LOG, saying every 20 s how far it is
   local log=$1; shift
   "$@" >"$log" 2>&1 &
-  local pid=$! rc=0
+  local pid=$! rc=0 start=$SECONDS
   while kill -0 "$pid" 2>/dev/null; do
     sleep 20
-    kill -0 "$pid" 2>/dev/null && { grep -oE '^\[ *[0-9]+%\]' "$log" | tail -1 | sed "s|^|  $(basename "$log" .log) |"; }
+    kill -0 "$pid" 2>/dev/null || break
+    local at
+    at=$(grep -oE '^\[ *[0-9]+%\]' "$log" | tail -1 || true)
+    echo "  $(basename "$log" .log): ${at:-$(wc -l <"$log") lines of output} after $((SECONDS - start)) s"
   done
   wait "$pid" || rc=$?
-  [ $rc -eq 0 ] || { grep -E 'error' -A3 "$log" | head -40; echo "web: failed, see $log" >&2; exit $rc; }
+  [ $rc -eq 0 ] || { grep -iE 'error' -A3 "$log" | head -40; tail -5 "$log"; echo "web: failed, see $log" >&2; exit $rc; }
 }
 built() { [ -f "$cache/$1.done" ]; }
 mark() { touch "$cache/$1.done"; }
 cmake_dep() {  # cmake_dep NAME SRC [cmake args]: configure, build and install with Emscripten's toolchain
   local name=$1 src=$2; shift 2
-  emcmake cmake -S "$src" -B "$cache/build-$name" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DCMAKE_C_FLAGS="$em_flags" -DCMAKE_CXX_FLAGS="$em_flags" -DBUILD_SHARED_LIBS=OFF "$@" >"$cache/$name-configure.log" 2>&1 ||
-    { tail -30 "$cache/$name-configure.log"; exit 1; }
+  progress "$cache/$name-configure.log" emcmake cmake -S "$src" -B "$cache/build-$name" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_FLAGS="$em_flags" -DCMAKE_CXX_FLAGS="$em_flags" -DBUILD_SHARED_LIBS=OFF "$@"
   progress "$cache/$name-build.log" cmake --build "$cache/build-$name" -j"$jobs"
   cmake --install "$cache/build-$name" >/dev/null
 }
