@@ -4,6 +4,9 @@
 #include "game/progression/CoinParticlesCollector.h"
 #include "game/progression/CoinPartilces.h"
 #include "game/progression/CoinWidget.h"
+#include "game/progression/PlayerElementsUpgradePopup.h"
+#include "game/progression/SkillsRouletteScreen.h"
+#include "game/progression/UpgradeSkillsPopup.h"
 #include "game/progression/Win.h"
 #include "game/progression/WinScreen.h"
 #include "game/ui/ChooseWidget.h"
@@ -23,6 +26,11 @@ void RegisterUiTypes() {
     r.AddComponent<Ui::CoinWidget>("CoinWidget");
     r.AddComponent<Game::WinScreen>("WinScreen");
     r.AddComponent<Game::Win>("Win");
+    r.AddComponent<Ui::PlayerElementsUpgradePopup>("PlayerElementsUpgradePopup");
+    r.AddComponent<Ui::UpgradeSkillsPopup>("UpgradeSkillsPopup");
+    r.AddMethod<Ui::UpgradeSkillsPopup>("Open", &Ui::UpgradeSkillsPopup::Open);
+    r.AddMethod<Ui::UpgradeSkillsPopup>("Close", &Ui::UpgradeSkillsPopup::Close);
+    r.AddComponent<Game::SkillsRouletteScreen>("SkillsRouletteScreen");
 }
 
 }  // namespace Client
