@@ -75,6 +75,27 @@ TEST_F(SkillsRouletteTest, FourIconsSpinTwentyStepsOfTheCurvesPauseAndSettleOnTh
     for (int j = 0; j < 3; ++j) EXPECT_EQ(Shown(j), sprites[static_cast<std::size_t>(result[static_cast<std::size_t>(j)])]) << j;
 }
 
+TEST_F(SkillsRouletteTest, TheSpinSlowsAlongARisingCurve) {
+    // 0.02 s after the first step rising to 0.3 s after the last: the screen's own curve is replaced
+    // by one given to the routine.
+    Engine::FloatCurve curve;
+    curve.keys = {{0, 0.02f, 0, 0.28f}, {1, 0.3f, 0.28f, 0}};
+    std::vector<double> changes;
+    bool done = false;
+    screen->StartRoutine(screen->RouletteIconsAnimation({"a", "b", "c", "d"}, curve, [&](std::vector<int>) { done = true; }));
+    std::string last = Shown(0);
+    while (!done && world.time() < 10) {
+        world.Frame(kDt);
+        if (Shown(0) != last) changes.push_back(world.time()), last = Shown(0);
+    }
+    ASSERT_EQ(changes.size(), 19u);
+    const double firstGap = changes[1] - changes[0], lastGap = changes[18] - changes[17];
+    EXPECT_LT(firstGap, 0.06);
+    EXPECT_GT(lastGap, 0.25);
+    for (std::size_t i = 2; i < changes.size(); ++i)
+        EXPECT_GE(changes[i] - changes[i - 1], changes[i - 1] - changes[i - 2] - kDt - 1e-6) << i;
+}
+
 TEST_F(SkillsRouletteTest, TheSpinStopsWithoutACallWhenTheScreenIsHidden) {
     bool called = false;
     screen->PlayRoulleteAnimation({"a", "b", "c", "d"}, [&](std::vector<int>) { called = true; });
