@@ -16,7 +16,8 @@ struct NavMeshBuildSettings {
     float agentHeight = 2.0f;  // lower clearances are not walkable
     float maxClimb = 0.4f;     // steps up to this height are walkable
     float maxSlope = 45.0f;
-    int crowdCapacity = 128;   // agents the crowd holds before it has to grow
+    // Agents the crowd holds before it has to grow: room for a level's waves of a few hundred.
+    int crowdCapacity = 512;
 };
 
 class NavMeshBuilder {

@@ -15,6 +15,7 @@
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavObstacle.h"
 #include "engine/navigation/NavWalkable.h"
+#include "engine/navigation/NavigationSettings.h"
 
 namespace Engine {
 
@@ -70,7 +71,6 @@ struct NavigationWorld::Impl {
     int capacity = 0;
     int inCrowd = 0;
     std::vector<NavAgent*> agents;
-    std::vector<NavAgent*> scratch;
 
     const dtCrowdAgent* Get(const NavAgent& a) const {
         return a._crowdIndex >= 0 ? crowd->getAgent(a._crowdIndex) : nullptr;
@@ -87,6 +87,14 @@ NavigationWorld::~NavigationWorld() {
 }
 
 bool NavigationWorld::hasNavMesh() const { return _impl->crowd != nullptr; }
+int NavigationWorld::crowdCapacity() const { return _impl->crowd ? _impl->capacity : 0; }
+
+void NavigationWorld::SceneLoaded(World& world) {
+    ForEachActive(world, [&](Component& c) {
+        if (auto* s = dynamic_cast<NavigationSettings*>(&c)) _settings = s->settings();
+    });
+    Rebuild();
+}
 
 void NavigationWorld::Rebuild() {
     Impl& m = *_impl;
@@ -226,24 +234,53 @@ void NavigationWorld::TakeOff(NavAgent& agent) {
     --m.inCrowd;
 }
 
-// A new crowd of twice the size; everyone on the mesh is put back and asks for its path again.
+// A crowd cannot be resized: a new one of twice the size takes over every agent where it stands,
+// with its path, target and velocity, so nobody waits for a new path. Requests still in the old
+// crowd's queue are asked again.
 void NavigationWorld::Grow() {
     Impl& m = *_impl;
-    m.capacity *= 2;
-    m.crowd = CreateCrowd(m.capacity, _settings.agentRadius, *m.mesh);
-    m.inCrowd = 0;
-    if (!m.crowd) {
-        Log::Error("Navigation crowd could not grow to " + std::to_string(m.capacity) + " agents");
-        for (NavAgent* a : m.agents) a->_crowdIndex = -1;
-        return;
+    const int capacity = m.capacity * 2;
+    CrowdPtr grown = CreateCrowd(capacity, _settings.agentRadius, *m.mesh);
+    if (!grown) {
+        Log::Error("Navigation crowd could not grow to " + std::to_string(capacity) + " agents");
+        return;  // the old crowd stays; newcomers stay off the mesh
     }
-    m.scratch.clear();
-    for (NavAgent* a : m.agents)
-        if (a->_crowdIndex >= 0) {
-            a->_crowdIndex = -1;
-            m.scratch.push_back(a);
+    CrowdPtr old = std::move(m.crowd);
+    m.crowd = std::move(grown);
+    m.capacity = capacity;
+    m.inCrowd = 0;
+    for (NavAgent* a : m.agents) {
+        if (a->_crowdIndex < 0) continue;
+        const dtCrowdAgent& was = *old->getAgent(a->_crowdIndex);
+        a->_crowdIndex = m.crowd->addAgent(was.npos, &was.params);
+        if (a->_crowdIndex < 0) continue;
+        ++m.inCrowd;
+        dtCrowdAgent& now = *m.crowd->getEditableAgent(a->_crowdIndex);
+        dtVcopy(now.vel, was.vel);
+        dtVcopy(now.dvel, was.dvel);
+        dtVcopy(now.nvel, was.nvel);
+        now.desiredSpeed = was.desiredSpeed;
+        if (IsPending(was.targetState)) {
+            m.crowd->requestMoveTarget(a->_crowdIndex, was.targetRef, was.targetPos);
+            continue;
         }
-    for (NavAgent* a : m.scratch) Place(*a);
+        if (was.targetState == DT_CROWDAGENT_TARGET_VALID && was.corridor.getFirstPoly() != now.corridor.getFirstPoly()) {
+            m.crowd->requestMoveTarget(a->_crowdIndex, was.targetRef, was.targetPos);  // placed on another polygon
+            continue;
+        }
+        if (was.corridor.getPathCount() > 0)
+            now.corridor.setCorridor(was.corridor.getTarget(), was.corridor.getPath(), was.corridor.getPathCount());
+        std::copy(std::begin(was.cornerVerts), std::end(was.cornerVerts), std::begin(now.cornerVerts));
+        std::copy(std::begin(was.cornerFlags), std::end(was.cornerFlags), std::begin(now.cornerFlags));
+        std::copy(std::begin(was.cornerPolys), std::end(was.cornerPolys), std::begin(now.cornerPolys));
+        now.ncorners = was.ncorners;
+        now.partial = was.partial;
+        now.targetState = was.targetState;
+        now.targetRef = was.targetRef;
+        dtVcopy(now.targetPos, was.targetPos);
+        now.targetReplanTime = was.targetReplanTime;
+        now.topologyOptTime = was.topologyOptTime;
+    }
 }
 
 void NavigationWorld::RequestPath(NavAgent& agent) {

@@ -23,10 +23,12 @@ public:
     void Rebuild();
     bool hasNavMesh() const;
     const NavMeshBuildSettings& settings() const { return _settings; }
-    // Takes effect at the next build.
+    // Takes effect at the next build. A scene with a NavigationSettings component sets them at its load.
     void settings(const NavMeshBuildSettings& value) { _settings = value; }
+    // Agents the crowd has room for now; it doubles when full, keeping everyone's path.
+    int crowdCapacity() const;
 
-    void SceneLoaded(World&) override { Rebuild(); }
+    void SceneLoaded(World& world) override;
     void Animate(World&, float dt) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -9,6 +10,7 @@
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavObstacle.h"
 #include "engine/navigation/NavWalkable.h"
+#include "engine/navigation/NavigationSettings.h"
 #include "engine/navigation/NavigationTypes.h"
 #include "engine/navigation/NavigationWorld.h"
 
@@ -229,6 +231,57 @@ TEST_F(NavAgentTest, AWaveOfAgentsAllGetPathsWithinAFewFramesAndWalk) {
         EXPECT_LT(a->remainingDistance(), 30.0f);
         EXPECT_GT(a->velocity().magnitude(), 0.1f);
     }
+}
+
+// The crowd doubles when full: the agents already walking keep their paths and go on at once.
+TEST_F(NavAgentTest, AFullCrowdGrowsWithoutDroppingAnyonesPath) {
+    NavMeshBuildSettings s;
+    s.crowdCapacity = 4;
+    nav().settings(s);
+    Ground({}, {30, 0, 30});
+    Obstacle({0, 0, 0}, {10, 2, 1});
+    nav().Rebuild();
+    std::vector<NavAgent*> walkers;
+    for (int i = 0; i < 4; ++i) {
+        walkers.push_back(Agent({-6.0f + i * 4.0f, 0, -8}));
+        walkers.back()->destination({-6.0f + i * 4.0f, 0, 8});
+    }
+    ASSERT_GT(StepUntil([&] {
+        for (NavAgent* a : walkers)
+            if (a->pathPending() || !a->hasPath()) return false;
+        return true;
+    }, 10), 0);
+    Step(10);
+    std::vector<float> remaining;
+    for (NavAgent* a : walkers) remaining.push_back(a->remainingDistance());
+
+    Agent({0, 0, -12})->destination({0, 0, 12});
+    EXPECT_EQ(nav().crowdCapacity(), 8);
+    for (std::size_t i = 0; i < walkers.size(); ++i) {
+        EXPECT_FALSE(walkers[i]->pathPending()) << i;
+        EXPECT_TRUE(walkers[i]->hasPath()) << i;
+        EXPECT_NEAR(walkers[i]->remainingDistance(), remaining[i], 1e-3f) << i;
+        EXPECT_GT(walkers[i]->velocity().magnitude(), 0.5f) << i;
+    }
+    Step();
+    for (std::size_t i = 0; i < walkers.size(); ++i) EXPECT_LT(walkers[i]->remainingDistance(), remaining[i]) << i;
+}
+
+TEST_F(NavAgentTest, ASceneSizesItsCrowdFromItsNavigationSettings) {
+    EXPECT_GE(NavMeshBuildSettings{}.crowdCapacity, 300);  // a level's waves fit without growing
+    world.SetSceneFactory([](const std::string&, std::vector<std::unique_ptr<SceneObject>>& roots, std::string&) {
+        auto o = std::make_unique<SceneObject>("Level");
+        NavMeshBuildSettings s;
+        s.crowdCapacity = 300;
+        o->AddComponent<NavigationSettings>()->settings(s);
+        o->AddComponent<NavWalkable>()->size({20, 0, 20});
+        roots.push_back(std::move(o));
+        return true;
+    });
+    nav();
+    ASSERT_TRUE(world.LoadScene("level"));
+    Step();
+    EXPECT_EQ(nav().crowdCapacity(), 300);
 }
 
 TEST_F(NavAgentTest, ResetPathStopsTheAgentWhereItIs) {
