@@ -4,11 +4,21 @@
 
 #include "engine/content/Reflector.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/navigation/NavigationWorld.h"
 
 namespace Engine {
 
 void NavObstacle::size(Vec3 value) {
     _size = {std::max(value.x, 0.0f), std::max(value.y, 0.0f), std::max(value.z, 0.0f)};
+}
+
+void NavObstacle::OnActivate() {
+    if (auto* nav = World::Current().FindSystem<NavigationWorld>()) nav->ObstaclesChanged();
+}
+
+void NavObstacle::OnDeactivate() {
+    if (auto* nav = World::Current().FindSystem<NavigationWorld>()) nav->ObstaclesChanged();
 }
 
 Mat4 NavObstacle::boxToWorld() const {

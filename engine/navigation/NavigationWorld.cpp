@@ -14,6 +14,7 @@
 #include "engine/navigation/DetourUtil.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavObstacle.h"
+#include "engine/navigation/NavMeshBake.h"
 #include "engine/navigation/NavWalkable.h"
 #include "engine/navigation/NavigationSettings.h"
 
@@ -67,6 +68,16 @@ void ForEachActive(const World& world, F&& f) {
 
 struct NavigationWorld::Impl {
     NavMeshPtr mesh;
+    std::vector<unsigned char> data;
+    std::uint64_t inputHash = 0;
+    bool fromBake = false;
+    // The carving boxes the mesh was made with, to notice when one moves.
+    struct Carve {
+        Ref<NavObstacle> obstacle;
+        Mat4 boxToWorld;
+    };
+    std::vector<Carve> carves;
+    bool obstaclesChanged = false;
     CrowdPtr crowd;
     int capacity = 0;
     int inCrowd = 0;
@@ -93,15 +104,47 @@ void NavigationWorld::SceneLoaded(World& world) {
     ForEachActive(world, [&](Component& c) {
         if (auto* s = dynamic_cast<NavigationSettings*>(&c)) _settings = s->settings();
     });
-    Rebuild();
+    const std::string scene = world.sceneName();
+    Make(&scene);
 }
 
-void NavigationWorld::Rebuild() {
+std::uint64_t NavigationWorld::inputHash() const { return _impl->inputHash; }
+const std::vector<unsigned char>& NavigationWorld::meshData() const { return _impl->data; }
+bool NavigationWorld::meshFromBake() const { return _impl->mesh && _impl->fromBake; }
+void NavigationWorld::ObstaclesChanged() { _impl->obstaclesChanged = true; }
+
+bool NavigationWorld::WriteBake(const std::string& sceneName) const {
+    if (!_impl->mesh) return false;
+    NavMeshBake bake;
+    bake.inputHash = _impl->inputHash;
+    bake.tileData = _impl->data;
+    return bake.Write(NavMeshBake::PathFor(sceneName));
+}
+
+bool NavigationWorld::ObstaclesMoved() const {
+    const Impl& m = *_impl;
+    if (m.obstaclesChanged) return true;
+    for (const Impl::Carve& c : m.carves) {
+        const NavObstacle* o = c.obstacle.get();
+        if (!o || !o->isActive()) return true;
+        const Mat4 now = o->boxToWorld();
+        if (!std::equal(std::begin(now.m), std::end(now.m), std::begin(c.boxToWorld.m))) return true;
+    }
+    return false;
+}
+
+void NavigationWorld::Rebuild() { Make(nullptr); }
+
+void NavigationWorld::Make(const std::string* bakedScene) {
     Impl& m = *_impl;
     for (NavAgent* a : m.agents) a->_crowdIndex = -1;
     m.inCrowd = 0;
     m.crowd.reset();
     m.mesh.reset();
+    m.data.clear();
+    m.carves.clear();
+    m.obstaclesChanged = false;
+    m.fromBake = false;
 
     NavMeshBuilder builder(_settings);
     if (World::HasCurrent()) {
@@ -114,15 +157,43 @@ void NavigationWorld::Rebuild() {
                 w->AppendTriangles(vertices, triangles);
                 builder.AddTriangles(vertices, triangles);
             } else if (auto* o = dynamic_cast<NavObstacle*>(&c)) {
-                builder.AddObstacle(o->boxToWorld());
+                const Mat4 box = o->boxToWorld();
+                builder.AddObstacle(box);
+                m.carves.push_back({Ref<NavObstacle>(o), box});
             }
         });
     }
-    std::string error;
-    std::vector<unsigned char> data = builder.Build(error);
-    if (!error.empty()) Log::Error("Navigation mesh not built: " + error);
+    m.inputHash = builder.InputHash();
+    std::vector<unsigned char> data;
+    if (bakedScene && !builder.empty()) {
+        NavMeshBake bake;
+        const auto file = NavMeshBake::PathFor(*bakedScene);
+        const bool found = NavMeshBake::Read(file, bake);
+        if (found && bake.inputHash == m.inputHash) {
+            data = std::move(bake.tileData);
+            m.fromBake = true;
+        } else {
+            Log::Warning("Scene \"" + *bakedScene + "\": " +
+                         (found ? "its baked navigation mesh was made from other walkable geometry"
+                                : "no baked navigation mesh at " + file.string()) +
+                         "; built at load (rebake: build/spellkeep --bake-navmesh)");
+        }
+    }
+    if (!m.fromBake) {
+        std::string error;
+        data = builder.Build(error);
+        if (!error.empty()) Log::Error("Navigation mesh not built: " + error);
+    }
+    if (!data.empty()) m.mesh = CreateNavMesh(data);
+    if (!m.mesh && m.fromBake) {
+        Log::Warning("Scene \"" + *bakedScene + "\": Detour rejected its baked navigation mesh; built at load");
+        m.fromBake = false;
+        std::string error;
+        data = builder.Build(error);
+        if (!error.empty()) Log::Error("Navigation mesh not built: " + error);
+        if (!data.empty()) m.mesh = CreateNavMesh(data);
+    }
     if (!data.empty()) {
-        m.mesh = CreateNavMesh(data);
         m.capacity = std::max({_settings.crowdCapacity, static_cast<int>(m.agents.size()), 1});
         if (m.mesh) m.crowd = CreateCrowd(m.capacity, _settings.agentRadius, *m.mesh);
         if (!m.crowd) {
@@ -130,11 +201,13 @@ void NavigationWorld::Rebuild() {
             m.mesh.reset();
         }
     }
+    if (m.mesh) m.data = std::move(data);
     for (NavAgent* a : m.agents) Place(*a);
 }
 
 void NavigationWorld::Animate(World&, float dt) {
     Impl& m = *_impl;
+    if (dt > 0 && ObstaclesMoved()) Rebuild();
     if (!m.crowd || dt <= 0) return;
     for (NavAgent* a : m.agents) {
         Transform* t = a->transform();

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavAgent.h"
@@ -282,6 +285,87 @@ TEST_F(NavAgentTest, ASceneSizesItsCrowdFromItsNavigationSettings) {
     ASSERT_TRUE(world.LoadScene("level"));
     Step();
     EXPECT_EQ(nav().crowdCapacity(), 300);
+}
+
+// A scene's mesh comes from its bake when that was made from the same walkable input; otherwise it
+// is built at load with a warning naming the scene.
+TEST_F(NavAgentTest, ASceneLoadsItsBakeOnlyWhenItWasMadeFromTheSameGeometry) {
+    const auto dir = std::filesystem::temp_directory_path() / ("sk-navbake-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "scenes");
+    const std::filesystem::path previousRoot = Content::Root();
+    Content::SetRoot(dir);
+    float groundSize = 20;
+    world.SetSceneFactory([&](const std::string&, std::vector<std::unique_ptr<SceneObject>>& roots, std::string&) {
+        auto o = std::make_unique<SceneObject>("Ground");
+        o->AddComponent<NavWalkable>()->size({groundSize, 0, groundSize});
+        auto wall = std::make_unique<SceneObject>("Wall");
+        wall->AddComponent<NavObstacle>()->size({4, 2, 1});
+        roots.push_back(std::move(o));
+        roots.push_back(std::move(wall));
+        return true;
+    });
+    auto load = [&] {
+        Log::StartCapture();
+        EXPECT_TRUE(world.LoadScene("field"));
+        Step();
+        Log::StopCapture();
+        return Log::Contains("Scene \"field\"", LogLevel::Warning);
+    };
+    const auto bakeFile = dir / "scenes/field.navmesh";
+
+    EXPECT_TRUE(load()) << "no bake yet";
+    EXPECT_FALSE(nav().meshFromBake());
+    ASSERT_TRUE(nav().WriteBake("field"));
+    const std::vector<unsigned char> built = nav().meshData();
+
+    EXPECT_FALSE(load());
+    EXPECT_TRUE(nav().meshFromBake());
+    EXPECT_EQ(nav().meshData(), built);
+    NavAgent* agent = Agent({0, 0, -5});
+    agent->destination({0, 0, 5});
+    EXPECT_GT(StepUntil([&] { return agent->hasPath() && !agent->pathPending(); }, 10), 0);
+
+    groundSize = 24;  // the level's geometry changed after the bake
+    EXPECT_TRUE(load());
+    EXPECT_FALSE(nav().meshFromBake());
+    EXPECT_TRUE(nav().hasNavMesh());
+    EXPECT_NE(nav().meshData(), built);
+
+    groundSize = 20;
+    std::filesystem::resize_file(bakeFile, 30);  // cut short
+    EXPECT_TRUE(load());
+    EXPECT_FALSE(nav().meshFromBake());
+    EXPECT_EQ(nav().meshData(), built);
+    Content::SetRoot(previousRoot);
+    std::filesystem::remove_all(dir);
+}
+
+// A carving obstacle that moves, appears or goes changes the mesh in the next navigation step.
+TEST_F(NavAgentTest, ACarvingObstacleThatMovesUpdatesTheMesh) {
+    Ground({}, {20, 0, 20});
+    NavObstacle* wall = Obstacle({0, 0, 0}, {6, 2, 1});
+    nav().Rebuild();
+    const std::vector<unsigned char> first = nav().meshData();
+    const std::uint64_t firstHash = nav().inputHash();
+    Step();
+    EXPECT_EQ(nav().meshData(), first);  // nothing moved: no build
+
+    wall->transform()->position({4, 0, 3});
+    Step();
+    EXPECT_NE(nav().inputHash(), firstHash);
+    const std::uint64_t movedHash = nav().inputHash();
+
+    wall->sceneObject()->SetActive(false);
+    Step();
+    EXPECT_NE(nav().inputHash(), movedHash);
+    EXPECT_NE(nav().inputHash(), firstHash);
+
+    wall->sceneObject()->SetActive(true);
+    wall->transform()->position({0, 0, 0});
+    Step();
+    EXPECT_EQ(nav().inputHash(), firstHash);
+    EXPECT_EQ(nav().meshData(), first);
 }
 
 TEST_F(NavAgentTest, ResetPathStopsTheAgentWhereItIs) {
