@@ -7,6 +7,12 @@
 
 namespace Engine {
 
+void Transform::Touch() {
+    ++_version;
+    ++sChangeEpoch;
+    if (World* w = _owner->world()) w->NoteMoved(*this, _movedMark);
+}
+
 Transform* Transform::parent() const {
     SceneObject* p = _owner->parent();
     return p ? p->transform() : nullptr;

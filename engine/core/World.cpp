@@ -40,6 +40,8 @@ void PreOrder(SceneObject* root, F&& visit) {
 World::World() : _previous(gCurrent) { gCurrent = this; }
 
 World::~World() {
+    _trackMoves = false;
+    _moved.clear();
     // Tear down in the same order as a scene unload, persistent objects last.
     auto all = std::move(_roots);
     _roots.clear();

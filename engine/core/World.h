@@ -107,6 +107,20 @@ public:
     void CancelTimedCalls(Component* owner);
     // Components walked by the per-frame step (only those that define it).
     std::size_t liveComponentCount() const { return _updateList.size(); }
+    // Transforms whose own placement changed since the last TakeMovedTransforms, each listed once, for
+    // a system that mirrors placements (physics syncs only what moved, and what lies below it). Kept
+    // only once some system has asked for them.
+    void TrackMovedTransforms() { _trackMoves = true; }
+    void NoteMoved(Transform& t, std::uint64_t& mark) {
+        if (!_trackMoves || mark == _moveGeneration) return;
+        mark = _moveGeneration;
+        _moved.emplace_back(&t);
+    }
+    void TakeMovedTransforms(std::vector<Ref<Transform>>& out) {
+        out.swap(_moved);
+        _moved.clear();
+        ++_moveGeneration;
+    }
     // An object was switched on or off or moved in the hierarchy: who is active may have changed.
     void NoteHierarchyChange() { ++_hierarchyChanges; }
 
@@ -149,6 +163,9 @@ private:
     std::vector<Component*> _pendingList;  // activated since the last first-frame step
     bool _listsDirty = false;
     std::uint64_t _hierarchyChanges = 0;
+    bool _trackMoves = false;
+    std::uint64_t _moveGeneration = 1;
+    std::vector<Ref<Transform>> _moved;
     // While a scene (or the world) is torn down, roots created meanwhile join it.
     std::vector<std::unique_ptr<SceneObject>>* _unloadingRoots = nullptr;
 
