@@ -13,13 +13,15 @@ void NavObstacle::size(Vec3 value) {
     _size = {std::max(value.x, 0.0f), std::max(value.y, 0.0f), std::max(value.z, 0.0f)};
 }
 
-void NavObstacle::OnActivate() {
-    if (auto* nav = World::Current().FindSystem<NavigationWorld>()) nav->ObstaclesChanged();
+namespace {
+void TellNavigation(const NavObstacle& o) {
+    if (World* w = o.sceneObject()->world())
+        if (auto* nav = w->FindSystem<NavigationWorld>()) nav->ObstaclesChanged();
 }
+}  // namespace
 
-void NavObstacle::OnDeactivate() {
-    if (auto* nav = World::Current().FindSystem<NavigationWorld>()) nav->ObstaclesChanged();
-}
+void NavObstacle::OnActivate() { TellNavigation(*this); }
+void NavObstacle::OnDeactivate() { TellNavigation(*this); }
 
 Mat4 NavObstacle::boxToWorld() const {
     return transform()->localToWorldMatrix() * Mat4::TRS(_center, Quat::identity(), _size);

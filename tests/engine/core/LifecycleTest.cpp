@@ -374,10 +374,10 @@ TEST_F(LifecycleTest, EveryComponentGetsOneFirstFrameStepBeforeItsFirstUpdate) {
 
 class Delayed : public Component {
 public:
-    int fired = 0;
+    int* fired = nullptr;  // outlives the component
 
 protected:
-    void OnCreate() override { Invoke([this] { ++fired; }, 0.0f); }
+    void OnCreate() override { Invoke([this] { ++*fired; }, 0.0f); }
 };
 
 // The timed call is due in the frame of the destruction request; it must not fire.
@@ -394,15 +394,19 @@ TEST_F(LifecycleTest, DestroyingTheComponentItsObjectOrAnAncestorStopsTimedCalls
         World w;
         SceneObject* parent = w.CreateObject("parent");
         SceneObject* o = w.CreateObject("o", parent->transform());
-        auto* d = o->AddComponent<Delayed>();
-        Ref<Delayed> ref(d);
+        int fired = 0;
+        auto d = std::make_unique<Delayed>();
+        d->fired = &fired;
+        Delayed* raw = d.get();
+        o->AddComponent(std::move(d));
+        Ref<Delayed> ref(raw);
         Probe* killer = AddProbe(w.CreateObject("killer"), "killer");
         bool done = false;
         killer->onUpdate = [&](Probe&) {
-            if (!std::exchange(done, true)) c.destroy(parent, o, d);
+            if (!std::exchange(done, true)) c.destroy(parent, o, raw);
         };
         w.Frame(1.0 / 60);
-        EXPECT_EQ(d->fired, 0) << c.what;
+        EXPECT_EQ(fired, 0) << c.what;
         EXPECT_FALSE(ref) << c.what;
     }
 }
