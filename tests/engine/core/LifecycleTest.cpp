@@ -463,4 +463,35 @@ TEST_F(LifecycleTest, RoutineStartedInTheCreationStepRuns) {
     EXPECT_FALSE(Log::Contains("StartRoutine", LogLevel::Warning));
 }
 
+class LateOnly : public Component {
+public:
+    int late = 0;
+
+protected:
+    void OnLateUpdate() override { ++late; }
+};
+class NoSteps : public Component {};
+
+// Only components that define the per-frame step are walked by it; the others keep their own steps.
+TEST_F(LifecycleTest, PerFrameStepsWalkOnlyTheComponentsThatDefineThem) {
+    SceneObject* o = world.CreateObject("o");
+    auto* late = o->AddComponent<LateOnly>();
+    for (int i = 0; i < 50; ++i) o->AddComponent<NoSteps>();
+    AddProbe(o, "p");
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(world.liveComponentCount(), 1u);  // the probe
+    EXPECT_EQ(late->late, 3);
+    EXPECT_EQ(Count("p.update"), 3);
+    EXPECT_EQ(Count("p.late"), 3);
+    // Switched off and on again, each keeps exactly its own steps.
+    o->SetActive(false);
+    Frame();
+    o->SetActive(true);
+    gSteps.clear();
+    Frame();
+    EXPECT_EQ(late->late, 4);
+    EXPECT_EQ(gSteps, (std::vector<std::string>{"p.update", "p.late"}));
+    EXPECT_EQ(world.liveComponentCount(), 1u);
+}
+
 }  // namespace
