@@ -25,6 +25,8 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("--dump-state", o.dumpStateFile, "write the game state as JSON at exit");
     cli.add_option("--screenshot", o.screenshotFile, "write what the window shows to a PNG at the end");
     cli.add_flag("--autoplay", o.autoplay, "let the built-in player play");
+    cli.add_flag("--bake-navmesh", o.bakeNavMesh,
+                 "build the navigation mesh of every scene and write it next to the scene, then exit");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -43,7 +45,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
         o.screenWidth = std::stoi(m[1]);
         o.screenHeight = std::stoi(m[2]);
     }
-    if (o.headless && o.frames < 0 && o.inputFile.empty()) {
+    if (o.headless && o.frames < 0 && o.inputFile.empty() && !o.bakeNavMesh) {
         std::fprintf(stderr, "--headless needs --frames N (or an --input script)\n");
         return 2;
     }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/Autoplayer.h"
+#include "app/NavMeshBaking.h"
 #include "app/StateDump.h"
 #include "app/TypeRegistration.h"
 #include "app/WindowMode.h"
@@ -59,6 +60,7 @@ int RunApplication(const AppOptions& options) {
 
     Engine::Content::SetRoot(options.contentDir.empty() ? std::filesystem::path(SPELLKEEP_CONTENT_DIR)
                                                         : std::filesystem::path(options.contentDir));
+    if (options.bakeNavMesh) return BakeNavMeshes(options);
 
     const std::filesystem::path dataDir =
         options.dataDir.empty() ? Engine::DefaultDataFolder() : std::filesystem::path(options.dataDir);

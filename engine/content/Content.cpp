@@ -38,11 +38,42 @@ struct ContentState {
     std::map<std::string, std::shared_ptr<TemplateData>> templates;
     std::map<std::string, std::unique_ptr<Asset>> assets;
     std::vector<std::string> instancing;  // templates being instanced, to refuse cycles
+    // What the loads in progress have cached (true: an asset), so that a failed load takes back
+    // everything it brought in: an asset loaded through it may refer to it.
+    std::vector<std::pair<bool, std::string>> cachedByLoads;
+    int loadDepth = 0;
 };
 ContentState& State() {
     static ContentState s;
     return s;
 }
+
+// One load of a template or an asset, nested loads included.
+class LoadScope {
+public:
+    LoadScope() : _mark(State().cachedByLoads.size()) { ++State().loadDepth; }
+    ~LoadScope() {
+        if (--State().loadDepth == 0) State().cachedByLoads.clear();
+    }
+    LoadScope(const LoadScope&) = delete;
+    LoadScope& operator=(const LoadScope&) = delete;
+    static void Cached(bool asset, const std::string& path) { State().cachedByLoads.emplace_back(asset, path); }
+    // Drops, newest first, everything cached since this load began.
+    void Failed() {
+        auto& s = State();
+        while (s.cachedByLoads.size() > _mark) {
+            auto [asset, path] = s.cachedByLoads.back();
+            s.cachedByLoads.pop_back();
+            if (asset)
+                s.assets.erase(path);
+            else
+                s.templates.erase(path);
+        }
+    }
+
+private:
+    std::size_t _mark;
+};
 
 // Content paths stay inside the content folder.
 std::string CheckedPath(const std::string& path, const std::string& file, const std::string& pointer) {
@@ -357,7 +388,10 @@ std::vector<std::unique_ptr<SceneObject>> BuildTopLevel(const Json& doc, const s
                                                        detail::RefResolver* extra = nullptr) {
     std::vector<ComponentSite> sites;
     FileBuild fb(file, &sites);
-    if (extra) fb.resolver.live = extra->live;
+    if (extra) {
+        fb.resolver.live = extra->live;
+        fb.resolver.runtimeValues = extra->runtimeValues;
+    }
     auto roots = BuildEntries(doc, fb);
     Validate(sites);
     return roots;
@@ -414,11 +448,13 @@ std::shared_ptr<const TemplateData> Content::LoadTemplate(const std::string& raw
     std::string path = CheckedPath(rawPath, rawPath, "");
     auto& cache = State().templates;
     if (auto it = cache.find(path); it != cache.end()) return it->second;
+    LoadScope scope;
     auto data = std::make_shared<TemplateData>();
     data->path = path;
     data->doc = ReadJson(path);
     // Cached before the check build so that templates may refer to each other by reference.
     cache[path] = data;
+    LoadScope::Cached(false, path);
     try {
         auto& stack = State().instancing;
         stack.push_back(path);
@@ -432,7 +468,7 @@ std::shared_ptr<const TemplateData> Content::LoadTemplate(const std::string& raw
         }
         stack.pop_back();
     } catch (...) {
-        cache.erase(path);
+        scope.Failed();
         throw;
     }
     return data;
@@ -442,6 +478,7 @@ Asset* Content::LoadAsset(const std::string& rawPath) {
     std::string path = CheckedPath(rawPath, rawPath, "");
     auto& cache = State().assets;
     if (auto it = cache.find(path); it != cache.end()) return it->second.get();
+    LoadScope scope;
     Json doc = ReadJson(path);
     if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string())
         throw ContentError(path, "", "an asset {\"type\": name, ...fields}");
@@ -452,6 +489,7 @@ Asset* Content::LoadAsset(const std::string& rawPath) {
     asset->path(path);
     asset->name(std::filesystem::path(path).stem().string());
     cache[path].reset(static_cast<Asset*>(made.release()));
+    LoadScope::Cached(true, path);
     try {
         detail::RefResolver resolver;
         resolver.loadAsset = [](const std::string& p) { return Content::LoadAsset(p); };
@@ -462,7 +500,7 @@ Asset* Content::LoadAsset(const std::string& rawPath) {
         asset->Reflect(r);
         r.EndRecord();
     } catch (...) {
-        cache.erase(path);
+        scope.Failed();
         throw;
     }
     return asset;
@@ -568,6 +606,7 @@ std::unique_ptr<SceneObject> CopyLive(const SceneObject& original) {
         for (auto& c : o->children()) stack.push_back(c.get());
     }
     detail::RefResolver live;
+    live.runtimeValues = true;
     auto writeRef = [&](Object* target) -> Json {
         const SceneObject* owner = dynamic_cast<SceneObject*>(target);
         std::string component;

@@ -151,6 +151,7 @@ void JsonReader::Value(int& v) {
 float JsonReader::Number(const Json& j, const std::string& what) {
     if (!j.is_number()) Expected(what);
     double d = j.get<double>();
+    if (!std::isfinite(d) && _refs && _refs->runtimeValues) return static_cast<float>(d);
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) Fail(what + " in the float range");
     return static_cast<float>(d);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 
 #include "engine/content/Content.h"
@@ -39,6 +41,19 @@ public:
     void Reflect(Reflector& r) override {
         Field(r, "speed", speed);
         Field(r, "tags", tags);
+    }
+};
+
+// An asset that refers to other assets and to a template.
+class Chain : public Asset {
+public:
+    Ref<Chain> next;
+    TemplateRef spawn;
+    float speed = 1;
+    void Reflect(Reflector& r) override {
+        Field(r, "next", next);
+        Field(r, "spawn", spawn);
+        Field(r, "speed", speed);
     }
 };
 
@@ -95,6 +110,7 @@ protected:
         auto& reg = TypeRegistry::Instance();
         reg.AddComponent<Keep>("Keep");
         reg.AddAsset<Tuning>("Tuning");
+        reg.AddAsset<Chain>("Chain");
         reg.AddRecord<Circle>("Circle");
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "scenes");
@@ -275,6 +291,49 @@ TEST_F(ContentTest, InstantiateCopiesTemplatesAndLiveObjectsWithTheirInnerRefere
 TEST_F(ContentTest, TemplatesThatContainThemselvesAreRefused) {
     Write("templates/loop.json", R"({"objects": [{"name": "L", "children": [{"instance": "templates/loop.json"}]}]})");
     EXPECT_THROW(Content::LoadTemplate("templates/loop.json"), ContentError);
+}
+
+// The failing file is loaded first; an asset it brought in refers back to it. Afterwards neither
+// may be found in the cache: the second one loads afresh and fails in the same way.
+TEST_F(ContentTest, AFailedLoadLeavesNothingItBroughtInCached) {
+    struct Case {
+        const char* what;
+        const char* failing;
+        const char* broughtIn;
+    } cases[] = {
+        {"an asset", "assets/bad-a.json", "assets/back-to-a.json"},
+        {"a template", "templates/bad-t.json", "assets/back-to-t.json"},
+    };
+    Write("assets/bad-a.json", R"({"type": "Chain", "next": {"asset": "assets/back-to-a.json"}, "speed": "fast"})");
+    Write("assets/back-to-a.json", R"({"type": "Chain", "next": {"asset": "assets/bad-a.json"}})");
+    Write("templates/bad-t.json", R"({"objects": [{"name": "T", "components": [
+        {"type": "Keep", "tuning": {"asset": "assets/back-to-t.json"}, "valid": false}]}]})");
+    Write("assets/back-to-t.json", R"({"type": "Chain", "spawn": {"template": "templates/bad-t.json"}})");
+    for (auto& c : cases) {
+        if (std::string(c.failing).starts_with("assets/"))
+            EXPECT_THROW(Content::LoadAsset(c.failing), ContentError) << c.what;
+        else
+            EXPECT_THROW(Content::LoadTemplate(c.failing), ContentError) << c.what;
+        EXPECT_THROW(Content::LoadAsset(c.broughtIn), ContentError) << c.what;
+    }
+}
+
+TEST_F(ContentTest, ACopyOfALiveObjectKeepsNonFiniteValues) {
+    World world;
+    SceneObject* o = world.CreateObject("o");
+    Keep* k = o->AddComponent<Keep>();
+    const float inf = std::numeric_limits<float>::infinity();
+    k->offset = {std::nanf(""), inf, -inf};
+    SceneObject* copy = Instantiate(*o);
+    ASSERT_NE(copy, nullptr);
+    Vec3 v = copy->GetComponent<Keep>()->offset;
+    EXPECT_TRUE(std::isnan(v.x));
+    EXPECT_EQ(v.y, inf);
+    EXPECT_EQ(v.z, -inf);
+    // Authored content still refuses them.
+    EXPECT_THROW(Content::BuildFromText(R"({"objects": [{"components": [{"type": "Keep", "offset": [0, 1e39, 0]}]}]})",
+                                        "scenes/x.json"),
+                 ContentError);
 }
 
 TEST(RecordJsonTest, RoundTripsCompactlyAndIgnoresUnknownMembers) {
