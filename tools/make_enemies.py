@@ -157,10 +157,10 @@ def character(s, model_id="model", name="Model", with_animator=True, root_ref="e
     leg = h * 0.4
     body_h = h * 0.42
     kids = [
-        mesh_obj("Body", {"shape": "Capsule", "radius": w / 2, "height": body_h + w}, [0, leg + body_h / 2, 0],
+        mesh_obj("Body", {"shape": "Capsule", "radius": w / 2, "height": body_h + w, "segments": 10}, [0, leg + body_h / 2, 0],
                  s["body"], skinned=True, oid=model_id + "-body"),
         dict(mesh_obj("Head", {"shape": s.get("headShape", "Sphere"), "radius": s["head"], "size": [s["head"] * 2] * 3},
-                      [0, leg + body_h + s["head"] * 0.9, 0], s["skin"], skinned=True), **({"children": s["hat"]} if "hat" in s else {})),
+                      [0, leg + body_h + s["head"] * 0.9, 0], s["skin"]), **({"children": s["hat"]} if "hat" in s else {})),
         limb("ArmL", [-w / 2 - s["arm"] / 2, leg + body_h * 0.95, 0], body_h * 0.95, s["arm"], s["skin"]),
         limb("ArmR", [w / 2 + s["arm"] / 2, leg + body_h * 0.95, 0], body_h * 0.95, s["arm"], s["skin"]),
         limb("LegL", [-w / 4, leg, 0], leg, s["arm"] * 1.2, s["legs"]),
