@@ -105,16 +105,15 @@ def limb(name, pivot, length, width, material):
 
 
 def health_bar(y, width=100):
+    # The bar's own image is its dark frame, so one child (the fill) is all it needs.
     return {"id": "bar", "name": "HealthBar", "position": [0, y, 0], "scale": [0.01, 0.01, 0.01],
             "components": [{"type": "Canvas", "renderMode": "WorldSpace"},
-                           {"type": "RectTransform", "sizeDelta": [width, 14]},
+                           {"type": "RectTransform", "sizeDelta": [width + 4, 18]},
+                           {"type": "Image", "color": "#000000b0", "sprite": "ui/white", "raycastTarget": False},
                            {"type": "HealthBar_InstanceCanvas", "barImage": {"ref": "fill", "component": "Image"}}],
             "children": [
-                {"name": "Back", "components": [
-                    {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [4, 4]},
-                    {"type": "Image", "color": "#000000b0", "sprite": "ui/white", "raycastTarget": False}]},
                 {"id": "fill", "name": "Fill", "components": [
-                    {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                    {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-4, -4]},
                     {"type": "Image", "color": "#e53935", "sprite": "ui/white", "raycastTarget": False,
                      "imageType": "Filled", "fillMethod": "Horizontal", "fillOrigin": 0}]}]}
 
