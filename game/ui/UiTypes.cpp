@@ -9,12 +9,16 @@
 #include "game/progression/UpgradeSkillsPopup.h"
 #include "game/progression/Win.h"
 #include "game/progression/WinScreen.h"
+#include "game/ui/BounceAnimation.h"
+#include "game/ui/CharacterIconsList.h"
 #include "game/ui/ChooseWidget.h"
 #include "game/ui/ElementChooseSlot.h"
 #include "game/ui/HelpControllController.h"
 #include "game/ui/LevelLabel.h"
 #include "game/ui/PlayerElementsChoosePopup.h"
 #include "game/ui/ScrollView2.h"
+#include "game/ui/RotateAnimation.h"
+#include "game/ui/WorldTweenLabel.h"
 
 namespace Client {
 
@@ -37,6 +41,10 @@ void RegisterUiTypes() {
     r.AddComponent<Ui::ScrollView2>("ScrollView2");
     r.AddComponent<Ui::ElementChooseSlot>("ElementChooseSlot");
     r.AddComponent<Ui::PlayerElementsChoosePopup>("PlayerElementsChoosePopup");
+    r.AddComponent<Ui::WorldTweenLabel>("WorldTweenLabel");
+    r.AddComponent<Ui::CharacterIconsList>("CharacterIconsList");
+    r.AddComponent<Ui::BounceAnimation>("BounceAnimation");
+    r.AddComponent<Ui::RotateAnimation>("RotateAnimation");
 }
 
 }  // namespace Client
