@@ -17,7 +17,8 @@ class World;
 
 class Content {
 public:
-    // The process's content folder (default: the project's content/).
+    // The process's content folder (default: the project's content/). Reads its layer names
+    // (assets/layers.json, when there is one); throws ContentError when that file is bad.
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& Root();
     // Drops cached templates (assets stay: references to them are held everywhere).
