@@ -584,9 +584,10 @@ Json WriteObject(const SceneObject& o, const std::unordered_map<const SceneObjec
     j["scale"] = Json::array({s.x, s.y, s.z});
     Json comps = Json::array();
     for (auto& c : o.components()) {
-        std::string type = TypeRegistry::Instance().NameOf(typeid(*c));
+        const Component& comp = *c;
+        std::string type = TypeRegistry::Instance().NameOf(typeid(comp));
         if (type.empty()) {
-            Log::Warning("a copy of \"" + o.path() + "\" leaves out an unregistered component " + TypeNameOf(typeid(*c)));
+            Log::Warning("a copy of \"" + o.path() + "\" leaves out an unregistered component " + TypeNameOf(typeid(comp)));
             continue;
         }
         Json cj = Json::object();
