@@ -483,33 +483,51 @@ std::shared_ptr<const TemplateData> Content::LoadTemplate(const std::string& raw
     return data;
 }
 
-Asset* Content::LoadAsset(const std::string& rawPath) {
-    std::string path = CheckedPath(rawPath, rawPath, "");
-    auto& cache = State().assets;
-    if (auto it = cache.find(path); it != cache.end()) return it->second.get();
-    Json doc = ReadJson(path);
+namespace {
+// An asset of the document's "type", named after its file; its fields are read by ReadAssetFields.
+std::unique_ptr<Asset> NewAsset(const Json& doc, const std::string& path) {
     if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string())
         throw ContentError(path, "", "an asset {\"type\": name, ...fields}");
     std::string type = doc["type"].get<std::string>();
     auto made = TypeRegistry::Instance().Create(type, TypeRegistry::Kind::Asset);
     if (!made) throw ContentError(path, "/type", "a registered asset type, got \"" + type + "\"");
-    Asset* asset = static_cast<Asset*>(made.get());
+    std::unique_ptr<Asset> asset(static_cast<Asset*>(made.release()));
     asset->path(path);
     asset->name(std::filesystem::path(path).stem().string());
-    cache[path].reset(static_cast<Asset*>(made.release()));
+    return asset;
+}
+
+void ReadAssetFields(Asset& asset, const Json& doc, const std::string& path) {
+    detail::RefResolver resolver;
+    resolver.loadAsset = [](const std::string& p) { return Content::LoadAsset(p); };
+    resolver.loadTemplate = [](const std::string& p) { return TemplateRef(Content::LoadTemplate(p)); };
+    JsonReader r(doc, path, "", &resolver, false);
+    r.BeginRecord();
+    r.MarkUsed("type");
+    asset.Reflect(r);
+    r.EndRecord();
+}
+}  // namespace
+
+Asset* Content::LoadAsset(const std::string& rawPath) {
+    std::string path = CheckedPath(rawPath, rawPath, "");
+    auto& cache = State().assets;
+    if (auto it = cache.find(path); it != cache.end()) return it->second.get();
+    Json doc = ReadJson(path);
+    Asset* asset = (cache[path] = NewAsset(doc, path)).get();
     try {
-        detail::RefResolver resolver;
-        resolver.loadAsset = [](const std::string& p) { return Content::LoadAsset(p); };
-        resolver.loadTemplate = [](const std::string& p) { return TemplateRef(Content::LoadTemplate(p)); };
-        JsonReader r(doc, path, "", &resolver, false);
-        r.BeginRecord();
-        r.MarkUsed("type");
-        asset->Reflect(r);
-        r.EndRecord();
+        ReadAssetFields(*asset, doc, path);
     } catch (...) {
         cache.erase(path);
         throw;
     }
+    return asset;
+}
+
+std::unique_ptr<Asset> Content::BuildAssetFromText(const std::string& text, const std::string& fileName) {
+    Json doc = detail::ParseJson(text, fileName);
+    auto asset = NewAsset(doc, fileName);
+    ReadAssetFields(*asset, doc, fileName);
     return asset;
 }
 

@@ -42,6 +42,9 @@ public:
     // Builds objects from JSON text as if it were a file named `fileName`; for tests and tools.
     static std::vector<std::unique_ptr<SceneObject>> BuildFromText(const std::string& text,
                                                                    const std::string& fileName);
+    // Reads an asset from JSON text as if it were a file named `fileName`, outside the asset cache;
+    // for tests and tools. Throws ContentError.
+    static std::unique_ptr<Asset> BuildAssetFromText(const std::string& text, const std::string& fileName);
 
     // Makes the world load scenes through this content folder.
     static void Install(World& world);
