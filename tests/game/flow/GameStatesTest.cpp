@@ -58,7 +58,7 @@ TEST_F(GameStatesTest, LobbyArmsEveryOpenElementUpToThreeAndOtherwiseRunsTheRoul
         int experience;
         int weapons;
         bool roulette;
-    } cases[] = {{-1, 0, false}, {2, 3, false}, {3, 0, true}};
+    } cases[] = {{-1, 1, false}, {0, 1, false}, {2, 3, false}, {3, 0, true}};  // saved -1 is damage, read as 0
     for (const auto& c : cases) {
         SCOPED_TRACE(c.experience);
         StartLevel(c.experience);

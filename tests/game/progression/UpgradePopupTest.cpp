@@ -174,11 +174,12 @@ TEST_F(UpgradePopupTest, ReopeningKeepsOneSlotPerOpenElementAndCloseReturnsToThe
     EXPECT_EQ(Coins(), 100);
 }
 
-TEST_F(UpgradePopupTest, NoOpenElementMakesNoSlot) {
+// A tampered negative experience reads as none, which still opens the first element.
+TEST_F(UpgradePopupTest, NegativeSavedExperienceShowsOnlyTheFirstElement) {
     StartLobby(50, -1);
     Press("lobby-screen/UpgradeButton");
     EXPECT_TRUE(world->Find("upgrade-popup")->activeSelf());
-    EXPECT_EQ(Slots()->childCount(), 0);
+    EXPECT_EQ(Slots()->childCount(), 1);
 }
 
 }  // namespace
