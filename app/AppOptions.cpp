@@ -1,10 +1,23 @@
 #include "app/AppOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
 #include <regex>
 
 namespace Spellkeep {
+
+namespace {
+// The ranges of CLI11 let NaN through (every comparison with it is false): every number flag of a
+// floating-point type takes this check first.
+const CLI::Validator kFinite(
+    [](std::string& text) {
+        double v = 0;
+        if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v)) return "a finite number expected, got " + text;
+        return std::string();
+    },
+    "FINITE");
+}  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     CLI::App cli{"Spellkeep: defend the castle with element magic."};
@@ -13,7 +26,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_flag("--headless", o.headless, "run without a window at a fixed frame time");
     cli.add_option("--scene", o.scene, "scene to load first (default: the game's first scene)");
     cli.add_option("--frames", o.frames, "number of frames to run")->check(CLI::Range(0, 1000000000));
-    cli.add_option("--dt", o.dt, "headless frame time in seconds (default 1/60)")->check(CLI::Range(1e-4, 1.0));
+    cli.add_option("--dt", o.dt, "headless frame time in seconds (default 1/60)")->check(kFinite)->check(CLI::Range(1e-4, 1.0));
     std::uint64_t seed = 0;
     auto* seedOpt = cli.add_option("--seed", seed, "random seed");
     cli.add_option("--data-dir", o.dataDir, "folder of saved progress (default: the XDG data folder)");
@@ -25,6 +38,8 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("--dump-state", o.dumpStateFile, "write the game state as JSON at exit");
     cli.add_option("--screenshot", o.screenshotFile, "write what the window shows to a PNG at the end");
     cli.add_flag("--autoplay", o.autoplay, "let the built-in player play");
+    cli.add_flag("--bake-navmesh", o.bakeNavMesh,
+                 "build the navigation mesh of every scene and write it next to the scene, then exit");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -43,7 +58,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
         o.screenWidth = std::stoi(m[1]);
         o.screenHeight = std::stoi(m[2]);
     }
-    if (o.headless && o.frames < 0 && o.inputFile.empty()) {
+    if (o.headless && o.frames < 0 && o.inputFile.empty() && !o.bakeNavMesh) {
         std::fprintf(stderr, "--headless needs --frames N (or an --input script)\n");
         return 2;
     }

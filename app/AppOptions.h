@@ -19,6 +19,7 @@ struct AppOptions {
     std::string dumpStateFile;
     std::string screenshotFile;
     bool autoplay = false;
+    bool bakeNavMesh = false;  // bake the navigation mesh of every scene, then exit
 };
 
 // Parses argv. Returns an exit code when the process should end now (help, or bad flags with a

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/Autoplayer.h"
+#include "app/NavMeshBaking.h"
 #include "app/StateDump.h"
 #include "app/TypeRegistration.h"
 #include "app/WindowMode.h"
@@ -33,14 +34,22 @@ std::size_t CountObjects(const Engine::SceneObject& o, std::size_t& components) 
     return n;
 }
 
+// Without --frames a headless run stops here even when its script has not ended: a script's own
+// limits keep it well inside this at 60 frames a second, and a run must always end.
+constexpr int kDefaultHeadlessFrames = 10000000;
+
 // Fixed frame time; ends after --frames, at a quit, or (without --frames) when the script has run out.
 int RunHeadless(const AppOptions& options, Engine::World& world, const Engine::InputScript* script) {
+    const int limit = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
     int frames = 0;
-    while ((options.frames < 0 || frames < options.frames) && !world.quitRequested()) {
+    while (frames < limit && !world.quitRequested()) {
         world.Frame(options.dt);
         ++frames;
         if (options.frames < 0 && script && script->finished()) break;
     }
+    if (options.frames < 0 && frames == limit && !world.quitRequested() && !(script && script->finished()))
+        Engine::Log::Warning("headless run stopped after " + std::to_string(limit) +
+                             " frames without --frames: the input script had not ended");
     std::size_t objects = 0, components = 0;
     for (auto& r : world.roots()) objects += CountObjects(*r, components);
     for (auto& r : world.persistentRoots()) objects += CountObjects(*r, components);
@@ -57,8 +66,14 @@ int RunApplication(const AppOptions& options) {
     RegisterAllTypes();
     Engine::Random::Seed(options.seed.value_or(1));
 
-    Engine::Content::SetRoot(options.contentDir.empty() ? std::filesystem::path(SPELLKEEP_CONTENT_DIR)
-                                                        : std::filesystem::path(options.contentDir));
+    try {
+        Engine::Content::SetRoot(options.contentDir.empty() ? std::filesystem::path(SPELLKEEP_CONTENT_DIR)
+                                                            : std::filesystem::path(options.contentDir));
+    } catch (const Engine::ContentError& e) {
+        std::fprintf(stderr, "spellkeep: cannot read the content: %s\n", e.what());
+        return 3;
+    }
+    if (options.bakeNavMesh) return BakeNavMeshes(options);
 
     const std::filesystem::path dataDir =
         options.dataDir.empty() ? Engine::DefaultDataFolder() : std::filesystem::path(options.dataDir);

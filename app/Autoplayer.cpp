@@ -44,6 +44,7 @@ void Autoplayer::Poll(Engine::World& world) {
     std::string screen = Visible(world, "win-screen")     ? "win-screen"
                          : Visible(world, "fail-screen")  ? "fail-screen"
                          : Visible(world, "lobby-screen") ? "lobby-screen"
+                         : Visible(world, "roulette-screen") ? "roulette-screen"
                          : Visible(world, "game-screen")  ? "game-screen"
                                                           : "";
     if (screen != _screen) {
@@ -58,6 +59,8 @@ void Autoplayer::Poll(Engine::World& world) {
     const double shown = now - _screenSince;
     if (screen == "lobby-screen" && shown > 0.5) {
         Click(world, "lobby-screen/StartButton");
+    } else if (screen == "roulette-screen" && Visible(world, "roulette-screen/StartButton")) {
+        Click(world, "roulette-screen/StartButton");  // shown once the roulette has settled
     } else if (screen == "win-screen" && shown > 3.0) {
         Click(world, "win-screen/NextButton");
     } else if (screen == "fail-screen" && shown > 1.5) {

@@ -10,11 +10,15 @@
 #include "engine/store/KeyValueStore.h"
 #include "framework/SharedLink.h"
 #include "game/battlefield/Castle.h"
+#include "game/battlefield/Enemy.h"
+#include "game/battlefield/EnemyWavePoint.h"
 #include "game/flow/IGameLevel.h"
 #include "game/player/Player.h"
 #include "game/player/WeaponContainer.h"
 #include "game/progression/Money.h"
+#include "game/progression/PlayerModel.h"
 #include "game/progression/SkillModel.h"
+#include "game/progression/SkillsRoulette.h"
 
 namespace Spellkeep {
 
@@ -38,6 +42,31 @@ void CollectStates(const Engine::SceneObject& o, Json& out) {
         }
     for (auto& child : o.children()) CollectStates(*child, out);
 }
+
+// Living and dying enemies (they are scene roots), and how many spawn points are done.
+void DumpBattle(const Engine::World& world, Json& j) {
+    Json enemies = Json::array();
+    int alive = 0, completed = 0;
+    for (auto& r : world.roots()) {
+        if (auto* point = r->GetComponent<Client::Game::EnemyWavePoint>()) completed += point->completed();
+        auto* enemy = r->GetComponent<Client::Game::Enemy>();
+        if (!enemy || enemy->state() == Client::Game::Enemy::State::None) continue;
+        alive += enemy->state() == Client::Game::Enemy::State::Default;
+        Json resistant = nullptr;
+        auto& sources = enemy->blockDamageSourceAbility().list();
+        if (!sources.empty() && sources.front()) resistant = sources.front()->name();
+        Engine::Vec3 p = r->transform()->position();
+        enemies.push_back({{"template", r->name()},
+                           {"state", Engine::EnumNames<Client::Game::Enemy::State>::entries[static_cast<int>(enemy->state())].name},
+                           {"health", enemy->health().current()},
+                           {"maxHealth", enemy->health().max()},
+                           {"position", {p.x, p.y, p.z}},
+                           {"resistantTo", resistant}});
+    }
+    j["enemies"] = enemies;
+    j["enemiesAlive"] = alive;
+    j["spawnPointsCompleted"] = completed;
+}
 }  // namespace
 
 std::string StateDumpJson(const Engine::World& world) {
@@ -56,6 +85,7 @@ std::string StateDumpJson(const Engine::World& world) {
 
     auto* castle = SharedLink::GetLink<Client::Game::Castle>();
     j["castleHealth"] = castle ? Json(castle->health().current()) : Json(nullptr);
+    DumpBattle(world, j);
 
     Json weapons = Json::object();
     if (auto* player = SharedLink::GetLink<Client::Playerr::Player>()) {
@@ -70,6 +100,21 @@ std::string StateDumpJson(const Engine::World& world) {
         weapons["current"] = container.currentWeaponId();
     }
     j["weapons"] = weapons;
+
+    Json elements = Json::array();
+    if (auto* model = SharedLink::GetLink<Client::Playerr::PlayerModel>())
+        for (int i = 0; i < model->skillsCount(); ++i)
+            elements.push_back({{"name", model->GetSkill(i)->name()},
+                                {"open", i < model->openSkillsCount()},
+                                {"levelIndex", model->GetSkill(i)->levelIndex()}});
+    j["elements"] = elements;
+    Json draw = Json::array();
+    for (auto& r : world.roots())
+        if (auto* roulette = r->GetComponentInChildren<Client::Game::SkillsRoulette>()) {
+            for (auto& name : roulette->lastDraw()) draw.push_back(name);
+            break;
+        }
+    j["rouletteDraw"] = draw;
 
     Json store = Json::object();
     for (auto& e : Engine::KeyValueStore::Current().AllEntries())

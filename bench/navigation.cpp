@@ -5,10 +5,16 @@
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/TypeRegistration.h"
+#include "engine/content/Content.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/navigation/DetourUtil.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavMeshBuilder.h"
@@ -132,3 +138,53 @@ NAV_BENCH(WrapperUpdate, 300);
 NAV_BENCH(RawCrowdUpdate, 300);
 NAV_BENCH(WrapperUpdate, 500);
 NAV_BENCH(RawCrowdUpdate, 500);
+
+// ---- scene load: a level (its 44 x 70 m ground, castle, props) loaded with its baked navigation
+// mesh, against the same level loaded under a name that has no bake, so that its mesh is built.
+namespace {
+
+struct LevelLoad {
+    LevelLoad() {
+        Spellkeep::RegisterAllTypes();
+        Content::SetRoot(SPELLKEEP_BENCH_CONTENT_DIR);
+        Log::Echo(false);
+        store = KeyValueStore::Open(scratch);
+        KeyValueStore::SetCurrent(store.get());
+        world = std::make_unique<World>();
+        world->SetSceneFactory([](const std::string& name, std::vector<std::unique_ptr<SceneObject>>& roots, std::string&) {
+            roots = Content::BuildScene(name.substr(0, name.find('~')));  // "level05~unbaked" is level05
+            return true;
+        });
+    }
+    ~LevelLoad() {
+        world.reset();
+        KeyValueStore::SetCurrent(nullptr);
+        store.reset();
+        std::filesystem::remove_all(scratch);
+        Log::Echo(true);
+    }
+    void Load(const std::string& name) {
+        world->LoadScene(name);
+        world->Frame(kDt);
+    }
+    std::filesystem::path scratch = std::filesystem::temp_directory_path() / "sk-bench-level-load";
+    std::unique_ptr<KeyValueStore> store;
+    std::unique_ptr<World> world;
+};
+
+void LevelLoadBench(benchmark::State& state, const std::string& name) {
+    LevelLoad level;
+    level.Load(name);
+    bool baked = level.world->System<NavigationWorld>().meshFromBake();
+    for (auto _ : state) level.Load(name);
+    state.counters["mesh_from_bake"] = baked ? 1 : 0;
+}
+
+void BM_LevelLoadWithBakedNavMesh(benchmark::State& state) { LevelLoadBench(state, "level05"); }
+BENCHMARK(BM_LevelLoadWithBakedNavMesh)->Unit(benchmark::kMillisecond);
+
+// Baseline: the same load, building the mesh.
+void BM_LevelLoadBuildingNavMesh(benchmark::State& state) { LevelLoadBench(state, "level05~unbaked"); }
+BENCHMARK(BM_LevelLoadBuildingNavMesh)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only what is missing), then configures and builds.
-# Usage: tools/setup.sh [build-dir] [extra cmake args...]
+# clang 14 (with its sanitizer and fuzzer runtimes) is for the second compiler in CI and tools/fuzz.sh;
+# its C++ uses the libstdc++ of g++ 12.
+# Usage: tools/setup.sh [build-dir] [extra cmake args...]   (JOBS=N limits the parallel build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +12,7 @@ packages=(
   libbullet-dev librecast-dev libimgui-dev libstb-dev nlohmann-json3-dev libsqlite3-dev
   libsdl2-dev libglm-dev libcli11-dev
   libegl1 libegl-dev libgl-dev libopengl-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core
+  clang-14 libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -25,6 +28,6 @@ fi
 
 build_dir=${1:-build}
 shift || true
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 cmake --build "$build_dir" -j"$jobs"

@@ -31,6 +31,7 @@ namespace {
 
 struct MissingFile {
     std::string path;
+    const char* expected;
 };
 
 struct ContentState {
@@ -38,11 +39,42 @@ struct ContentState {
     std::map<std::string, std::shared_ptr<TemplateData>> templates;
     std::map<std::string, std::unique_ptr<Asset>> assets;
     std::vector<std::string> instancing;  // templates being instanced, to refuse cycles
+    // What the loads in progress have cached (true: an asset), so that a failed load takes back
+    // everything it brought in: an asset loaded through it may refer to it.
+    std::vector<std::pair<bool, std::string>> cachedByLoads;
+    int loadDepth = 0;
 };
 ContentState& State() {
     static ContentState s;
     return s;
 }
+
+// One load of a template or an asset, nested loads included.
+class LoadScope {
+public:
+    LoadScope() : _mark(State().cachedByLoads.size()) { ++State().loadDepth; }
+    ~LoadScope() {
+        if (--State().loadDepth == 0) State().cachedByLoads.clear();
+    }
+    LoadScope(const LoadScope&) = delete;
+    LoadScope& operator=(const LoadScope&) = delete;
+    static void Cached(bool asset, const std::string& path) { State().cachedByLoads.emplace_back(asset, path); }
+    // Drops, newest first, everything cached since this load began.
+    void Failed() {
+        auto& s = State();
+        while (s.cachedByLoads.size() > _mark) {
+            auto [asset, path] = s.cachedByLoads.back();
+            s.cachedByLoads.pop_back();
+            if (asset)
+                s.assets.erase(path);
+            else
+                s.templates.erase(path);
+        }
+    }
+
+private:
+    std::size_t _mark;
+};
 
 // Content paths stay inside the content folder.
 std::string CheckedPath(const std::string& path, const std::string& file, const std::string& pointer) {
@@ -56,20 +88,53 @@ std::string CheckedPath(const std::string& path, const std::string& file, const 
     return path;
 }
 
+// What a content path may not lead to; the texts are the `expected` of the ContentError.
+constexpr std::uintmax_t kMaxFileBytes = 32u << 20;
+const char* const kMissingFile = "an existing, readable file";
+const char* const kFolderNotFile = "a file, not a folder";
+const char* const kSpecialFile = "a regular file (not a pipe or a device)";
+const char* const kLinkOutside = "a file inside the content folder (a link leads out of it)";
+const char* const kFileTooLarge = "a file of at most 32 MB";
+
+bool IsFileProblem(const std::string& expected) {
+    for (const char* p : {kMissingFile, kFolderNotFile, kSpecialFile, kLinkOutside, kFileTooLarge})
+        if (expected == p) return true;
+    return false;
+}
+
+// Reads a regular file under the size cap whose real path (links resolved) lies in the content
+// folder: a pipe would block for ever, a device may never end, and a link must not reach out.
 std::string ReadFile(const std::string& relative) {
-    std::ifstream in(State().root / relative, std::ios::binary);
-    if (!in) throw MissingFile{relative};
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) throw MissingFile{relative};
-    return ss.str();
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path full = State().root / relative;
+    const fs::file_status st = fs::status(full, ec);
+    if (!fs::exists(st)) throw MissingFile{relative, kMissingFile};
+    const fs::path real = fs::canonical(full, ec), root = fs::canonical(State().root, ec);
+    if (real.empty() || root.empty()) throw MissingFile{relative, kMissingFile};
+    auto [rootEnd, realAt] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+    (void)realAt;
+    if (rootEnd != root.end()) throw MissingFile{relative, kLinkOutside};
+    if (fs::is_directory(st)) throw MissingFile{relative, kFolderNotFile};
+    if (!fs::is_regular_file(st)) throw MissingFile{relative, kSpecialFile};
+    if (fs::file_size(real, ec) > kMaxFileBytes) throw MissingFile{relative, kFileTooLarge};
+    std::ifstream in(real, std::ios::binary);
+    if (!in) throw MissingFile{relative, kMissingFile};
+    std::string text;
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxFileBytes) throw MissingFile{relative, kFileTooLarge};  // grew since the check
+    }
+    if (in.bad()) throw MissingFile{relative, kMissingFile};
+    return text;
 }
 
 Json ReadJson(const std::string& relative) {
     try {
         return detail::ParseJson(ReadFile(relative), relative);
-    } catch (const MissingFile&) {
-        throw ContentError(relative, "", "an existing, readable file");
+    } catch (const MissingFile& m) {
+        throw ContentError(relative, "", m.expected);
     }
 }
 
@@ -246,8 +311,10 @@ std::vector<std::unique_ptr<SceneObject>> BuildInstance(const Json& node, const 
     try {
         data = Content::LoadTemplate(path);
     } catch (const ContentError& e) {
-        if (e.file() == path && e.expected() == "an existing, readable file")
+        if (e.file() == path && e.pointer().empty() && e.expected() == kMissingFile)
             throw ContentError(fb.file, ptr + "/instance", "an existing template file, got \"" + path + "\"");
+        if (e.file() == path && e.pointer().empty() && IsFileProblem(e.expected()))
+            throw ContentError(fb.file, ptr + "/instance", e.expected() + ": \"" + path + "\"");
         throw;
     }
     stack.push_back(path);
@@ -357,7 +424,10 @@ std::vector<std::unique_ptr<SceneObject>> BuildTopLevel(const Json& doc, const s
                                                        detail::RefResolver* extra = nullptr) {
     std::vector<ComponentSite> sites;
     FileBuild fb(file, &sites);
-    if (extra) fb.resolver.live = extra->live;
+    if (extra) {
+        fb.resolver.live = extra->live;
+        fb.resolver.runtimeValues = extra->runtimeValues;
+    }
     auto roots = BuildEntries(doc, fb);
     Validate(sites);
     return roots;
@@ -379,21 +449,30 @@ LayerTable& LayersState() {
     return t;
 }
 
+// All or nothing: a bad file leaves the names as they were and throws.
 void LoadLayerNames() {
-    auto file = State().root / "assets/layers.json";
-    if (!std::filesystem::exists(file)) return;
-    try {
-        Json doc = ReadJson("assets/layers.json");
-        auto it = doc.find("layers");
-        if (it == doc.end() || !it->is_object()) throw ContentError("assets/layers.json", "/layers", "an object of layer numbers by name");
-        for (auto& [name, num] : it->items()) {
-            if (!num.is_number_integer() || num.get<int>() < 0 || num.get<int>() > 31)
-                throw ContentError("assets/layers.json", "/layers/" + PointerEscape(name), "a layer number 0..31");
-            Layers::Set(num.get<int>(), name);
-        }
-    } catch (const ContentError& e) {
-        Log::Error(std::string("layer names not loaded: ") + e.what());
+    const std::string file = "assets/layers.json";
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(State().root / file, ec))) return;
+    Json doc = ReadJson(file);
+    if (!doc.is_object()) throw ContentError(file, "", "an object {\"layers\": {name: number}}");
+    for (auto& item : doc.items())
+        if (item.key() != "layers")
+            throw ContentError(file, "/" + PointerEscape(item.key()), "only \"layers\" at the top, got \"" + item.key() + "\"");
+    auto it = doc.find("layers");
+    if (it == doc.end() || !it->is_object()) throw ContentError(file, "/layers", "an object of layer numbers by name");
+    std::vector<std::pair<int, std::string>> names;
+    for (auto& item : it->items()) {
+        const Json& num = item.value();
+        // The range is checked on the full number: 4294967297 is no layer 1.
+        bool ok = (num.is_number_unsigned() && num.get<std::uint64_t>() <= 31) ||
+                  (num.is_number_integer() && !num.is_number_unsigned() && num.get<std::int64_t>() >= 0 &&
+                   num.get<std::int64_t>() <= 31);
+        if (!ok) throw ContentError(file, "/layers/" + PointerEscape(item.key()), "a layer number 0..31, got " + num.dump());
+        if (item.key().empty()) throw ContentError(file, "/layers/", "a layer name that is not empty");
+        names.emplace_back(static_cast<int>(num.get<std::int64_t>()), item.key());
     }
+    for (auto& [layer, name] : names) Layers::Set(layer, name);
 }
 
 }  // namespace
@@ -414,11 +493,13 @@ std::shared_ptr<const TemplateData> Content::LoadTemplate(const std::string& raw
     std::string path = CheckedPath(rawPath, rawPath, "");
     auto& cache = State().templates;
     if (auto it = cache.find(path); it != cache.end()) return it->second;
+    LoadScope scope;
     auto data = std::make_shared<TemplateData>();
     data->path = path;
     data->doc = ReadJson(path);
     // Cached before the check build so that templates may refer to each other by reference.
     cache[path] = data;
+    LoadScope::Cached(false, path);
     try {
         auto& stack = State().instancing;
         stack.push_back(path);
@@ -432,39 +513,59 @@ std::shared_ptr<const TemplateData> Content::LoadTemplate(const std::string& raw
         }
         stack.pop_back();
     } catch (...) {
-        cache.erase(path);
+        scope.Failed();
         throw;
     }
     return data;
 }
 
-Asset* Content::LoadAsset(const std::string& rawPath) {
-    std::string path = CheckedPath(rawPath, rawPath, "");
-    auto& cache = State().assets;
-    if (auto it = cache.find(path); it != cache.end()) return it->second.get();
-    Json doc = ReadJson(path);
+namespace {
+// An asset of the document's "type", named after its file; its fields are read by ReadAssetFields.
+std::unique_ptr<Asset> NewAsset(const Json& doc, const std::string& path) {
     if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string())
         throw ContentError(path, "", "an asset {\"type\": name, ...fields}");
     std::string type = doc["type"].get<std::string>();
     auto made = TypeRegistry::Instance().Create(type, TypeRegistry::Kind::Asset);
     if (!made) throw ContentError(path, "/type", "a registered asset type, got \"" + type + "\"");
-    Asset* asset = static_cast<Asset*>(made.get());
+    std::unique_ptr<Asset> asset(static_cast<Asset*>(made.release()));
     asset->path(path);
     asset->name(std::filesystem::path(path).stem().string());
-    cache[path].reset(static_cast<Asset*>(made.release()));
+    return asset;
+}
+
+void ReadAssetFields(Asset& asset, const Json& doc, const std::string& path) {
+    detail::RefResolver resolver;
+    resolver.loadAsset = [](const std::string& p) { return Content::LoadAsset(p); };
+    resolver.loadTemplate = [](const std::string& p) { return TemplateRef(Content::LoadTemplate(p)); };
+    JsonReader r(doc, path, "", &resolver, false);
+    r.BeginRecord();
+    r.MarkUsed("type");
+    asset.Reflect(r);
+    r.EndRecord();
+}
+}  // namespace
+
+Asset* Content::LoadAsset(const std::string& rawPath) {
+    std::string path = CheckedPath(rawPath, rawPath, "");
+    auto& cache = State().assets;
+    if (auto it = cache.find(path); it != cache.end()) return it->second.get();
+    LoadScope scope;
+    Json doc = ReadJson(path);
+    Asset* asset = (cache[path] = NewAsset(doc, path)).get();
+    LoadScope::Cached(true, path);
     try {
-        detail::RefResolver resolver;
-        resolver.loadAsset = [](const std::string& p) { return Content::LoadAsset(p); };
-        resolver.loadTemplate = [](const std::string& p) { return TemplateRef(Content::LoadTemplate(p)); };
-        JsonReader r(doc, path, "", &resolver, false);
-        r.BeginRecord();
-        r.MarkUsed("type");
-        asset->Reflect(r);
-        r.EndRecord();
+        ReadAssetFields(*asset, doc, path);
     } catch (...) {
-        cache.erase(path);
+        scope.Failed();
         throw;
     }
+    return asset;
+}
+
+std::unique_ptr<Asset> Content::BuildAssetFromText(const std::string& text, const std::string& fileName) {
+    Json doc = detail::ParseJson(text, fileName);
+    auto asset = NewAsset(doc, fileName);
+    ReadAssetFields(*asset, doc, fileName);
     return asset;
 }
 
@@ -539,9 +640,10 @@ Json WriteObject(const SceneObject& o, const std::unordered_map<const SceneObjec
     j["scale"] = Json::array({s.x, s.y, s.z});
     Json comps = Json::array();
     for (auto& c : o.components()) {
-        std::string type = TypeRegistry::Instance().NameOf(typeid(*c));
+        const Component& comp = *c;
+        std::string type = TypeRegistry::Instance().NameOf(typeid(comp));
         if (type.empty()) {
-            Log::Warning("a copy of \"" + o.path() + "\" leaves out an unregistered component " + TypeNameOf(typeid(*c)));
+            Log::Warning("a copy of \"" + o.path() + "\" leaves out an unregistered component " + TypeNameOf(typeid(comp)));
             continue;
         }
         Json cj = Json::object();
@@ -568,6 +670,7 @@ std::unique_ptr<SceneObject> CopyLive(const SceneObject& original) {
         for (auto& c : o->children()) stack.push_back(c.get());
     }
     detail::RefResolver live;
+    live.runtimeValues = true;
     auto writeRef = [&](Object* target) -> Json {
         const SceneObject* owner = dynamic_cast<SceneObject*>(target);
         std::string component;

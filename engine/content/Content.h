@@ -17,7 +17,8 @@ class World;
 
 class Content {
 public:
-    // The process's content folder (default: the project's content/).
+    // The process's content folder (default: the project's content/). Reads its layer names
+    // (assets/layers.json, when there is one); throws ContentError when that file is bad.
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& Root();
     // Drops cached templates (assets stay: references to them are held everywhere).
@@ -41,6 +42,9 @@ public:
     // Builds objects from JSON text as if it were a file named `fileName`; for tests and tools.
     static std::vector<std::unique_ptr<SceneObject>> BuildFromText(const std::string& text,
                                                                    const std::string& fileName);
+    // Reads an asset from JSON text as if it were a file named `fileName`, outside the asset cache;
+    // for tests and tools. Throws ContentError.
+    static std::unique_ptr<Asset> BuildAssetFromText(const std::string& text, const std::string& fileName);
 
     // Makes the world load scenes through this content folder.
     static void Install(World& world);

@@ -10,60 +10,22 @@
 #include <set>
 
 #include "engine/content/Content.h"
+#include "engine/core/StrictJson.h"
 
 namespace Engine::detail {
 
 namespace {
 constexpr int kMaxDepth = 64;
-
-struct ParseAbort {
-    std::string expected;
-};
-
-std::string LineColumn(const std::string& text, std::size_t byte) {
-    std::size_t line = 1, col = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
 }  // namespace
 
 Json ParseJson(const std::string& text, const std::string& file) {
-    std::vector<std::set<std::string>> keys;
-    auto cb = [&](int depth, Json::parse_event_t event, Json& parsed) -> bool {
-        if (depth > kMaxDepth) throw ParseAbort{"nesting no deeper than " + std::to_string(kMaxDepth) + " levels"};
-        switch (event) {
-            case Json::parse_event_t::object_start: keys.emplace_back(); break;
-            case Json::parse_event_t::object_end:
-                if (!keys.empty()) keys.pop_back();
-                break;
-            case Json::parse_event_t::key: {
-                const std::string& k = parsed.get_ref<const std::string&>();
-                if (!keys.empty() && !keys.back().insert(k).second)
-                    throw ParseAbort{"each key once in an object, but \"" + k + "\" appears twice"};
-                break;
-            }
-            default: break;
-        }
-        return true;
-    };
-    try {
-        return Json::parse(text, cb, true, false);
-    } catch (const ParseAbort& a) {
-        throw ContentError(file, "", a.expected);
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        auto pos = what.find(": ", what.find("parse error"));
-        std::string detail = pos == std::string::npos ? what : what.substr(pos + 2);
-        throw ContentError(file, "", "well-formed JSON (" + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " +
-                                         detail + ")");
-    }
+    Json doc;
+    StrictJsonError e;
+    if (ParseStrictJson(text, kMaxDepth, doc, e)) return doc;
+    if (e.syntax)
+        throw ContentError(file, "", "well-formed JSON (line " + std::to_string(e.line) + ", column " +
+                                         std::to_string(e.column) + ": " + e.problem + ")");
+    throw ContentError(file, e.pointer, e.problem);
 }
 
 std::string PointerEscape(const std::string& key) {
@@ -151,6 +113,7 @@ void JsonReader::Value(int& v) {
 float JsonReader::Number(const Json& j, const std::string& what) {
     if (!j.is_number()) Expected(what);
     double d = j.get<double>();
+    if (!std::isfinite(d) && _refs && _refs->runtimeValues) return static_cast<float>(d);
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) Fail(what + " in the float range");
     return static_cast<float>(d);
 }
@@ -242,9 +205,9 @@ void JsonReader::ObjectRef(RefSlot& slot) {
     }
     if (!j.is_object()) Expected("a reference {\"ref\": id} or {\"asset\": path}");
     auto check = [&](std::initializer_list<const char*> allowed) {
-        for (auto& [k, val] : j.items()) {
-            (void)val;
-            if (std::find_if(allowed.begin(), allowed.end(), [&key = k](const char* a) { return key == a; }) == allowed.end())
+        for (auto& item : j.items()) {
+            const std::string& k = item.key();
+            if (std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return k == a; }) == allowed.end())
                 Fail("a reference without a \"" + k + "\" member");
         }
     };

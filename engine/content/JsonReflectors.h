@@ -27,6 +27,9 @@ struct RefResolver {
     std::function<TemplateRef(const std::string& path)> loadTemplate;
     // {"live": index}: an object outside a copied tree.
     std::vector<Object*> live;
+    // Reading a copy of live objects: a non-finite float is a value the game reached, not an
+    // authoring mistake, and is kept.
+    bool runtimeValues = false;
 };
 
 class JsonReader : public Reflector {

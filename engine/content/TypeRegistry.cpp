@@ -61,7 +61,7 @@ Component* TypeRegistry::FindComponentByName(const SceneObject& object, const st
     auto it = reg._byName.find(typeName);
     if (it == reg._byName.end()) return nullptr;
     for (auto& c : object.components())
-        if (std::type_index(typeid(*c)) == it->second.type) return c.get();
+        if (const Component& comp = *c; std::type_index(typeid(comp)) == it->second.type) return c.get();
     // A base type name matches derived components too.
     for (auto& c : object.components()) {
         auto mt = reg._methods.find(it->second.type);

@@ -15,13 +15,16 @@ Component::~Component() {
     }
 }
 
+void Component::OnUpdate() { _noUpdate = true; }
+void Component::OnLateUpdate() { _noLateUpdate = true; }
+
 Transform* Component::transform() const { return _owner ? _owner->transform() : nullptr; }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     auto state = routine.state();
     if (!state) return {};
     state->started = true;
-    if (!_active || !_owner || !_owner->world()) {
+    if ((!_active && !_creating) || !_owner || !_owner->world()) {
         Log::Warning("StartRoutine on a component that is not active: the routine does not run");
         state->Destroy();
         return {};

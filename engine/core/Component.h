@@ -54,8 +54,10 @@ protected:
     virtual void OnActivate() {}
     // Once, in the frame after activation, before the first OnUpdate.
     virtual void OnFirstFrame() {}
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
+    // The base versions tell the world this type has no such step, so it stops walking the component
+    // there; an override never calls them.
+    virtual void OnUpdate();
+    virtual void OnLateUpdate();
     virtual void OnDeactivate() {}
     // Only for components whose OnCreate ran.
     virtual void OnDestroyed() {}
@@ -66,7 +68,10 @@ private:
     bool _created = false;
     bool _active = false;
     bool _started = false;
-    bool _listed = false;  // in the world's per-frame list (or on its way there)
+    bool _listed = false;  // in the world's per-frame lists (or on its way there)
+    bool _creating = false;  // inside OnCreate: routines may start already
+    bool _noUpdate = false;  // defines no OnUpdate
+    bool _noLateUpdate = false;  // defines no OnLateUpdate
     bool _destroyRequested = false;
     bool _destroyedStepRan = false;
     void CancelTimedCallsNow();

@@ -65,26 +65,31 @@ static float Wrap360(float a) {
 }
 
 Vec3 Quat::eulerAngles() const {
-    Quat q = normalized();
+    // In double: near the pole yaw and roll come from small matrix entries.
+    double n = std::sqrt(double(x) * x + double(y) * y + double(z) * z + double(w) * w);
+    if (n < 1e-12) return {};
+    double qx = x / n, qy = y / n, qz = z / n, qw = w / n;
     // Rotation matrix entries needed for the Y * X * Z decomposition.
-    float r02 = 2 * (q.x * q.z + q.w * q.y);
-    float r22 = 1 - 2 * (q.x * q.x + q.y * q.y);
-    float r12 = 2 * (q.y * q.z - q.w * q.x);
-    float r10 = 2 * (q.x * q.y + q.w * q.z);
-    float r11 = 1 - 2 * (q.x * q.x + q.z * q.z);
-    float r00 = 1 - 2 * (q.y * q.y + q.z * q.z);
-    float r20 = 2 * (q.x * q.z - q.w * q.y);
-    float sx = std::clamp(-r12, -1.0f, 1.0f);
-    float x = std::asin(sx);
-    float y, z;
-    if (std::fabs(sx) < 0.99999f) {
-        y = std::atan2(r02, r22);
-        z = std::atan2(r10, r11);
+    double r02 = 2 * (qx * qz + qw * qy);
+    double r22 = 1 - 2 * (qx * qx + qy * qy);
+    double r12 = 2 * (qy * qz - qw * qx);
+    double r10 = 2 * (qx * qy + qw * qz);
+    double r11 = 1 - 2 * (qx * qx + qz * qz);
+    double r00 = 1 - 2 * (qy * qy + qz * qz);
+    double r20 = 2 * (qx * qz - qw * qy);
+    double cosX = std::hypot(r10, r11);
+    double ex = std::atan2(-r12, cosX);
+    double ey, ez;
+    // Only at the pole itself are yaw and roll one angle: roll is then 0.
+    if (cosX > 1e-9) {
+        ey = std::atan2(r02, r22);
+        ez = std::atan2(r10, r11);
     } else {
-        y = std::atan2(-r20, r00);
-        z = 0;
+        ey = std::atan2(-r20, r00);
+        ez = 0;
     }
-    return {Wrap360(x * kRad2Deg), Wrap360(y * kRad2Deg), Wrap360(z * kRad2Deg)};
+    auto deg = [](double rad) { return Wrap360(static_cast<float>(rad * (180.0 / 3.14159265358979323846))); };
+    return {deg(ex), deg(ey), deg(ez)};
 }
 
 float Angle(Quat a, Quat b) {

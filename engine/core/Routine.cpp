@@ -1,5 +1,7 @@
 #include "engine/core/Routine.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -41,6 +43,11 @@ void Suspend(std::coroutine_handle<> h, RoutineWait wait, float seconds) {
     auto typed = std::coroutine_handle<Routine::promise_type>::from_address(h.address());
     RoutineState& s = *typed.promise().state;
     World& w = World::Current();
+    if (wait == RoutineWait::Seconds && std::isnan(seconds)) {
+        // A wait that can never end is a fault of the caller: say so and go on in the next frame.
+        Log::Error("WaitSeconds(NaN) in a routine: it resumes in the next frame");
+        seconds = 0;
+    }
     s.wait = wait;
     s.wakeTime = w.time() + static_cast<double>(seconds);
     s.suspendFrame = w.frameCount();

@@ -9,8 +9,17 @@ namespace Engine {
 SceneObject::SceneObject(std::string n) : _transform(this) { name(std::move(n)); }
 
 SceneObject::~SceneObject() {
-    // Children first, then components, so references to them read empty in the same order they die.
+    // Descendants first, then components, so references to them read empty in the same order they
+    // die. The tree is flattened first: freeing a deep chain child by child would recurse as deep.
+    std::vector<std::unique_ptr<SceneObject>> below;
+    for (auto& c : _children) below.push_back(std::move(c));
     _children.clear();
+    for (std::size_t i = 0; i < below.size(); ++i) {
+        auto kids = std::move(below[i]->_children);
+        below[i]->_children.clear();
+        for (auto& k : kids) below.push_back(std::move(k));
+    }
+    while (!below.empty()) below.pop_back();  // deepest last in the list, so children go before parents
     _components.clear();
 }
 
@@ -25,6 +34,7 @@ void SceneObject::SetActive(bool value) {
     bool was = activeInHierarchy();
     _activeSelf = value;
     if (!_world) return;
+    _world->NoteHierarchyChange();
     bool now = activeInHierarchy();
     if (was && !now) _world->DeactivateTree(this);
     if (!was && now) _world->ActivateTree(this);
@@ -80,14 +90,21 @@ void SceneObject::SetSiblingIndex(int index) {
 }
 
 std::string SceneObject::path() const {
-    return _parent ? _parent->path() + "/" + name() : name();
+    std::vector<const SceneObject*> chain;
+    for (const SceneObject* o = this; o; o = o->_parent) chain.push_back(o);
+    std::string out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (it != chain.rbegin()) out += '/';
+        out += (*it)->name();
+    }
+    return out;
 }
 
 Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->_owner = this;
     _components.push_back(std::move(component));
-    if (_world && activeInHierarchy()) _world->ActivateComponent(raw);
+    if (_world && !_tearingDown && activeInHierarchy()) _world->ActivateComponent(raw);
     return raw;
 }
 
@@ -96,13 +113,15 @@ void SceneObject::AdoptChild(std::unique_ptr<SceneObject> child, int index) {
     raw->_parent = this;
     if (index < 0 || index > childCount()) index = childCount();
     _children.insert(_children.begin() + index, std::move(child));
-    if (_world != raw->_world) {
-        // Keeps the world pointer consistent below; steps are run by whoever attached.
+    if (_world != raw->_world || (_tearingDown && !raw->_tearingDown)) {
+        // Keeps the world pointer consistent below; steps are run by whoever attached. What joins
+        // a tree being torn down goes down with it.
         std::vector<SceneObject*> stack{raw};
         while (!stack.empty()) {
             SceneObject* o = stack.back();
             stack.pop_back();
             o->_world = _world;
+            o->_tearingDown = o->_tearingDown || _tearingDown;
             for (auto& c : o->_children) stack.push_back(c.get());
         }
     }

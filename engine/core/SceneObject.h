@@ -42,6 +42,9 @@ public:
     // Live: attached to the running world. Detached objects (templates being built) run no steps.
     World* world() const { return _world; }
     bool destroyRequested() const { return _destroyRequested; }
+    // Its teardown has begun (its own destruction, an ancestor's, or its scene unloading): nothing
+    // below it is created or activated any more.
+    bool tearingDown() const { return _tearingDown; }
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
@@ -71,18 +74,34 @@ public:
             if (auto* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
-    // On this object and its descendants, in pre-order.
+    // On this object and its descendants, in pre-order (walked without recursion: chains may be deep).
     template <class T>
     T* GetComponentInChildren() const {
-        if (auto* t = GetComponent<T>()) return t;
-        for (auto& ch : _children)
-            if (auto* t = ch->GetComponentInChildren<T>()) return t;
-        return nullptr;
+        T* found = nullptr;
+        VisitPreOrder([&](const SceneObject& o) {
+            found = o.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
     }
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out) const {
-        GetComponents<T>(out);
-        for (auto& ch : _children) ch->GetComponentsInChildren<T>(out);
+        VisitPreOrder([&](const SceneObject& o) {
+            o.GetComponents<T>(out);
+            return true;
+        });
+    }
+    // Visits this object and its descendants, parents first, siblings in order, until `visit`
+    // returns false.
+    template <class F>
+    void VisitPreOrder(F&& visit) const {
+        std::vector<const SceneObject*> stack{this};
+        while (!stack.empty()) {
+            const SceneObject* o = stack.back();
+            stack.pop_back();
+            if (!visit(*o)) return;
+            for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) stack.push_back(it->get());
+        }
     }
 
     // Moves `child` (a root or another object's child) under this object at the end.
@@ -102,6 +121,8 @@ private:
     SceneObject* _parent = nullptr;
     World* _world = nullptr;
     bool _destroyRequested = false;
+    bool _tearingDown = false;
+    bool _freeing = false;  // leaves the world in this frame's destruction step
     std::vector<std::unique_ptr<SceneObject>> _children;
     std::vector<std::unique_ptr<Component>> _components;
 };

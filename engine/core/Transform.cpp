@@ -3,7 +3,15 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
+#include <vector>
+
 namespace Engine {
+
+void Transform::Touch() {
+    ++_version;
+    ++sChangeEpoch;
+    if (World* w = _owner->world()) w->NoteMoved(*this, _movedMark);
+}
 
 Transform* Transform::parent() const {
     SceneObject* p = _owner->parent();
@@ -22,6 +30,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vec3 ws = lossyScale();
     bool wasActive = self->activeInHierarchy();
     World* world = self->world();
+    if (world) world->NoteHierarchyChange();
     auto owned = self->Release();
     if (target) {
         target->AdoptChild(std::move(owned));
@@ -63,10 +72,26 @@ Transform* Transform::root() {
     return t;
 }
 
+// The world placement is folded from the root down over the parent chain, without recursion: chains
+// of objects may be deep.
+namespace {
+template <class F>
+void FromRootDown(const Transform* t, F&& apply) {
+    std::vector<const Transform*> chain;
+    for (; t; t = t->parent()) chain.push_back(t);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) apply(**it);
+}
+}  // namespace
+
 Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = Mat4::TRS(_localPosition, _localRotation, _localScale);
-    const Transform* p = parent();
-    return p ? p->localToWorldMatrix() * local : local;
+    Mat4 m;
+    bool first = true;
+    FromRootDown(this, [&](const Transform& t) {
+        Mat4 local = Mat4::TRS(t._localPosition, t._localRotation, t._localScale);
+        m = first ? local : m * local;
+        first = false;
+    });
+    return m;
 }
 
 Vec3 Transform::position() const {
@@ -80,8 +105,14 @@ void Transform::position(Vec3 world) {
 }
 
 Quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? (p->rotation() * _localRotation).normalized() : _localRotation;
+    if (!parent()) return _localRotation;
+    Quat q = Quat::identity();
+    bool first = true;
+    FromRootDown(this, [&](const Transform& t) {
+        q = first ? t._localRotation : (q * t._localRotation).normalized();
+        first = false;
+    });
+    return q;
 }
 
 void Transform::rotation(Quat world) {
@@ -90,8 +121,9 @@ void Transform::rotation(Quat world) {
 }
 
 Vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? Scale(p->lossyScale(), _localScale) : _localScale;
+    Vec3 s = Vec3::one();
+    FromRootDown(this, [&](const Transform& t) { s = Scale(s, t._localScale); });
+    return s;
 }
 
 bool Transform::IsChildOf(const Transform* other) const {

@@ -67,7 +67,7 @@ public:
 
 private:
     friend class SceneObject;
-    void Touch() { ++_version; ++sChangeEpoch; }
+    void Touch();
 
     static inline std::uint64_t sChangeEpoch = 1;
 
@@ -76,6 +76,7 @@ private:
     Quat _localRotation;
     Vec3 _localScale = Vec3::one();
     std::uint64_t _version = 1;
+    std::uint64_t _movedMark = 0;  // the world's move generation it was last listed in
 };
 
 }  // namespace Engine

@@ -40,15 +40,18 @@ void PreOrder(SceneObject* root, F&& visit) {
 World::World() : _previous(gCurrent) { gCurrent = this; }
 
 World::~World() {
+    _trackMoves = false;
+    _moved.clear();
     // Tear down in the same order as a scene unload, persistent objects last.
-    for (auto* list : {&_roots, &_persistent}) {
-        for (auto& r : *list)
-            if (r->activeInHierarchy()) DeactivateTree(r.get());
-    }
-    for (auto* list : {&_roots, &_persistent})
-        for (auto& r : *list) RunDestroyedSteps(r.get());
+    auto all = std::move(_roots);
+    _roots.clear();
+    for (auto& r : _persistent) all.push_back(std::move(r));
+    _persistent.clear();
+    TearDown(all);
     _updateList.clear();
+    _lateList.clear();
     _pendingList.clear();
+    all.clear();
     _roots.clear();
     _persistent.clear();
     _routines.clear();
@@ -86,6 +89,12 @@ SceneObject* World::Attach(std::unique_ptr<SceneObject> root, Transform* parent)
 void World::AttachRoot(std::unique_ptr<SceneObject> root) {
     root->_parent = nullptr;
     MarkTree(root.get(), this);
+    if (_unloadingRoots) {
+        // Made by a step of a scene being unloaded: it belongs to that scene and goes with it.
+        PreOrder(root.get(), [](SceneObject* o) { o->_tearingDown = true; });
+        _unloadingRoots->push_back(std::move(root));
+        return;
+    }
     _roots.push_back(std::move(root));
 }
 
@@ -144,11 +153,17 @@ SceneObject* World::Find(const std::string& path) const {
 
 // ---------------------------------------------------------------- lifecycle
 
-void World::CollectInactive(SceneObject* o, std::vector<Component*>& out) {
-    if (!o->_activeSelf) return;
-    for (auto& c : o->_components)
-        if (!c->_active && !c->_destroyRequested) out.push_back(c.get());
-    for (auto& ch : o->_children) CollectInactive(ch.get(), out);
+void World::CollectInactive(SceneObject* root, std::vector<Component*>& out) {
+    // Pre-order without recursion, skipping switched-off branches and trees being torn down.
+    std::vector<SceneObject*> stack{root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->_activeSelf || o->_tearingDown) continue;
+        for (auto& c : o->_components)
+            if (!c->_active && !c->_destroyRequested) out.push_back(c.get());
+        for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) stack.push_back(it->get());
+    }
 }
 
 void World::ActivateTree(SceneObject* root) {
@@ -164,12 +179,25 @@ void World::ActivateComponent(Component* c) {
 
 void World::RunBatch(std::vector<Component*>& batch) {
     std::stable_sort(batch.begin(), batch.end(), ByOrder);
+    // The batch was collected from active objects: the hierarchy walk is needed only once a step
+    // has switched something off or moved it.
+    const std::uint64_t collected = _hierarchyChanges;
+    auto stillActive = [&](Component* c) {
+        return !c->_owner->_tearingDown && (_hierarchyChanges == collected || c->_owner->activeInHierarchy());
+    };
     for (Component* c : batch) {
-        if (c->_active || c->_destroyRequested || !c->_owner->activeInHierarchy()) continue;
+        if (c->_active || c->_destroyRequested || !stillActive(c)) continue;
         if (!c->_created) {
             c->_created = true;
+            // Creation and activation are one step: routines may start here.
+            c->_creating = true;
             Guarded(c, "OnCreate", [&] { c->OnCreate(); });
-            if (c->_active || !c->_owner->activeInHierarchy()) continue;
+            c->_creating = false;
+            if (c->_active) continue;
+            if (!stillActive(c)) {
+                c->StopAllRoutines();
+                continue;
+            }
         }
         c->_active = true;
         if (!c->_listed) {
@@ -224,15 +252,23 @@ bool World::LoadScene(const std::string& name) {
     return true;
 }
 
+void World::TearDown(std::vector<std::unique_ptr<SceneObject>>& roots) {
+    _unloadingRoots = &roots;
+    for (auto& r : roots) PreOrder(r.get(), [](SceneObject* o) { o->_tearingDown = true; });
+    // By index: steps may add roots, which join the list.
+    for (std::size_t i = 0; i < roots.size(); ++i)
+        if (roots[i]->activeInHierarchy()) DeactivateTree(roots[i].get());
+    for (std::size_t i = 0; i < roots.size(); ++i) RunDestroyedSteps(roots[i].get());
+    _unloadingRoots = nullptr;
+}
+
 void World::SwapScene() {
     auto pending = std::move(_pendingScene);
     for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->SceneUnloading(*this);
     // Old scene: inactive steps, then destroyed steps, then gone.
     auto old = std::move(_roots);
     _roots.clear();
-    for (auto& r : old)
-        if (r->activeInHierarchy()) DeactivateTree(r.get());
-    for (auto& r : old) RunDestroyedSteps(r.get());
+    TearDown(old);
     CompactLists();
     old.clear();
     _sceneName = pending->name;
@@ -262,12 +298,26 @@ void World::Frame(double dtSeconds) {
     ForEachSystem([&](FrameSystem& s) { s.PlatformEvents(*this); });
     auto notices = std::move(_focusNotices);
     _focusNotices.clear();
-    for (bool focus : notices)
-        for (auto* list : {&_updateList, &_pendingList})
-            for (std::size_t i = 0; i < list->size(); ++i) {
-                Component* c = (*list)[i];
-                if (c->_active) Guarded(c, "OnFocus", [&] { c->OnFocus(focus); });
+    if (!notices.empty()) {
+        // Rare: the active components are gathered from the scene trees, in execution order.
+        std::vector<Ref<Component>> active;
+        {
+            std::vector<Component*> found;
+            for (auto* list : {&_roots, &_persistent})
+                for (auto& r : *list)
+                    PreOrder(r.get(), [&](SceneObject* o) {
+                        for (auto& c : o->_components)
+                            if (c->_active) found.push_back(c.get());
+                    });
+            std::stable_sort(found.begin(), found.end(), ByOrder);
+            active.assign(found.begin(), found.end());
+        }
+        for (bool focus : notices)
+            for (auto& ref : active) {
+                Component* c = ref.get();
+                if (c && c->_active) Guarded(c, "OnFocus", [&] { c->OnFocus(focus); });
             }
+    }
     // 2. scene load requested during the previous frame
     if (_pendingScene) SwapScene();
     // 3. physics
@@ -304,26 +354,39 @@ void World::RunFirstFrames() {
         c->_started = true;
         Guarded(c, "OnFirstFrame", [&] { c->OnFirstFrame(); });
     }
-    // Components deactivated meanwhile are kept listed; the next compaction drops them.
-    std::stable_sort(batch.begin(), batch.end(), ByOrder);
-    std::size_t mid = _updateList.size();
-    _updateList.insert(_updateList.end(), batch.begin(), batch.end());
-    if (mid > 0 && ByOrder(_updateList[mid], _updateList[mid - 1]))
-        std::inplace_merge(_updateList.begin(), _updateList.begin() + static_cast<std::ptrdiff_t>(mid),
-                           _updateList.end(), ByOrder);
+    // One switched off before its turn (maybe on again by now) waits in the pending list for its
+    // first-frame step; the next compaction drops it there if it stays off.
+    std::vector<Component*> started;
+    for (Component* c : batch) (c->_started ? started : _pendingList).push_back(c);
+    std::stable_sort(started.begin(), started.end(), ByOrder);
+    auto merge = [&](std::vector<Component*>& list, bool Component::*skip) {
+        std::size_t mid = list.size();
+        for (Component* c : started)
+            if (!(c->*skip)) list.push_back(c);
+        if (mid > 0 && mid < list.size() && ByOrder(list[mid], list[mid - 1]))
+            std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(mid), list.end(), ByOrder);
+    };
+    merge(_updateList, &Component::_noUpdate);
+    merge(_lateList, &Component::_noLateUpdate);
 }
 
 void World::RunUpdates(bool late) {
     // Components activated meanwhile wait in the pending list, so this list does not change here.
-    const std::size_t n = _updateList.size();
+    std::vector<Component*>& list = late ? _lateList : _updateList;
+    bool Component::*skip = late ? &Component::_noLateUpdate : &Component::_noUpdate;
+    const std::size_t n = list.size();
+    bool drop = false;
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = _updateList[i];
+        Component* c = list[i];
         if (!c->_active) continue;
         if (late)
             Guarded(c, "OnLateUpdate", [&] { c->OnLateUpdate(); });
         else
             Guarded(c, "OnUpdate", [&] { c->OnUpdate(); });
+        drop = drop || c->*skip;
     }
+    // The base step ran: that type defines none, so the component leaves this list for good.
+    if (drop) std::erase_if(list, [&](Component* c) { return c->*skip; });
 }
 
 void World::RegisterRoutine(const std::shared_ptr<RoutineState>& state) {
@@ -389,6 +452,11 @@ void World::RunTimedCalls() {
         Component* owner = t.owner.get();
         if (!owner || owner->_destroyRequested) { t.cancelled = true; any = true; continue; }
         if (_time + kTimeEpsilon < t.due) continue;
+        // Destroying the object (or an ancestor) ends its components' timed calls at once, as
+        // destroying the component does.
+        bool going = false;
+        for (SceneObject* o = owner->_owner; o && !going; o = o->_parent) going = o->_destroyRequested;
+        if (going) { t.cancelled = true; any = true; continue; }
         std::function<void()> fn = t.fn;
         if (t.period > 0) {
             t.due += t.period;
@@ -434,6 +502,7 @@ void World::ProcessDestroyQueue() {
         for (auto& ref : objs) {
             SceneObject* o = ref.get();
             if (!o) continue;
+            PreOrder(o, [](SceneObject* d) { d->_tearingDown = true; });
             if (o->activeInHierarchy()) DeactivateTree(o);
             RunDestroyedSteps(o);
             objects.push_back(o);
@@ -460,12 +529,50 @@ void World::ProcessDestroyQueue() {
                 break;
             }
     }
-    for (auto& ref : objectRefs) {
-        SceneObject* o = ref.get();
-        if (!o) continue;
-        auto owned = o->Release();
-        owned.reset();
+    objects.clear();
+    for (auto& ref : objectRefs)
+        if (SceneObject* o = ref.get()) objects.push_back(o);
+    FreeObjects(objects);
+}
+
+void World::FreeObjects(const std::vector<SceneObject*>& objects) {
+    // Each list that loses objects is swept once, however many it loses; an object whose ancestor
+    // goes too is freed with it.
+    for (SceneObject* o : objects)
+        if (o->_world == this) o->_freeing = true;
+    std::vector<std::unique_ptr<SceneObject>> doomed;
+    auto sweep = [&](std::vector<std::unique_ptr<SceneObject>>& list) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (list[i]->_freeing) {
+                list[i]->_parent = nullptr;
+                doomed.push_back(std::move(list[i]));
+            } else {
+                if (kept != i) list[kept] = std::move(list[i]);
+                ++kept;
+            }
+        }
+        list.resize(kept);
+    };
+    bool roots = false;
+    std::vector<SceneObject*> parents;
+    for (SceneObject* o : objects) {
+        if (!o->_freeing) continue;
+        bool freedWithAncestor = false;
+        for (SceneObject* p = o->_parent; p && !freedWithAncestor; p = p->_parent) freedWithAncestor = p->_freeing;
+        if (freedWithAncestor) continue;
+        if (!o->_parent) {
+            roots = true;
+        } else if (!o->_parent->_freeing && std::find(parents.begin(), parents.end(), o->_parent) == parents.end()) {
+            parents.push_back(o->_parent);
+        }
     }
+    for (SceneObject* p : parents) sweep(p->_children);
+    if (roots) {
+        sweep(_roots);
+        sweep(_persistent);
+    }
+    doomed.clear();
 }
 
 void World::CompactLists() {
@@ -474,8 +581,7 @@ void World::CompactLists() {
         c->_listed = false;
         return true;
     };
-    std::erase_if(_updateList, drop);
-    std::erase_if(_pendingList, drop);
+    for (auto* list : {&_updateList, &_lateList, &_pendingList}) std::erase_if(*list, drop);
     _listsDirty = false;
 }
 

@@ -105,7 +105,24 @@ public:
     std::uint64_t AddTimedCall(Component* owner, std::function<void()> fn, float delay, float period);
     void CancelTimedCall(std::uint64_t id);
     void CancelTimedCalls(Component* owner);
+    // Components walked by the per-frame step (only those that define it).
     std::size_t liveComponentCount() const { return _updateList.size(); }
+    // Transforms whose own placement changed since the last TakeMovedTransforms, each listed once, for
+    // a system that mirrors placements (physics syncs only what moved, and what lies below it). Kept
+    // only once some system has asked for them.
+    void TrackMovedTransforms() { _trackMoves = true; }
+    void NoteMoved(Transform& t, std::uint64_t& mark) {
+        if (!_trackMoves || mark == _moveGeneration) return;
+        mark = _moveGeneration;
+        _moved.emplace_back(&t);
+    }
+    void TakeMovedTransforms(std::vector<Ref<Transform>>& out) {
+        out.swap(_moved);
+        _moved.clear();
+        ++_moveGeneration;
+    }
+    // An object was switched on or off or moved in the hierarchy: who is active may have changed.
+    void NoteHierarchyChange() { ++_hierarchyChanges; }
 
 private:
     // By index: a system may be made (first request) while the list is walked.
@@ -118,7 +135,9 @@ private:
     void RunDestroyedSteps(SceneObject* root);
     void DeactivateComponent(Component* c);
     void RunDestroyedStep(Component* c);
-    void CollectInactive(SceneObject* o, std::vector<Component*>& out);
+    void CollectInactive(SceneObject* root, std::vector<Component*>& out);
+    void TearDown(std::vector<std::unique_ptr<SceneObject>>& roots);
+    void FreeObjects(const std::vector<SceneObject*>& objects);
     void SwapScene();
     void RunFirstFrames();
     void RunUpdates(bool late);
@@ -138,9 +157,17 @@ private:
     };
     std::unique_ptr<PendingScene> _pendingScene;
 
-    std::vector<Component*> _updateList;   // sorted by execution order, stable
+    // Sorted by execution order, stable; only components that define the step.
+    std::vector<Component*> _updateList;
+    std::vector<Component*> _lateList;
     std::vector<Component*> _pendingList;  // activated since the last first-frame step
     bool _listsDirty = false;
+    std::uint64_t _hierarchyChanges = 0;
+    bool _trackMoves = false;
+    std::uint64_t _moveGeneration = 1;
+    std::vector<Ref<Transform>> _moved;
+    // While a scene (or the world) is torn down, roots created meanwhile join it.
+    std::vector<std::unique_ptr<SceneObject>>* _unloadingRoots = nullptr;
 
     std::vector<std::shared_ptr<RoutineState>> _routines;
     std::vector<TimedCall> _timedCalls;

@@ -1,7 +1,3 @@
-// g++ 12 reports a false out-of-bounds access inside the JSON library where its callback parser
-// copies an object key into a JSON value; the code is the library's own.
-#pragma GCC diagnostic ignored "-Warray-bounds"
-
 #include "engine/input/InputScript.h"
 
 #include <cmath>
@@ -12,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/StrictJson.h"
 #include "engine/core/World.h"
 #include "engine/input/IScreenElement.h"
 #include "engine/input/Input.h"
@@ -26,28 +23,19 @@ using Json = nlohmann::json;
 // A script is an array of flat objects; anything deeper is a mistake (and dumping deep JSON recurses).
 constexpr int kMaxDepth = 8;
 constexpr double kTimeEpsilon = 1e-6;
-constexpr int kMaxDragFrames = 100000;
 
 struct Bad {
     std::string problem;
 };
 
 Json ParseStrict(const std::string& text) {
-    std::vector<std::set<std::string>> keys;
-    auto cb = [&](int depth, Json::parse_event_t event, Json& parsed) -> bool {
-        if (depth > kMaxDepth) throw Bad{"nesting deeper than " + std::to_string(kMaxDepth) + " levels"};
-        if (event == Json::parse_event_t::object_start) keys.emplace_back();
-        if (event == Json::parse_event_t::object_end && !keys.empty()) keys.pop_back();
-        if (event == Json::parse_event_t::key && !keys.empty() &&
-            !keys.back().insert(parsed.get_ref<const std::string&>()).second)
-            throw Bad{"the key \"" + parsed.get_ref<const std::string&>() + "\" twice in one object"};
-        return true;
-    };
-    try {
-        return Json::parse(text, cb, true, false);
-    } catch (const Json::parse_error& e) {
-        throw Bad{std::string("malformed JSON: ") + e.what()};
-    }
+    Json doc;
+    StrictJsonError e;
+    if (ParseStrictJson(text, kMaxDepth, doc, e)) return doc;
+    if (e.syntax)
+        throw Bad{"malformed JSON at line " + std::to_string(e.line) + ", column " + std::to_string(e.column) + ": " +
+                  e.problem};
+    throw Bad{(e.pointer.empty() ? std::string() : e.pointer + ": ") + e.problem};
 }
 
 std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
@@ -81,6 +69,16 @@ InputEvent Event(InputEventType type, Vec2 position = {}, const std::string& key
 }  // namespace
 
 bool InputScript::Load(const std::filesystem::path& file) {
+    // Only a regular file of a sane size: a pipe would block and a device may never end.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        _error = "input script " + file.string() + ": not a regular file";
+        return false;
+    }
+    if (std::filesystem::file_size(file, ec) > kMaxFileBytes) {
+        _error = "input script " + file.string() + ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -106,6 +104,10 @@ bool InputScript::Parse(const std::string& jsonText) {
         _error = "input script: an array of entries expected, got " + Dump(doc);
         return false;
     }
+    if (doc.size() > kMaxEntries) {
+        _error = "input script: at most " + std::to_string(kMaxEntries) + " entries, got " + std::to_string(doc.size());
+        return false;
+    }
     static const std::set<std::string> kActions{"click", "press", "move", "release", "drag", "key", "focus", "quit"};
     for (std::size_t i = 0; i < doc.size(); ++i) {
         const Json& j = doc[i];
@@ -120,10 +122,12 @@ bool InputScript::Parse(const std::string& jsonText) {
             if (hasAt) {
                 e.at = Number(j["at"], "\"at\"");
                 if (e.at < 0) throw Bad{"\"at\" must not be negative"};
+                if (e.at > kMaxTime) throw Bad{"\"at\" must be at most " + std::to_string(static_cast<int>(kMaxTime)) + " seconds"};
             } else {
                 const Json& f = j["frame"];
                 if (!f.is_number_integer() || f.get<std::int64_t>() < 0)
                     throw Bad{"\"frame\" must be a whole number of 0 or more"};
+                if (f.get<std::uint64_t>() > kMaxFrame) throw Bad{"\"frame\" must be at most " + std::to_string(kMaxFrame)};
                 e.byFrame = true;
                 e.frame = f.get<std::uint64_t>();
             }
@@ -175,6 +179,7 @@ bool InputScript::Parse(const std::string& jsonText) {
                 if (j.contains("hold")) {
                     double h = Number(j["hold"], "\"hold\"");
                     if (h <= 0) throw Bad{"\"hold\" must be more than 0 seconds"};
+                    if (h > kMaxHold) throw Bad{"\"hold\" must be at most " + std::to_string(static_cast<int>(kMaxHold)) + " seconds"};
                     e.hold = static_cast<float>(h);
                 }
             } else {
@@ -208,7 +213,17 @@ void InputScript::Poll(World& world) {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < _steps.size(); ++i) {
         Step& s = _steps[i];
-        if (s.frame <= frame && reached(s.time)) {
+        if (s.moves > 0) {
+            while (s.moved < s.moves && s.frame + static_cast<std::uint64_t>(s.moved) + 1 <= frame) {
+                ++s.moved;
+                Input::Get().Queue(Event(InputEventType::PointerMove,
+                                         s.from + s.delta * (static_cast<float>(s.moved) / static_cast<float>(s.moves))));
+            }
+            if (s.moved == s.moves) {
+                Input::Get().Queue(Event(InputEventType::PointerUp));
+                continue;
+            }
+        } else if (s.frame <= frame && reached(s.time)) {
             Input::Get().Queue(std::move(s.event));
             continue;
         }
@@ -245,10 +260,11 @@ void InputScript::Run(Entry& e, World& world, std::uint64_t frame) {
             p = Input::Get().pointerPosition();
             if (e.target.given && !Resolve(e, e.target, world, p)) return;
             InputFeed::PointerDown(p);
-            for (int i = 1; i <= e.frames; ++i)
-                _steps.push_back({frame + static_cast<std::uint64_t>(i), 0,
-                                  Event(InputEventType::PointerMove, p + e.delta * (static_cast<float>(i) / e.frames))});
-            _steps.push_back({frame + static_cast<std::uint64_t>(e.frames), 0, Event(InputEventType::PointerUp)});
+            Step drag{frame, 0, {}};
+            drag.moves = e.frames;
+            drag.from = p;
+            drag.delta = e.delta;
+            _steps.push_back(drag);
             break;
         }
         case Action::Key:

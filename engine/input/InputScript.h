@@ -34,6 +34,15 @@ namespace Engine {
 
 class InputScript : public InputDriver {
 public:
+    // Limits a script must keep, so that every script ends and stays small in memory: entries,
+    // "frame", "at" (seconds), a drag's "frames", a key's "hold" (seconds), and the file's size.
+    static constexpr std::size_t kMaxEntries = 100000;
+    static constexpr std::uint64_t kMaxFrame = 2160000;  // ten hours at 60 frames a second
+    static constexpr double kMaxTime = 36000;
+    static constexpr int kMaxDragFrames = 100000;
+    static constexpr double kMaxHold = 3600;
+    static constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+
     // False, with error() naming the entry, when the text is not a well-formed script.
     bool Parse(const std::string& jsonText);
     bool Load(const std::filesystem::path& file);
@@ -68,11 +77,14 @@ private:
         bool done = false;
     };
     // An event an entry spreads over later frames: fed in the first frame at or after `frame`
-    // whose time has reached `time`.
+    // whose time has reached `time`. A drag is one step that makes its moves as their frames come
+    // (move k of `moves` in frame `frame` + k, to `from` + `delta` * k / `moves`), then releases.
     struct Step {
         std::uint64_t frame;
         double time;
         InputEvent event;
+        int moves = 0, moved = 0;
+        Vec2 from{}, delta{};
     };
 
     void Run(Entry& e, World& world, std::uint64_t frame);

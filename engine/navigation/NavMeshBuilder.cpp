@@ -80,6 +80,30 @@ void NavMeshBuilder::AddObstacle(const Mat4& boxToWorld) {
     if (o.footprint.size() >= 9) _obstacles.push_back(std::move(o));
 }
 
+std::uint64_t NavMeshBuilder::InputHash() const {
+    // FNV-1a over the bytes of every value a build reads; the first word names this layout.
+    std::uint64_t h = 1469598103934665603ull;
+    auto bytes = [&](const void* p, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+    };
+    auto value = [&](auto v) { bytes(&v, sizeof v); };
+    value(std::uint32_t{1});
+    const NavMeshBuildSettings& s = _settings;
+    for (float f : {s.cellSize, s.cellHeight, s.agentRadius, s.agentHeight, s.maxClimb, s.maxSlope}) value(f);
+    value(_vertices.size());
+    bytes(_vertices.data(), _vertices.size() * sizeof(float));
+    value(_triangles.size());
+    bytes(_triangles.data(), _triangles.size() * sizeof(int));
+    value(_obstacles.size());
+    for (const Obstacle& o : _obstacles) {
+        value(o.footprint.size());
+        bytes(o.footprint.data(), o.footprint.size() * sizeof(float));
+        value(o.minY);
+        value(o.maxY);
+    }
+    return h;
+}
+
 std::vector<unsigned char> NavMeshBuilder::Build(std::string& error) const {
     error.clear();
     if (_triangles.empty()) return {};

@@ -1,5 +1,6 @@
 #pragma once
 // Turns walkable triangles and carving boxes (world space) into the data of a one-tile navigation mesh.
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,7 +17,8 @@ struct NavMeshBuildSettings {
     float agentHeight = 2.0f;  // lower clearances are not walkable
     float maxClimb = 0.4f;     // steps up to this height are walkable
     float maxSlope = 45.0f;
-    int crowdCapacity = 128;   // agents the crowd holds before it has to grow
+    // Agents the crowd holds before it has to grow: room for a level's waves of a few hundred.
+    int crowdCapacity = 512;
 };
 
 class NavMeshBuilder {
@@ -29,6 +31,9 @@ public:
     // Carves the footprint of the unit box [-0.5, 0.5]^3 placed by `boxToWorld` out of the mesh.
     void AddObstacle(const Mat4& boxToWorld);
     bool empty() const { return _triangles.empty(); }
+    // Identifies everything a build reads (settings, triangles, carved footprints): a mesh baked
+    // from input with the same hash is the mesh a build would give now.
+    std::uint64_t InputHash() const;
 
     // Empty when nothing is walkable; also empty, with `error` set, when the build fails.
     std::vector<unsigned char> Build(std::string& error) const;

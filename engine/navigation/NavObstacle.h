@@ -1,6 +1,6 @@
 #pragma once
 // A box on its object that carves the navigation mesh: agents path around it, keeping their build
-// radius away. Read when the mesh is built; moving it later changes nothing until the next build.
+// radius away. When it moves, appears or goes, the mesh is built again in the next navigation step.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -17,6 +17,10 @@ public:
     Mat4 boxToWorld() const;
 
     void Reflect(Reflector& r) override;
+
+protected:
+    void OnActivate() override;
+    void OnDeactivate() override;
 
 private:
     Vec3 _size = Vec3::one();

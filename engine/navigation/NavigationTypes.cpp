@@ -4,6 +4,7 @@
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavObstacle.h"
 #include "engine/navigation/NavWalkable.h"
+#include "engine/navigation/NavigationSettings.h"
 
 namespace Engine {
 
@@ -12,6 +13,7 @@ void RegisterNavigationTypes() {
     r.AddComponent<NavWalkable>("NavWalkable");
     r.AddComponent<NavObstacle>("NavObstacle");
     r.AddComponent<NavAgent>("NavAgent");
+    r.AddComponent<NavigationSettings>("NavigationSettings");
 }
 
 }  // namespace Engine

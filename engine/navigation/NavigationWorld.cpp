@@ -14,7 +14,9 @@
 #include "engine/navigation/DetourUtil.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavObstacle.h"
+#include "engine/navigation/NavMeshBake.h"
 #include "engine/navigation/NavWalkable.h"
+#include "engine/navigation/NavigationSettings.h"
 
 namespace Engine {
 
@@ -66,11 +68,20 @@ void ForEachActive(const World& world, F&& f) {
 
 struct NavigationWorld::Impl {
     NavMeshPtr mesh;
+    std::vector<unsigned char> data;
+    std::uint64_t inputHash = 0;
+    bool fromBake = false;
+    // The carving boxes the mesh was made with, to notice when one moves.
+    struct Carve {
+        Ref<NavObstacle> obstacle;
+        Mat4 boxToWorld;
+    };
+    std::vector<Carve> carves;
+    bool obstaclesChanged = false;
     CrowdPtr crowd;
     int capacity = 0;
     int inCrowd = 0;
     std::vector<NavAgent*> agents;
-    std::vector<NavAgent*> scratch;
 
     const dtCrowdAgent* Get(const NavAgent& a) const {
         return a._crowdIndex >= 0 ? crowd->getAgent(a._crowdIndex) : nullptr;
@@ -87,13 +98,53 @@ NavigationWorld::~NavigationWorld() {
 }
 
 bool NavigationWorld::hasNavMesh() const { return _impl->crowd != nullptr; }
+int NavigationWorld::crowdCapacity() const { return _impl->crowd ? _impl->capacity : 0; }
 
-void NavigationWorld::Rebuild() {
+void NavigationWorld::SceneLoaded(World& world) {
+    ForEachActive(world, [&](Component& c) {
+        if (auto* s = dynamic_cast<NavigationSettings*>(&c)) _settings = s->settings();
+    });
+    const std::string scene = world.sceneName();
+    Make(&scene);
+}
+
+std::uint64_t NavigationWorld::inputHash() const { return _impl->inputHash; }
+const std::vector<unsigned char>& NavigationWorld::meshData() const { return _impl->data; }
+bool NavigationWorld::meshFromBake() const { return _impl->mesh && _impl->fromBake; }
+void NavigationWorld::ObstaclesChanged() { _impl->obstaclesChanged = true; }
+
+bool NavigationWorld::WriteBake(const std::string& sceneName) const {
+    if (!_impl->mesh) return false;
+    NavMeshBake bake;
+    bake.inputHash = _impl->inputHash;
+    bake.tileData = _impl->data;
+    return bake.Write(NavMeshBake::PathFor(sceneName));
+}
+
+bool NavigationWorld::ObstaclesMoved() const {
+    const Impl& m = *_impl;
+    if (m.obstaclesChanged) return true;
+    for (const Impl::Carve& c : m.carves) {
+        const NavObstacle* o = c.obstacle.get();
+        if (!o || !o->isActive()) return true;
+        const Mat4 now = o->boxToWorld();
+        if (!std::equal(std::begin(now.m), std::end(now.m), std::begin(c.boxToWorld.m))) return true;
+    }
+    return false;
+}
+
+void NavigationWorld::Rebuild() { Make(nullptr); }
+
+void NavigationWorld::Make(const std::string* bakedScene) {
     Impl& m = *_impl;
     for (NavAgent* a : m.agents) a->_crowdIndex = -1;
     m.inCrowd = 0;
     m.crowd.reset();
     m.mesh.reset();
+    m.data.clear();
+    m.carves.clear();
+    m.obstaclesChanged = false;
+    m.fromBake = false;
 
     NavMeshBuilder builder(_settings);
     if (World::HasCurrent()) {
@@ -106,15 +157,43 @@ void NavigationWorld::Rebuild() {
                 w->AppendTriangles(vertices, triangles);
                 builder.AddTriangles(vertices, triangles);
             } else if (auto* o = dynamic_cast<NavObstacle*>(&c)) {
-                builder.AddObstacle(o->boxToWorld());
+                const Mat4 box = o->boxToWorld();
+                builder.AddObstacle(box);
+                m.carves.push_back({Ref<NavObstacle>(o), box});
             }
         });
     }
-    std::string error;
-    std::vector<unsigned char> data = builder.Build(error);
-    if (!error.empty()) Log::Error("Navigation mesh not built: " + error);
+    m.inputHash = builder.InputHash();
+    std::vector<unsigned char> data;
+    if (bakedScene && !builder.empty()) {
+        NavMeshBake bake;
+        const auto file = NavMeshBake::PathFor(*bakedScene);
+        const bool found = NavMeshBake::Read(file, bake);
+        if (found && bake.inputHash == m.inputHash) {
+            data = std::move(bake.tileData);
+            m.fromBake = true;
+        } else {
+            Log::Warning("Scene \"" + *bakedScene + "\": " +
+                         (found ? "its baked navigation mesh was made from other walkable geometry"
+                                : "no baked navigation mesh at " + file.string()) +
+                         "; built at load (rebake: build/spellkeep --bake-navmesh)");
+        }
+    }
+    if (!m.fromBake) {
+        std::string error;
+        data = builder.Build(error);
+        if (!error.empty()) Log::Error("Navigation mesh not built: " + error);
+    }
+    if (!data.empty()) m.mesh = CreateNavMesh(data);
+    if (!m.mesh && m.fromBake) {
+        Log::Warning("Scene \"" + *bakedScene + "\": Detour rejected its baked navigation mesh; built at load");
+        m.fromBake = false;
+        std::string error;
+        data = builder.Build(error);
+        if (!error.empty()) Log::Error("Navigation mesh not built: " + error);
+        if (!data.empty()) m.mesh = CreateNavMesh(data);
+    }
     if (!data.empty()) {
-        m.mesh = CreateNavMesh(data);
         m.capacity = std::max({_settings.crowdCapacity, static_cast<int>(m.agents.size()), 1});
         if (m.mesh) m.crowd = CreateCrowd(m.capacity, _settings.agentRadius, *m.mesh);
         if (!m.crowd) {
@@ -122,11 +201,13 @@ void NavigationWorld::Rebuild() {
             m.mesh.reset();
         }
     }
+    if (m.mesh) m.data = std::move(data);
     for (NavAgent* a : m.agents) Place(*a);
 }
 
 void NavigationWorld::Animate(World&, float dt) {
     Impl& m = *_impl;
+    if (dt > 0 && ObstaclesMoved()) Rebuild();
     if (!m.crowd || dt <= 0) return;
     for (NavAgent* a : m.agents) {
         Transform* t = a->transform();
@@ -226,24 +307,53 @@ void NavigationWorld::TakeOff(NavAgent& agent) {
     --m.inCrowd;
 }
 
-// A new crowd of twice the size; everyone on the mesh is put back and asks for its path again.
+// A crowd cannot be resized: a new one of twice the size takes over every agent where it stands,
+// with its path, target and velocity, so nobody waits for a new path. Requests still in the old
+// crowd's queue are asked again.
 void NavigationWorld::Grow() {
     Impl& m = *_impl;
-    m.capacity *= 2;
-    m.crowd = CreateCrowd(m.capacity, _settings.agentRadius, *m.mesh);
-    m.inCrowd = 0;
-    if (!m.crowd) {
-        Log::Error("Navigation crowd could not grow to " + std::to_string(m.capacity) + " agents");
-        for (NavAgent* a : m.agents) a->_crowdIndex = -1;
-        return;
+    const int capacity = m.capacity * 2;
+    CrowdPtr grown = CreateCrowd(capacity, _settings.agentRadius, *m.mesh);
+    if (!grown) {
+        Log::Error("Navigation crowd could not grow to " + std::to_string(capacity) + " agents");
+        return;  // the old crowd stays; newcomers stay off the mesh
     }
-    m.scratch.clear();
-    for (NavAgent* a : m.agents)
-        if (a->_crowdIndex >= 0) {
-            a->_crowdIndex = -1;
-            m.scratch.push_back(a);
+    CrowdPtr old = std::move(m.crowd);
+    m.crowd = std::move(grown);
+    m.capacity = capacity;
+    m.inCrowd = 0;
+    for (NavAgent* a : m.agents) {
+        if (a->_crowdIndex < 0) continue;
+        const dtCrowdAgent& was = *old->getAgent(a->_crowdIndex);
+        a->_crowdIndex = m.crowd->addAgent(was.npos, &was.params);
+        if (a->_crowdIndex < 0) continue;
+        ++m.inCrowd;
+        dtCrowdAgent& now = *m.crowd->getEditableAgent(a->_crowdIndex);
+        dtVcopy(now.vel, was.vel);
+        dtVcopy(now.dvel, was.dvel);
+        dtVcopy(now.nvel, was.nvel);
+        now.desiredSpeed = was.desiredSpeed;
+        if (IsPending(was.targetState)) {
+            m.crowd->requestMoveTarget(a->_crowdIndex, was.targetRef, was.targetPos);
+            continue;
         }
-    for (NavAgent* a : m.scratch) Place(*a);
+        if (was.targetState == DT_CROWDAGENT_TARGET_VALID && was.corridor.getFirstPoly() != now.corridor.getFirstPoly()) {
+            m.crowd->requestMoveTarget(a->_crowdIndex, was.targetRef, was.targetPos);  // placed on another polygon
+            continue;
+        }
+        if (was.corridor.getPathCount() > 0)
+            now.corridor.setCorridor(was.corridor.getTarget(), was.corridor.getPath(), was.corridor.getPathCount());
+        std::copy(std::begin(was.cornerVerts), std::end(was.cornerVerts), std::begin(now.cornerVerts));
+        std::copy(std::begin(was.cornerFlags), std::end(was.cornerFlags), std::begin(now.cornerFlags));
+        std::copy(std::begin(was.cornerPolys), std::end(was.cornerPolys), std::begin(now.cornerPolys));
+        now.ncorners = was.ncorners;
+        now.partial = was.partial;
+        now.targetState = was.targetState;
+        now.targetRef = was.targetRef;
+        dtVcopy(now.targetPos, was.targetPos);
+        now.targetReplanTime = was.targetReplanTime;
+        now.topologyOptTime = was.topologyOptTime;
+    }
 }
 
 void NavigationWorld::RequestPath(NavAgent& agent) {

@@ -1,8 +1,13 @@
 #pragma once
-// The navigation mesh of the current scene and the crowd that moves its agents. Built when a scene
-// has loaded (and by Rebuild) from the active NavWalkable and NavObstacle components; moves the
-// agents in the animation step of the frame. Reach it as World::Current().System<NavigationWorld>().
+// The navigation mesh of the current scene and the crowd that moves its agents. Made from the active
+// NavWalkable and NavObstacle components: when a scene has loaded, from its baked mesh when that was
+// baked from the same input (else built, with a warning naming the scene); by Rebuild, and when a
+// carving obstacle moves, appears or goes, built afresh. Moves the agents in the animation step of
+// the frame. Reach it as World::Current().System<NavigationWorld>().
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Math.h"
@@ -23,10 +28,21 @@ public:
     void Rebuild();
     bool hasNavMesh() const;
     const NavMeshBuildSettings& settings() const { return _settings; }
-    // Takes effect at the next build.
+    // Takes effect at the next build. A scene with a NavigationSettings component sets them at its load.
     void settings(const NavMeshBuildSettings& value) { _settings = value; }
+    // Agents the crowd has room for now; it doubles when full, keeping everyone's path.
+    int crowdCapacity() const;
 
-    void SceneLoaded(World&) override { Rebuild(); }
+    // Hash of the walkable input the current mesh was made from, and its Detour tile data.
+    std::uint64_t inputHash() const;
+    const std::vector<unsigned char>& meshData() const;
+    bool meshFromBake() const;
+    // Writes the current mesh as the bake of `sceneName`; false when there is none or it fails.
+    bool WriteBake(const std::string& sceneName) const;
+    // A carving obstacle appeared or went: the mesh is built again in the next navigation step.
+    void ObstaclesChanged();
+
+    void SceneLoaded(World& world) override;
     void Animate(World&, float dt) override;
 
 private:
@@ -44,6 +60,8 @@ private:
     Vec3 Velocity(const NavAgent& agent) const;
     bool OnMesh(const NavAgent& agent) const;
 
+    void Make(const std::string* bakedScene);
+    bool ObstaclesMoved() const;
     void Place(NavAgent& agent);
     void TakeOff(NavAgent& agent);
     void Grow();

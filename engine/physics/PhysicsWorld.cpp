@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
@@ -100,7 +101,8 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::vector<Rigidbody*> rigidbodies;
-    std::uint64_t syncedEpoch = 0;
+    World* liveWorld = nullptr;             // whose moved transforms the sync takes
+    std::vector<Ref<Transform>> moved;       // reused by the sync
     std::vector<Collider*> found;  // overlap results before sorting, reused
 
     void AddToWorld(PhysicsBody& b) {
@@ -158,28 +160,39 @@ struct PhysicsWorld::Impl {
         b.shape->getAabb(b.object->getWorldTransform(), lo, hi);
     }
 
+    // Only bodies on the transforms that moved since the last sync, or below them, are looked at.
     void Sync() {
-        std::uint64_t epoch = Transform::changeEpoch();
-        if (epoch == syncedEpoch) return;
-        for (auto& body : bodies) {
-            PhysicsBody& b = *body;
-            const Transform& t = *b.collider->transform();
-            if (PhysicsBody::PlacementStamp(t) == b.stamp) continue;
-            btVector3 lo, hi;
-            Bounds(b, lo, hi);
-            if (t.lossyScale() != b.scale)
-                Reshape(b);
-            else
-                Place(b);
-            if (!b.rigidbody) {
-                btVector3 lo2, hi2;
-                Bounds(b, lo2, hi2);
-                lo.setMin(lo2);
-                hi.setMax(hi2);
-                WakeBodiesNear(b, lo, hi);
-            }
+        if (!liveWorld) return;
+        liveWorld->TakeMovedTransforms(moved);
+        for (auto& ref : moved) {
+            Transform* t = ref.get();
+            if (!t) continue;
+            t->sceneObject()->VisitPreOrder([&](const SceneObject& o) {
+                for (auto& c : o.components())
+                    if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->_body)
+                        SyncBody(*collider->_body);
+                return true;
+            });
         }
-        syncedEpoch = epoch;
+        moved.clear();
+    }
+
+    void SyncBody(PhysicsBody& b) {
+        const Transform& t = *b.collider->transform();
+        if (PhysicsBody::PlacementStamp(t) == b.stamp) return;  // e.g. a rigid body's own write-back
+        btVector3 lo, hi;
+        Bounds(b, lo, hi);
+        if (t.lossyScale() != b.scale)
+            Reshape(b);
+        else
+            Place(b);
+        if (!b.rigidbody) {
+            btVector3 lo2, hi2;
+            Bounds(b, lo2, hi2);
+            lo.setMin(lo2);
+            hi.setMax(hi2);
+            WakeBodiesNear(b, lo, hi);
+        }
     }
 
     bool Cast(Vec3 from, Vec3 to, RaycastHit& hit, LayerMask mask) {
@@ -294,6 +307,10 @@ int PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, std::
 
 void PhysicsWorld::Add(Collider& c) {
     if (c._world) return;
+    if (!_impl->liveWorld && c.sceneObject()->world()) {
+        _impl->liveWorld = c.sceneObject()->world();
+        _impl->liveWorld->TrackMovedTransforms();
+    }
     auto body = std::make_unique<PhysicsBody>(c);
     Rigidbody* driver = nullptr;
     if (!dynamic_cast<MeshCollider*>(&c)) {

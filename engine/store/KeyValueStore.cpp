@@ -118,9 +118,15 @@ struct KeyValueStore::Impl {
 
     // Opens the file, checks it and makes it a store if it is new; leaves `values` alone.
     std::optional<Failure> Connect() {
+        // The file itself, never where a link points: a link (even a dangling one, whose target
+        // SQLite would create outside the data folder) is a broken store.
         std::error_code ec;
-        bool existed = std::filesystem::exists(file, ec);
-        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const auto status = std::filesystem::symlink_status(file, ec);
+        bool existed = std::filesystem::exists(status);
+        if (existed && !std::filesystem::is_regular_file(status))
+            return Failure{Outcome::Broken, std::filesystem::is_symlink(status) ? "a link, not a file" : "not a regular file"};
+        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                                 nullptr);
         if (rc != SQLITE_OK) {
             Failure f = Fail(rc, "cannot open");
             if ((rc & 0xff) == SQLITE_CANTOPEN && existed) f.outcome = Outcome::Broken;
@@ -207,13 +213,13 @@ struct KeyValueStore::Impl {
     bool MoveAside(const std::string& reason) {
         Close();
         std::error_code ec;
-        if (!std::filesystem::exists(file, ec)) return false;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return false;
         std::string stamp = UtcStamp();
         std::filesystem::path target;
         for (int n = 1;; ++n) {
             target = file;
             target += ".broken-" + stamp + (n > 1 ? "-" + std::to_string(n) : "");
-            if (!std::filesystem::exists(target, ec)) break;
+            if (!std::filesystem::exists(std::filesystem::symlink_status(target, ec))) break;
         }
         std::filesystem::rename(file, target, ec);
         if (ec) {
@@ -225,7 +231,7 @@ struct KeyValueStore::Impl {
             std::filesystem::path from = file, to = target;
             from += suffix;
             to += suffix;
-            if (std::filesystem::exists(from, ec)) {
+            if (std::filesystem::exists(std::filesystem::symlink_status(from, ec))) {
                 std::filesystem::rename(from, to, ec);
                 if (ec) Log::Warning("Key-value store: cannot move " + from.string() + ": " + ec.message());
             }

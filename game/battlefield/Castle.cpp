@@ -42,6 +42,10 @@ void Castle::TakeDamage(int damage) {
     _health.Take(damage);
 }
 
+std::string Castle::ValidateContent() const {
+    return _health.max() > 0 ? std::string() : std::string("a _health with a _max above 0");
+}
+
 void Castle::Reflect(Engine::Reflector& r) {
     Engine::Field(r, "_health", _health);
     Engine::Field(r, "_useLevelSharedHealth", _useLevelSharedHealth);

@@ -1,6 +1,8 @@
 #pragma once
 // The castle the player defends: its health, where attackers stand at the door, and the blows
 // they land. Its health can carry over from one level to the next through the store.
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -28,6 +30,8 @@ public:
     void sizeX(float v) { _sizeX = v; }
 
     void Reflect(Engine::Reflector& r) override;
+    // Its health bar divides by the maximum: a castle without authored health is refused.
+    std::string ValidateContent() const override;
 
 protected:
     void OnCreate() override;

@@ -30,6 +30,7 @@ void CastleHealthBarController::OnUpdate() {
     Engine::SceneObject* bar = _castleHealthBar.get();
     if (!castle || !bar) return;
     const Health& health = castle->health();
+    if (health.max() <= 0) return;  // no fraction to show (content refuses such a castle)
     int c = health.current();
     if (c == _cache) return;
     _cache = c;

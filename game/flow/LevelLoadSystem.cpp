@@ -8,18 +8,20 @@
 namespace Client::LevelLoopSystem {
 
 void LevelLoadSystem::OnCreate() {
-    _currentLevel = Engine::KeyValueStore::Current().GetInt("level", 0);
-    if (_currentLevel < 0) {
-        // The number only grows from 0: a negative one is damaged data.
+    auto& store = Engine::KeyValueStore::Current();
+    _currentLevel = store.GetInt("level", 0);
+    if (_currentLevel < 0 || _currentLevel > kMaxLevel) {
+        // The number only grows from 0, one level at a time: one outside that is damaged data.
         Engine::Log::Error("LevelLoadSystem(badLevel=" + std::to_string(_currentLevel) + ")");
-        _currentLevel = 0;
+        store.SetInt("level.bad", _currentLevel);
+        _currentLevel = _currentLevel < 0 ? 0 : kMaxLevel;
     }
 }
 
 void LevelLoadSystem::OnDestroyed() { SaveLevel(); }
 
 void LevelLoadSystem::LoadNext() {
-    ++_currentLevel;
+    if (_currentLevel < kMaxLevel) ++_currentLevel;
     LoadLevel(_currentLevel);
     SaveLevel();
 }
@@ -27,7 +29,7 @@ void LevelLoadSystem::LoadNext() {
 void LevelLoadSystem::Reload() { LoadLevel(_currentLevel); }
 
 int LevelLoadSystem::ValidateLevel(int lvl, int count) {
-    if (lvl + 1 <= count) return lvl;
+    if (lvl < count) return lvl;
     if (count < 3) return lvl % count;
     return ((lvl - 2) % (count - 2)) + 2;
 }

@@ -15,6 +15,9 @@ public:
     void LoadNextLevel() { LoadNext(); }
     void ReloadLevel() { Reload(); }
 
+    // Far beyond any real progress; a saved number past it is damaged, and the count stops there.
+    static constexpr int kMaxLevel = 1000000;
+
     int current() const override { return _currentLevel; }
     // Saves the new number right after asking for its scene.
     void LoadNext() override;

@@ -72,18 +72,8 @@ void ServicesInit::OnFocus(bool hasFocus) {
 }
 
 void ServicesInit::PlayerModelInit() {
-    auto& store = Engine::KeyValueStore::Current();
     _playerModel = std::make_unique<Playerr::PlayerModel>();
-    if (store.HasKey(kPlayerModelKey)) {
-        std::string text = store.GetString(kPlayerModelKey);
-        std::string error;
-        if (!Engine::JsonSerializer::FromJson(text, *_playerModel, &error)) {
-            // Start from the defaults but keep the damaged text for a later look.
-            Engine::Log::Error(std::string("ServicesInit.PlayerModelInit(badSave=") + kPlayerModelKey + "): " + error);
-            store.SetString(std::string(kPlayerModelKey) + ".bad", text);
-            _playerModel = std::make_unique<Playerr::PlayerModel>();
-        }
-    }
+    _playerModel->LoadSaved(kPlayerModelKey);
     _playerModel->Init();
     std::vector<Playerr::Skills::SkillConfig*> configs;
     for (auto& config : _skillConfigs) configs.push_back(config.get());

@@ -15,7 +15,7 @@ public:
 
     bool IsSufices(int cost) const { return _amount >= cost; }
     bool IsZero() const { return _amount == 0; }
-    // Amounts of 0 or less change nothing.
+    // Amounts of 0 or less change nothing; the sum stops at the int limits instead of wrapping.
     void Add(int amount);
     void Take(int amount);
     // False, with no change, when the wallet holds less than `amount`.

@@ -1,6 +1,7 @@
 #include "game/progression/PlayerModel.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -8,6 +9,25 @@
 #include "engine/store/KeyValueStore.h"
 
 namespace Client::Playerr {
+
+void PlayerModel::LoadSaved(const std::string& saveKey) {
+    auto& store = Engine::KeyValueStore::Current();
+    if (!store.HasKey(saveKey)) return;
+    std::string text = store.GetString(saveKey);
+    std::string error;
+    if (!Engine::JsonSerializer::FromJson(text, *this, &error)) {
+        // Start from the defaults but keep the damaged text for a later look.
+        Engine::Log::Error("PlayerModel.LoadSaved(badSave=" + saveKey + "): " + error);
+        store.SetString(saveKey + ".bad", text);
+        _openElementExperience = 0;
+    } else if (_openElementExperience < 0) {
+        // Experience only grows from 0, and sums with it must not overflow.
+        Engine::Log::Error("PlayerModel.LoadSaved(experienceOutOfRange=" + saveKey + ", " +
+                           std::to_string(_openElementExperience) + ")");
+        store.SetString(saveKey + ".bad", text);
+        _openElementExperience = 0;
+    }
+}
 
 void PlayerModel::Init() { _skillModels.clear(); }
 
@@ -27,9 +47,11 @@ void PlayerModel::LoadElements(std::span<SkillConfig* const> configs) {
         }
         model->Init(config);
         int stored = model->levelIndex();
-        if (model->ClampLevelIndex())
+        if (model->ClampLevelIndex()) {
             Engine::Log::Error("PlayerModel.LoadElements(levelOutOfRange=" + config->saveKey + ", " +
                                std::to_string(stored) + ")");
+            store.SetString(config->saveKey + ".bad", store.GetString(config->saveKey));
+        }
         AddSkill(std::move(model));
     }
     ApplyOpenElementsCount();
@@ -64,7 +86,7 @@ void PlayerModel::AddSkillsExperience(bool& isOpenElement) {
     isOpenElement = false;
     if (isAllSkillsOpen()) return;
     int before = _openSkillsCount;
-    ++_openElementExperience;
+    if (_openElementExperience < std::numeric_limits<int>::max()) ++_openElementExperience;
     ApplyOpenElementsCount();
     isOpenElement = _openSkillsCount > before;
 }

@@ -18,6 +18,10 @@ public:
 
     PlayerModel() = default;
 
+    // Reads the saved experience from `saveKey` of the store. A text that cannot be read leaves the
+    // defaults; experience below 0 is brought to 0. Both are logged as errors and keep the text
+    // under "<saveKey>.bad".
+    void LoadSaved(const std::string& saveKey);
     // Starts a new, empty element list (a model read back from text has none).
     void Init();
     // One element per configuration, in order, each read back from its saveKey when stored. A stored

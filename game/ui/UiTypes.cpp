@@ -4,11 +4,21 @@
 #include "game/progression/CoinParticlesCollector.h"
 #include "game/progression/CoinPartilces.h"
 #include "game/progression/CoinWidget.h"
+#include "game/progression/PlayerElementsUpgradePopup.h"
+#include "game/progression/SkillsRouletteScreen.h"
+#include "game/progression/UpgradeSkillsPopup.h"
 #include "game/progression/Win.h"
 #include "game/progression/WinScreen.h"
+#include "game/ui/BounceAnimation.h"
+#include "game/ui/CharacterIconsList.h"
 #include "game/ui/ChooseWidget.h"
+#include "game/ui/ElementChooseSlot.h"
 #include "game/ui/HelpControllController.h"
 #include "game/ui/LevelLabel.h"
+#include "game/ui/PlayerElementsChoosePopup.h"
+#include "game/ui/ScrollView2.h"
+#include "game/ui/RotateAnimation.h"
+#include "game/ui/WorldTweenLabel.h"
 
 namespace Client {
 
@@ -23,6 +33,18 @@ void RegisterUiTypes() {
     r.AddComponent<Ui::CoinWidget>("CoinWidget");
     r.AddComponent<Game::WinScreen>("WinScreen");
     r.AddComponent<Game::Win>("Win");
+    r.AddComponent<Ui::PlayerElementsUpgradePopup>("PlayerElementsUpgradePopup");
+    r.AddComponent<Ui::UpgradeSkillsPopup>("UpgradeSkillsPopup");
+    r.AddMethod<Ui::UpgradeSkillsPopup>("Open", &Ui::UpgradeSkillsPopup::Open);
+    r.AddMethod<Ui::UpgradeSkillsPopup>("Close", &Ui::UpgradeSkillsPopup::Close);
+    r.AddComponent<Game::SkillsRouletteScreen>("SkillsRouletteScreen");
+    r.AddComponent<Ui::ScrollView2>("ScrollView2");
+    r.AddComponent<Ui::ElementChooseSlot>("ElementChooseSlot");
+    r.AddComponent<Ui::PlayerElementsChoosePopup>("PlayerElementsChoosePopup");
+    r.AddComponent<Ui::WorldTweenLabel>("WorldTweenLabel");
+    r.AddComponent<Ui::CharacterIconsList>("CharacterIconsList");
+    r.AddComponent<Ui::BounceAnimation>("BounceAnimation");
+    r.AddComponent<Ui::RotateAnimation>("RotateAnimation");
 }
 
 }  // namespace Client

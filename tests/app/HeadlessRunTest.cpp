@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -56,6 +57,11 @@ TEST_F(HeadlessRunTest, BadFlagsAndBadContentExitNonZeroWithAMessage) {
         {"--headless --frames -3", 2, "--frames"},
         {"--headless --frames 1 --screen 10by20", 2, "--screen: expected WxH"},
         {"--headless --frames 1 --dt 0", 2, "--dt"},
+        {"--headless --frames 1 --dt nan", 2, "--dt"},
+        {"--headless --frames 1 --dt -nan", 2, "--dt"},
+        {"--headless --frames 1 --dt NaN", 2, "--dt"},
+        {"--headless --frames 1 --dt inf", 2, "--dt"},
+        {"--headless --frames 1 --dt -inf", 2, "--dt"},
         {"--headless --frames 1 --bogus", 2, "--bogus"},
         {"--headless --frames 1 --scene nowhere", 3, "scenes/nowhere.scene.json"},
         {"--headless --frames 1 --content /definitely/not/here", 2, "--content"},
@@ -75,6 +81,53 @@ TEST_F(HeadlessRunTest, MalformedSceneIsReportedWithFileAndPointer) {
     EXPECT_NE(r.out.find("scenes/start.scene.json: /objects/0/components/0/type: a registered component type"),
               std::string::npos)
         << r.out;
+}
+
+TEST_F(HeadlessRunTest, OutOfRangeNumbersAndBadFilesExitWithFileAndPointer) {
+    const std::string content = "--content " + (dir / "content").string();
+    const std::string script = (dir / "script.json").string();
+    std::filesystem::create_directories(dir / "content/assets");
+    struct Case {
+        const char* what;
+        const char* scene;   // content/scenes/start.scene.json
+        const char* layers;  // content/assets/layers.json, when given
+        const char* input;   // the input script, when given
+        int status;
+        std::string message;
+    } cases[] = {
+        {"a number beyond the double range in a scene", R"({"objects": [{"position": [0, 0, 1e400]}]})", nullptr,
+         nullptr, 3, "scenes/start.scene.json: /objects/0/position/2: a number in the double range, got 1e400"},
+        {"a layer number beyond 32 bits", R"({"objects": []})", R"({"layers": {"Sky": 4294967297}})", nullptr, 3,
+         "assets/layers.json: /layers/Sky: a layer number 0..31"},
+        {"a number beyond the double range in a script", R"({"objects": []})", nullptr, R"([{"at": 1e400, "quit": true}])",
+         2, script + ": input script: /0/at: a number in the double range"},
+        {"a script time past the limit", R"({"objects": []})", nullptr, R"([{"at": 1e300, "quit": true}])", 2,
+         "\"at\" must be at most"},
+        {"a hold that never releases", R"({"objects": []})", nullptr, R"([{"at": 0, "key": "F3", "hold": 1e300}])", 2,
+         "\"hold\" must be at most"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(dir / "content/scenes/start.scene.json") << c.scene;
+        std::filesystem::remove(dir / "content/assets/layers.json");
+        if (c.layers) std::ofstream(dir / "content/assets/layers.json") << c.layers;
+        std::string flags = "--headless --frames 5 " + content + " " + DataDir();
+        if (c.input) {
+            std::ofstream(script) << c.input;
+            flags = "--headless " + content + " " + DataDir() + " --input " + script;
+        }
+        GameRun r = RunGame(flags);
+        EXPECT_EQ(r.status, c.status) << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    }
+}
+
+TEST_F(HeadlessRunTest, AnInputScriptThatIsNoRegularFileIsRefused) {
+    std::filesystem::path pipe = dir / "script.fifo";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    GameRun r = RunGame("--headless --scene demo " + DataDir() + " --input " + pipe.string());
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find("not a regular file"), std::string::npos) << r.out;
 }
 
 }  // namespace

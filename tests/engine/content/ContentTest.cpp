@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "engine/content/Content.h"
 #include "engine/content/RecordJson.h"
@@ -39,6 +42,19 @@ public:
     void Reflect(Reflector& r) override {
         Field(r, "speed", speed);
         Field(r, "tags", tags);
+    }
+};
+
+// An asset that refers to other assets and to a template.
+class Chain : public Asset {
+public:
+    Ref<Chain> next;
+    TemplateRef spawn;
+    float speed = 1;
+    void Reflect(Reflector& r) override {
+        Field(r, "next", next);
+        Field(r, "spawn", spawn);
+        Field(r, "speed", speed);
     }
 };
 
@@ -95,6 +111,7 @@ protected:
         auto& reg = TypeRegistry::Instance();
         reg.AddComponent<Keep>("Keep");
         reg.AddAsset<Tuning>("Tuning");
+        reg.AddAsset<Chain>("Chain");
         reg.AddRecord<Circle>("Circle");
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "scenes");
@@ -206,7 +223,17 @@ TEST_F(ContentTest, EachKindOfBadContentNamesFilePointerAndExpectation) {
          "an existing template file"},
         {"path outside content", R"({"objects": [{"components": [{"type": "Keep", "tuning": {"asset": "../etc/passwd"}}]}]})",
          "/objects/0/components/0/tuning", "a relative path inside the content folder"},
-        {"duplicate key", R"({"objects": [{"name": "A", "name": "B"}]})", "/", "\"name\" appears twice"},
+        {"duplicate key", R"({"objects": [{"name": "A", "name": "B"}]})", "/objects/0/name", "\"name\" appears twice"},
+        {"number beyond the double range", R"({"objects": [{"position": [0, 1e400, 0]}]})", "/objects/0/position/1",
+         "a number in the double range, got 1e400"},
+        {"negative number beyond the double range", R"({"objects": [{"components": [{"type": "Keep", "_sizeX": -1e400}]}]})",
+         "/objects/0/components/0/_sizeX", "a number in the double range, got -1e400"},
+        {"asset path naming a folder", R"({"objects": [{"components": [{"type": "Keep", "tuning": {"asset": "assets"}}]}]})",
+         "/objects/0/components/0/tuning", "a file, not a folder: \"assets\""},
+        {"template path naming a folder", R"({"objects": [{"instance": "templates"}]})", "/objects/0/instance",
+         "a file, not a folder: \"templates\""},
+        {"template reference naming a folder", R"({"objects": [{"components": [{"type": "Keep", "spawn": {"template": "scenes"}}]}]})",
+         "/objects/0/components/0/spawn", "a file, not a folder: \"scenes\""},
         {"duplicate id", R"({"objects": [{"id": "a"}, {"id": "a"}]})", "/objects/1/id", "an id used once"},
         {"unknown layer", R"({"objects": [{"layer": "Sky"}]})", "/objects/0/layer", "a known layer name"},
         {"validated field", R"({"objects": [{"components": [{"type": "Keep", "shape": {"type": "Circle", "radius": -1}}]}]})",
@@ -217,7 +244,12 @@ TEST_F(ContentTest, EachKindOfBadContentNamesFilePointerAndExpectation) {
          "/objects/0/overrides/Flag~1Nope", "the path of an object"},
         {"too deep", std::string(R"({"objects": [{"components": [{"type": "Keep", "_health": )") + std::string(100, '[') +
                          std::string(100, ']') + "}]}]}",
-         "/", "nesting no deeper than"},
+         "/objects/0/components/0/_health" + [] {
+             std::string p;
+             for (int i = 0; i < 59; ++i) p += "/0";
+             return p;
+         }(),
+         "nesting no deeper than 64 levels"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -243,12 +275,80 @@ TEST_F(ContentTest, BadSceneKeepsTheRunningSceneAndAddsNothing) {
     EXPECT_FALSE(world.LoadScene("broken"));
     EXPECT_FALSE(world.LoadScene("nothere"));
     EXPECT_FALSE(world.LoadScene("../escape"));
+    Write("scenes/huge.scene.json", R"({"objects": [{"name": "Far", "position": [1e400, 0, 0]}]})");
+    EXPECT_FALSE(world.LoadScene("huge"));
     world.Frame(1.0 / 60);
     EXPECT_EQ(world.sceneName(), "good");
     EXPECT_EQ(world.Find("Half"), nullptr);
     EXPECT_EQ(Keep::created, created);
     EXPECT_TRUE(Log::Contains("scenes/broken.scene.json: /objects/1/components/0/type", LogLevel::Error));
     EXPECT_TRUE(Log::Contains("scenes/nothere.scene.json", LogLevel::Error));
+    EXPECT_TRUE(Log::Contains("scenes/huge.scene.json: /objects/0/position/0: a number in the double range", LogLevel::Error));
+}
+
+TEST_F(ContentTest, OnlyRegularFilesInsideTheContentFolderAreRead) {
+    std::filesystem::path outside = dir.string() + "-outside.json";
+    std::ofstream(outside) << R"({"type": "Tuning", "speed": 9})";
+    ASSERT_EQ(::mkfifo((dir / "assets/pipe.json").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "assets/zero.json");
+    std::filesystem::create_symlink(outside, dir / "assets/out.json");
+    std::filesystem::create_symlink("fast.json", dir / "assets/alias.json");
+    std::ofstream(dir / "assets/huge.json") << " ";
+    std::filesystem::resize_file(dir / "assets/huge.json", 33u << 20);  // sparse: no real 33 MB written
+    struct Case {
+        const char* asset;
+        const char* expected;
+    } cases[] = {
+        {"assets/pipe.json", "a regular file (not a pipe or a device)"},
+        {"assets/zero.json", "a file inside the content folder"},
+        {"assets/out.json", "a file inside the content folder (a link leads out of it)"},
+        {"assets/huge.json", "a file of at most 32 MB"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.asset);
+        std::string scene = std::string(R"({"objects": [{"components": [{"type": "Keep", "tuning": {"asset": ")") + c.asset +
+                            R"("}}]}]})";
+        try {
+            Content::BuildFromText(scene, "scenes/files.scene.json");
+            ADD_FAILURE() << "no error";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.file(), "scenes/files.scene.json");
+            EXPECT_EQ(e.pointer(), "/objects/0/components/0/tuning");
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
+    }
+    // A link that stays inside the folder is an ordinary file.
+    EXPECT_EQ(Content::LoadAsset<Tuning>("assets/alias.json")->speed, 3.5f);
+    std::filesystem::remove(outside);
+}
+
+TEST_F(ContentTest, ABadLayersFileFailsTheLoadAndSetsNoName) {
+    const char* cases[][3] = {
+        {R"({"layers": {"Sky": 4294967297}})", "/layers/Sky", "a layer number 0..31, got 4294967297"},
+        {R"({"layers": {"Sky": -4294967295}})", "/layers/Sky", "a layer number 0..31"},
+        {R"({"layers": {"Sky": 32}})", "/layers/Sky", "a layer number 0..31"},
+        {R"({"layers": {"Sky": 3.0}})", "/layers/Sky", "a layer number 0..31"},
+        {R"({"layers": {"Moon": 12, "Sky": "13"}})", "/layers/Sky", "a layer number 0..31"},
+        {R"({"layers": {"Sky": 1e400}})", "/layers/Sky", "a number in the double range"},
+        {R"({"layers": [1, 2]})", "/layers", "an object of layer numbers by name"},
+        {R"({"layer": {"Sky": 3}})", "/layer", "only \"layers\" at the top"},
+        {R"({"layers": {"Sky": 3})", "", "well-formed JSON"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        Write("assets/layers.json", c[0]);
+        try {
+            Content::SetRoot(dir);
+            ADD_FAILURE() << "no error";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.file(), "assets/layers.json");
+            EXPECT_EQ(e.pointer(), c[1]);
+            EXPECT_NE(std::string(e.what()).find(c[2]), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(Layers::NameToLayer("Sky"), -1);
+        EXPECT_EQ(Layers::NameToLayer("Moon"), -1);  // all or nothing
+        EXPECT_EQ(Layers::LayerToName(1), "TransparentFX");
+    }
 }
 
 TEST_F(ContentTest, InstantiateCopiesTemplatesAndLiveObjectsWithTheirInnerReferences) {
@@ -275,6 +375,49 @@ TEST_F(ContentTest, InstantiateCopiesTemplatesAndLiveObjectsWithTheirInnerRefere
 TEST_F(ContentTest, TemplatesThatContainThemselvesAreRefused) {
     Write("templates/loop.json", R"({"objects": [{"name": "L", "children": [{"instance": "templates/loop.json"}]}]})");
     EXPECT_THROW(Content::LoadTemplate("templates/loop.json"), ContentError);
+}
+
+// The failing file is loaded first; an asset it brought in refers back to it. Afterwards neither
+// may be found in the cache: the second one loads afresh and fails in the same way.
+TEST_F(ContentTest, AFailedLoadLeavesNothingItBroughtInCached) {
+    struct Case {
+        const char* what;
+        const char* failing;
+        const char* broughtIn;
+    } cases[] = {
+        {"an asset", "assets/bad-a.json", "assets/back-to-a.json"},
+        {"a template", "templates/bad-t.json", "assets/back-to-t.json"},
+    };
+    Write("assets/bad-a.json", R"({"type": "Chain", "next": {"asset": "assets/back-to-a.json"}, "speed": "fast"})");
+    Write("assets/back-to-a.json", R"({"type": "Chain", "next": {"asset": "assets/bad-a.json"}})");
+    Write("templates/bad-t.json", R"({"objects": [{"name": "T", "components": [
+        {"type": "Keep", "tuning": {"asset": "assets/back-to-t.json"}, "valid": false}]}]})");
+    Write("assets/back-to-t.json", R"({"type": "Chain", "spawn": {"template": "templates/bad-t.json"}})");
+    for (auto& c : cases) {
+        if (std::string(c.failing).starts_with("assets/"))
+            EXPECT_THROW(Content::LoadAsset(c.failing), ContentError) << c.what;
+        else
+            EXPECT_THROW(Content::LoadTemplate(c.failing), ContentError) << c.what;
+        EXPECT_THROW(Content::LoadAsset(c.broughtIn), ContentError) << c.what;
+    }
+}
+
+TEST_F(ContentTest, ACopyOfALiveObjectKeepsNonFiniteValues) {
+    World world;
+    SceneObject* o = world.CreateObject("o");
+    Keep* k = o->AddComponent<Keep>();
+    const float inf = std::numeric_limits<float>::infinity();
+    k->offset = {std::nanf(""), inf, -inf};
+    SceneObject* copy = Instantiate(*o);
+    ASSERT_NE(copy, nullptr);
+    Vec3 v = copy->GetComponent<Keep>()->offset;
+    EXPECT_TRUE(std::isnan(v.x));
+    EXPECT_EQ(v.y, inf);
+    EXPECT_EQ(v.z, -inf);
+    // Authored content still refuses them.
+    EXPECT_THROW(Content::BuildFromText(R"({"objects": [{"components": [{"type": "Keep", "offset": [0, 1e39, 0]}]}]})",
+                                        "scenes/x.json"),
+                 ContentError);
 }
 
 TEST(RecordJsonTest, RoundTripsCompactlyAndIgnoresUnknownMembers) {

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
+
+#include "engine/core/Log.h"
 
 #include "engine/core/World.h"
 
@@ -14,7 +19,7 @@ std::vector<std::string> gSteps;
 class Probe : public Component {
 public:
     std::string tag;
-    std::function<void(Probe&)> onCreate, onUpdate;
+    std::function<void(Probe&)> onCreate, onUpdate, onFirst, onDeactivate, onDestroyed;
 
 protected:
     void OnCreate() override {
@@ -22,14 +27,23 @@ protected:
         if (onCreate) onCreate(*this);
     }
     void OnActivate() override { gSteps.push_back(tag + ".activate"); }
-    void OnFirstFrame() override { gSteps.push_back(tag + ".first"); }
+    void OnFirstFrame() override {
+        gSteps.push_back(tag + ".first");
+        if (onFirst) onFirst(*this);
+    }
     void OnUpdate() override {
         gSteps.push_back(tag + ".update");
         if (onUpdate) onUpdate(*this);
     }
     void OnLateUpdate() override { gSteps.push_back(tag + ".late"); }
-    void OnDeactivate() override { gSteps.push_back(tag + ".deactivate"); }
-    void OnDestroyed() override { gSteps.push_back(tag + ".destroyed"); }
+    void OnDeactivate() override {
+        gSteps.push_back(tag + ".deactivate");
+        if (onDeactivate) onDeactivate(*this);
+    }
+    void OnDestroyed() override {
+        gSteps.push_back(tag + ".destroyed");
+        if (onDestroyed) onDestroyed(*this);
+    }
     void OnFocus(bool f) override { gSteps.push_back(tag + (f ? ".focus" : ".blur")); }
 };
 
@@ -265,6 +279,219 @@ TEST_F(LifecycleTest, ErrorInAStepIsLoggedAndTheFrameGoesOn) {
     bad->onUpdate = [](Probe&) { throw std::runtime_error("boom"); };
     Frame();
     EXPECT_NE(std::find(gSteps.begin(), gSteps.end(), "good.update"), gSteps.end());
+}
+
+int Count(const std::string& step) { return static_cast<int>(std::count(gSteps.begin(), gSteps.end(), step)); }
+
+// A step of a tree being torn down tries to bring something to life below it; nothing there may be
+// created (it would stay listed after its memory is freed).
+TEST_F(LifecycleTest, NothingComesToLifeBelowATreeBeingTornDown) {
+    struct Case {
+        const char* what;
+        bool byUnload;
+        std::function<void(SceneObject* doomed, SceneObject* hidden)> act;  // run by the doomed object's step
+        bool inDestroyedStep;
+    } cases[] = {
+        {"a destroyed step adds a component to its own object", false,
+         [](SceneObject* doomed, SceneObject*) { AddProbe(doomed, "late"); }, true},
+        {"a destroyed step instantiates a child under its object", false,
+         [](SceneObject* doomed, SceneObject*) {
+             auto kid = std::make_unique<SceneObject>("kid");
+             AddProbe(kid.get(), "late");
+             Instantiate(std::move(kid), doomed->transform());
+         },
+         true},
+        {"an inactive step shows a hidden sibling while the parent is destroyed", false,
+         [](SceneObject*, SceneObject* hidden) { hidden->SetActive(true); }, false},
+        {"an inactive step shows a hidden sibling while the scene unloads", true,
+         [](SceneObject*, SceneObject* hidden) { hidden->SetActive(true); }, false},
+        {"a destroyed step adds a component while the scene unloads", true,
+         [](SceneObject* doomed, SceneObject*) { AddProbe(doomed, "late"); }, true},
+    };
+    for (auto& c : cases) {
+        World w;
+        w.SetSceneFactory([](const std::string&, std::vector<std::unique_ptr<SceneObject>>& roots, std::string&) {
+            roots.push_back(std::make_unique<SceneObject>("next"));
+            return true;
+        });
+        SceneObject* parent = w.CreateObject("parent");
+        SceneObject* doomed = w.CreateObject("doomed", parent->transform());
+        SceneObject* hidden = w.CreateObject("hidden", parent->transform());
+        hidden->SetActive(false);
+        AddProbe(hidden, "late");
+        Probe* p = AddProbe(doomed, "doomed");
+        auto act = [&, doomed, hidden](Probe&) { c.act(doomed, hidden); };
+        (c.inDestroyedStep ? p->onDestroyed : p->onDeactivate) = act;
+        w.Frame(1.0 / 60);
+        gSteps.clear();
+        if (c.byUnload)
+            ASSERT_TRUE(w.LoadScene("next"));
+        else
+            w.Destroy(parent);
+        for (int i = 0; i < 3; ++i) w.Frame(1.0 / 60);
+        EXPECT_EQ(Count("late.create"), 0) << c.what;
+        EXPECT_EQ(Count("late.first"), 0) << c.what;
+        EXPECT_EQ(w.Find("parent"), nullptr) << c.what;
+    }
+}
+
+TEST_F(LifecycleTest, ObjectMadeInAnUnloadingScenesDestroyedStepGoesWithThatScene) {
+    world.SetSceneFactory([](const std::string&, std::vector<std::unique_ptr<SceneObject>>& roots, std::string&) {
+        roots.push_back(std::make_unique<SceneObject>("next"));
+        return true;
+    });
+    Probe* old = AddProbe(world.CreateObject("old"), "old");
+    old->onDestroyed = [](Probe&) { AddProbe(World::Current().CreateObject("orphan"), "orphan"); };
+    Frame();
+    ASSERT_TRUE(world.LoadScene("next"));
+    Frame();
+    Frame();
+    EXPECT_EQ(world.Find("orphan"), nullptr);
+    EXPECT_EQ(Count("orphan.create"), 0);
+    EXPECT_NE(world.Find("next"), nullptr);
+}
+
+// Switched off by an earlier sibling's first-frame step and on again by a later one, in one batch.
+TEST_F(LifecycleTest, EveryComponentGetsOneFirstFrameStepBeforeItsFirstUpdate) {
+    auto root = std::make_unique<SceneObject>("root");
+    SceneObject* raw = root.get();
+    for (const char* name : {"a", "b", "c"}) {
+        auto o = std::make_unique<SceneObject>(name);
+        AddProbe(o.get(), name);
+        root->AdoptChild(std::move(o));
+    }
+    world.Attach(std::move(root));
+    SceneObject* b = raw->FindChild("b");
+    raw->FindChild("a")->GetComponent<Probe>()->onFirst = [b](Probe&) { b->SetActive(false); };
+    raw->FindChild("c")->GetComponent<Probe>()->onFirst = [b](Probe&) { b->SetActive(true); };
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(Count("b.first"), 1);
+    auto first = std::find(gSteps.begin(), gSteps.end(), "b.first");
+    auto update = std::find(gSteps.begin(), gSteps.end(), "b.update");
+    EXPECT_LT(first, update);
+    EXPECT_EQ(Count("b.update"), Count("a.update") - 1);  // its first frame comes one frame later
+}
+
+class Delayed : public Component {
+public:
+    int* fired = nullptr;  // outlives the component
+
+protected:
+    void OnCreate() override { Invoke([this] { ++*fired; }, 0.0f); }
+};
+
+// The timed call is due in the frame of the destruction request; it must not fire.
+TEST_F(LifecycleTest, DestroyingTheComponentItsObjectOrAnAncestorStopsTimedCallsAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject* parent, SceneObject* o, Component* c)> destroy;
+    } cases[] = {
+        {"the component", [](SceneObject*, SceneObject*, Component* c) { Destroy(c); }},
+        {"its object", [](SceneObject*, SceneObject* o, Component*) { Destroy(o); }},
+        {"an ancestor", [](SceneObject* p, SceneObject*, Component*) { Destroy(p); }},
+    };
+    for (auto& c : cases) {
+        World w;
+        SceneObject* parent = w.CreateObject("parent");
+        SceneObject* o = w.CreateObject("o", parent->transform());
+        int fired = 0;
+        auto d = std::make_unique<Delayed>();
+        d->fired = &fired;
+        Delayed* raw = d.get();
+        o->AddComponent(std::move(d));
+        Ref<Delayed> ref(raw);
+        Probe* killer = AddProbe(w.CreateObject("killer"), "killer");
+        bool done = false;
+        killer->onUpdate = [&](Probe&) {
+            if (!std::exchange(done, true)) c.destroy(parent, o, raw);
+        };
+        w.Frame(1.0 / 60);
+        EXPECT_EQ(fired, 0) << c.what;
+        EXPECT_FALSE(ref) << c.what;
+    }
+}
+
+// Walks over the hierarchy (activation, placement, lookups, paths, teardown) hold on chains far
+// deeper than the call stack.
+TEST_F(LifecycleTest, DeepChainsAreWalkedWithoutRecursion) {
+    constexpr int kDepth = 100000;
+    auto root = std::make_unique<SceneObject>("n");
+    root->_activeSelfForBuild(false);
+    SceneObject* leaf = root.get();
+    for (int i = 1; i < kDepth; ++i) {
+        auto kid = std::make_unique<SceneObject>("n");
+        kid->transform()->localPosition({0, 0.001f, 0});
+        SceneObject* raw = kid.get();
+        leaf->AdoptChild(std::move(kid));
+        leaf = raw;
+    }
+    Probe* p = AddProbe(leaf, "leaf");
+    SceneObject* top = world.Attach(std::move(root));
+    EXPECT_FALSE(p->isCreated());
+    top->SetActive(true);
+    EXPECT_TRUE(p->isCreated());
+    EXPECT_NEAR(leaf->transform()->position().y, 0.001f * (kDepth - 1), 0.5f);
+    EXPECT_NEAR(leaf->transform()->lossyScale().x, 1.0f, 1e-6f);
+    EXPECT_EQ(top->GetComponentInChildren<Probe>(), p);
+    EXPECT_EQ(leaf->path().size(), static_cast<std::size_t>(2 * kDepth - 1));
+    world.Destroy(top);
+    Frame();
+    EXPECT_EQ(Count("leaf.destroyed"), 1);
+    EXPECT_TRUE(world.roots().empty());
+}
+
+class Untimely : public Component {
+public:
+    std::vector<std::uint64_t> frames;
+    Routine Count() {
+        frames.push_back(World::Current().frameCount());
+        co_await WaitFrame{};
+        frames.push_back(World::Current().frameCount());
+    }
+
+protected:
+    void OnCreate() override { StartRoutine(Count()); }
+};
+
+TEST_F(LifecycleTest, RoutineStartedInTheCreationStepRuns) {
+    Log::StartCapture();
+    auto* u = world.CreateObject("o")->AddComponent<Untimely>();
+    Frame();
+    Frame();
+    Log::StopCapture();
+    EXPECT_EQ(u->frames.size(), 2u);
+    EXPECT_FALSE(Log::Contains("StartRoutine", LogLevel::Warning));
+}
+
+class LateOnly : public Component {
+public:
+    int late = 0;
+
+protected:
+    void OnLateUpdate() override { ++late; }
+};
+class NoSteps : public Component {};
+
+// Only components that define the per-frame step are walked by it; the others keep their own steps.
+TEST_F(LifecycleTest, PerFrameStepsWalkOnlyTheComponentsThatDefineThem) {
+    SceneObject* o = world.CreateObject("o");
+    auto* late = o->AddComponent<LateOnly>();
+    for (int i = 0; i < 50; ++i) o->AddComponent<NoSteps>();
+    AddProbe(o, "p");
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(world.liveComponentCount(), 1u);  // the probe
+    EXPECT_EQ(late->late, 3);
+    EXPECT_EQ(Count("p.update"), 3);
+    EXPECT_EQ(Count("p.late"), 3);
+    // Switched off and on again, each keeps exactly its own steps.
+    o->SetActive(false);
+    Frame();
+    o->SetActive(true);
+    gSteps.clear();
+    Frame();
+    EXPECT_EQ(late->late, 4);
+    EXPECT_EQ(gSteps, (std::vector<std::string>{"p.update", "p.late"}));
+    EXPECT_EQ(world.liveComponentCount(), 1u);
 }
 
 }  // namespace

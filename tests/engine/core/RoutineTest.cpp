@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
+
+#include "engine/core/Log.h"
 
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -148,6 +151,18 @@ TEST(RandomTest, SeededDrawsRepeatAndStayInRange) {
         EXPECT_LE(Random::insideUnitCircle().sqrMagnitude(), 1.0f);
     }
     EXPECT_EQ(Random::Range(4, 4), 4);
+}
+
+TEST_F(RoutineTest, NaNWaitIsLoggedAndLastsOneFrame) {
+    Frames(2);
+    Log::StartCapture();
+    std::uint64_t started = world.frameCount();
+    waiter->StartRoutine(waiter->WaitSecondsOnce(std::nanf("")));
+    Frames(2);
+    Log::StopCapture();
+    ASSERT_EQ(waiter->resumedFrames.size(), 1u);
+    EXPECT_EQ(waiter->resumedFrames[0], started + 1);
+    EXPECT_TRUE(Log::Contains("WaitSeconds(NaN)", LogLevel::Error));
 }
 
 }  // namespace

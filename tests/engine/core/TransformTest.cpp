@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/World.h"
 
 using namespace Engine;
@@ -65,6 +67,29 @@ TEST(TransformTest, WorldPlacementComposesThroughParents) {
     child->transform()->position({0, 0, 0});
     ExpectNear(child->transform()->localPosition(), {5, 0, 0});  // (0,0,-10) turned back and halved
     ExpectNear(child->transform()->TransformDirection(Vec3::forward()), Vec3::right());
+}
+
+// Degrees between two rotations, precise for tiny angles (unlike an acos of their dot product).
+double RotationGap(Quat a, Quat b) {
+    Quat d = a.inverse() * b;
+    double v = std::sqrt(double(d.x) * d.x + double(d.y) * d.y + double(d.z) * d.z);
+    return 2.0 * std::atan2(v, std::fabs(double(d.w))) * 180.0 / 3.14159265358979323846;
+}
+
+TEST(TransformTest, EulerAnglesReadBackNearThePoleRebuildTheSameRotation) {
+    const float pitches[] = {89.0f, 89.5f, 89.74f, 89.9f, 89.99f, 89.999f, 90.001f, 90.3f, -89.9f, -89.99f, 269.8f};
+    const Vec2 yawRolls[] = {{0, 30}, {45, -60}, {170, 10}, {-120, 85}};
+    for (float pitch : pitches)
+        for (Vec2 yr : yawRolls) {
+            Quat q = Quat::Euler(pitch, yr.x, yr.y);
+            Vec3 back = q.eulerAngles();
+            EXPECT_LT(RotationGap(q, Quat::Euler(back)), 1e-3) << "pitch " << pitch << " yaw " << yr.x << " roll " << yr.y;
+        }
+    // Exactly at the pole yaw and roll are one angle: roll reads 0 and the rotation is kept.
+    Quat pole = Quat::Euler(90, 30, 20);
+    Vec3 back = pole.eulerAngles();
+    EXPECT_NEAR(back.z, 0, 1e-3);
+    EXPECT_LT(RotationGap(pole, Quat::Euler(back)), 1e-2);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -162,6 +163,9 @@ TEST(InputScriptParse, MalformedScriptsAreRejectedNamingTheEntry) {
         const char* mentions;
     };
     std::string deep = "[" + std::string(20, '[') + std::string(20, ']') + "]";
+    std::string tooMany = "[";
+    for (int i = 0; i <= 100000; ++i) tooMany += std::string(i ? "," : "") + R"({"frame": 1, "quit": true})";
+    tooMany += "]";
     const Case cases[] = {
         {R"([{"at": 1, "klick": "A/B"}])", R"(entry 0 ({"at":1,"klick":"A/B"}): unknown action "klick")"},
         {R"([{"at": 1, "quit": true}, {"at": 2}])", "entry 1 ({\"at\":2}): no action"},
@@ -183,11 +187,43 @@ TEST(InputScriptParse, MalformedScriptsAreRejectedNamingTheEntry) {
         {R"([{"at": 1, "quit": true})", "malformed JSON"},
         {R"({"at": 1, "quit": true})", "an array of entries"},
         {R"([3])", "entry 0 (3): an entry must be an object"},
-        {deep.c_str(), "nesting deeper than"},
+        {deep.c_str(), "nesting no deeper than 8 levels"},
+        {R"([{"at": 1e400, "quit": true}])", "input script: /0/at: a number in the double range, got 1e400"},
+        {R"([{"at": 1, "click": [5, -1e999]}])", "input script: /0/click/1: a number in the double range"},
+        {R"([{"at": 36001, "quit": true}])", "\"at\" must be at most 36000 seconds"},
+        {R"([{"frame": 2160001, "quit": true}])", "\"frame\" must be at most 2160000"},
+        {R"([{"frame": 18446744073709551615, "quit": true}])", "\"frame\" must be a whole number"},
+        {R"([{"at": 1, "key": "F3", "hold": 1e300}])", "\"hold\" must be at most 3600 seconds"},
+        {R"([{"at": 1, "drag": [1, 2], "frames": 100001}])", "\"frames\" must be a whole number from 1 to 100000"},
+        {tooMany.c_str(), "at most 100000 entries, got 100001"},
     };
     for (const Case& c : cases) {
         InputScript s;
         EXPECT_FALSE(s.Parse(c.text)) << c.text;
         EXPECT_NE(s.error().find(c.mentions), std::string::npos) << c.text << "\n  gave: " << s.error();
     }
+}
+
+namespace {
+long PeakResidentKb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+}  // namespace
+
+// 300 long drags in 16 KB of text once took 2.1 GB: every move was made up front.
+TEST_F(ScriptRun, LongDragsMakeTheirMovesAsTheirFramesCome) {
+    std::string text = "[";
+    for (int i = 0; i < 300; ++i)
+        text += std::string(i ? "," : "") + R"({"frame": 0, "drag": [100, 0], "frames": 100000, "from": [0, 0]})";
+    text += "]";
+    long before = PeakResidentKb();
+    Load(text);
+    Run(3);
+    EXPECT_LT(PeakResidentKb() - before, 100 * 1024);
+    EXPECT_FALSE(script->finished());
+    ASSERT_FALSE(rec->samples.empty());
+    EXPECT_TRUE(rec->samples.back().held);
+    EXPECT_NEAR(rec->samples.back().position.x, 100.0f * 2 / 100000, 1e-4);
 }

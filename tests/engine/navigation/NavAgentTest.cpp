@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavObstacle.h"
 #include "engine/navigation/NavWalkable.h"
+#include "engine/navigation/NavigationSettings.h"
 #include "engine/navigation/NavigationTypes.h"
 #include "engine/navigation/NavigationWorld.h"
 
@@ -229,6 +234,138 @@ TEST_F(NavAgentTest, AWaveOfAgentsAllGetPathsWithinAFewFramesAndWalk) {
         EXPECT_LT(a->remainingDistance(), 30.0f);
         EXPECT_GT(a->velocity().magnitude(), 0.1f);
     }
+}
+
+// The crowd doubles when full: the agents already walking keep their paths and go on at once.
+TEST_F(NavAgentTest, AFullCrowdGrowsWithoutDroppingAnyonesPath) {
+    NavMeshBuildSettings s;
+    s.crowdCapacity = 4;
+    nav().settings(s);
+    Ground({}, {30, 0, 30});
+    Obstacle({0, 0, 0}, {10, 2, 1});
+    nav().Rebuild();
+    std::vector<NavAgent*> walkers;
+    for (int i = 0; i < 4; ++i) {
+        walkers.push_back(Agent({-6.0f + i * 4.0f, 0, -8}));
+        walkers.back()->destination({-6.0f + i * 4.0f, 0, 8});
+    }
+    ASSERT_GT(StepUntil([&] {
+        for (NavAgent* a : walkers)
+            if (a->pathPending() || !a->hasPath()) return false;
+        return true;
+    }, 10), 0);
+    Step(10);
+    std::vector<float> remaining;
+    for (NavAgent* a : walkers) remaining.push_back(a->remainingDistance());
+
+    Agent({0, 0, -12})->destination({0, 0, 12});
+    EXPECT_EQ(nav().crowdCapacity(), 8);
+    for (std::size_t i = 0; i < walkers.size(); ++i) {
+        EXPECT_FALSE(walkers[i]->pathPending()) << i;
+        EXPECT_TRUE(walkers[i]->hasPath()) << i;
+        EXPECT_NEAR(walkers[i]->remainingDistance(), remaining[i], 1e-3f) << i;
+        EXPECT_GT(walkers[i]->velocity().magnitude(), 0.5f) << i;
+    }
+    Step();
+    for (std::size_t i = 0; i < walkers.size(); ++i) EXPECT_LT(walkers[i]->remainingDistance(), remaining[i]) << i;
+}
+
+TEST_F(NavAgentTest, ASceneSizesItsCrowdFromItsNavigationSettings) {
+    EXPECT_GE(NavMeshBuildSettings{}.crowdCapacity, 300);  // a level's waves fit without growing
+    world.SetSceneFactory([](const std::string&, std::vector<std::unique_ptr<SceneObject>>& roots, std::string&) {
+        auto o = std::make_unique<SceneObject>("Level");
+        NavMeshBuildSettings s;
+        s.crowdCapacity = 300;
+        o->AddComponent<NavigationSettings>()->settings(s);
+        o->AddComponent<NavWalkable>()->size({20, 0, 20});
+        roots.push_back(std::move(o));
+        return true;
+    });
+    nav();
+    ASSERT_TRUE(world.LoadScene("level"));
+    Step();
+    EXPECT_EQ(nav().crowdCapacity(), 300);
+}
+
+// A scene's mesh comes from its bake when that was made from the same walkable input; otherwise it
+// is built at load with a warning naming the scene.
+TEST_F(NavAgentTest, ASceneLoadsItsBakeOnlyWhenItWasMadeFromTheSameGeometry) {
+    const auto dir = std::filesystem::temp_directory_path() / ("sk-navbake-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "scenes");
+    const std::filesystem::path previousRoot = Content::Root();
+    Content::SetRoot(dir);
+    float groundSize = 20;
+    world.SetSceneFactory([&](const std::string&, std::vector<std::unique_ptr<SceneObject>>& roots, std::string&) {
+        auto o = std::make_unique<SceneObject>("Ground");
+        o->AddComponent<NavWalkable>()->size({groundSize, 0, groundSize});
+        auto wall = std::make_unique<SceneObject>("Wall");
+        wall->AddComponent<NavObstacle>()->size({4, 2, 1});
+        roots.push_back(std::move(o));
+        roots.push_back(std::move(wall));
+        return true;
+    });
+    auto load = [&] {
+        Log::StartCapture();
+        EXPECT_TRUE(world.LoadScene("field"));
+        Step();
+        Log::StopCapture();
+        return Log::Contains("Scene \"field\"", LogLevel::Warning);
+    };
+    const auto bakeFile = dir / "scenes/field.navmesh";
+
+    EXPECT_TRUE(load()) << "no bake yet";
+    EXPECT_FALSE(nav().meshFromBake());
+    ASSERT_TRUE(nav().WriteBake("field"));
+    const std::vector<unsigned char> built = nav().meshData();
+
+    EXPECT_FALSE(load());
+    EXPECT_TRUE(nav().meshFromBake());
+    EXPECT_EQ(nav().meshData(), built);
+    NavAgent* agent = Agent({0, 0, -5});
+    agent->destination({0, 0, 5});
+    EXPECT_GT(StepUntil([&] { return agent->hasPath() && !agent->pathPending(); }, 10), 0);
+
+    groundSize = 24;  // the level's geometry changed after the bake
+    EXPECT_TRUE(load());
+    EXPECT_FALSE(nav().meshFromBake());
+    EXPECT_TRUE(nav().hasNavMesh());
+    EXPECT_NE(nav().meshData(), built);
+
+    groundSize = 20;
+    std::filesystem::resize_file(bakeFile, 30);  // cut short
+    EXPECT_TRUE(load());
+    EXPECT_FALSE(nav().meshFromBake());
+    EXPECT_EQ(nav().meshData(), built);
+    Content::SetRoot(previousRoot);
+    std::filesystem::remove_all(dir);
+}
+
+// A carving obstacle that moves, appears or goes changes the mesh in the next navigation step.
+TEST_F(NavAgentTest, ACarvingObstacleThatMovesUpdatesTheMesh) {
+    Ground({}, {20, 0, 20});
+    NavObstacle* wall = Obstacle({0, 0, 0}, {6, 2, 1});
+    nav().Rebuild();
+    const std::vector<unsigned char> first = nav().meshData();
+    const std::uint64_t firstHash = nav().inputHash();
+    Step();
+    EXPECT_EQ(nav().meshData(), first);  // nothing moved: no build
+
+    wall->transform()->position({4, 0, 3});
+    Step();
+    EXPECT_NE(nav().inputHash(), firstHash);
+    const std::uint64_t movedHash = nav().inputHash();
+
+    wall->sceneObject()->SetActive(false);
+    Step();
+    EXPECT_NE(nav().inputHash(), movedHash);
+    EXPECT_NE(nav().inputHash(), firstHash);
+
+    wall->sceneObject()->SetActive(true);
+    wall->transform()->position({0, 0, 0});
+    Step();
+    EXPECT_EQ(nav().inputHash(), firstHash);
+    EXPECT_EQ(nav().meshData(), first);
 }
 
 TEST_F(NavAgentTest, ResetPathStopsTheAgentWhereItIs) {

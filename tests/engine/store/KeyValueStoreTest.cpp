@@ -308,6 +308,46 @@ TEST_F(KeyValueStoreTest, ABrokenFileIsMovedAsideAndAFreshStoreStarts) {
     }
 }
 
+TEST_F(KeyValueStoreTest, ALinkedStoreFileIsMovedAsideAndItsTargetLeftAlone) {
+    const fs::path outside = _root / "elsewhere";
+    fs::create_directories(outside);
+    {
+        auto other = KeyValueStore::Open(outside);
+        other->SetInt("money", 99);
+        ASSERT_TRUE(other->Flush());
+    }
+    const std::string otherBytes = ReadBytes(outside / "store.db");
+    struct Case {
+        const char* name;
+        fs::path target;
+    } cases[] = {
+        {"dangling link", outside / "made-by-the-store.db"},
+        {"link to another store", outside / "store.db"},
+        {"link to a folder", outside},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        fs::create_directories(dir);
+        fs::create_symlink(c.target, file);
+        Log::StartCapture();
+
+        auto store = KeyValueStore::Open(dir);
+        ASSERT_TRUE(store->persistent());
+        EXPECT_TRUE(store->Keys().empty());
+        store->SetInt("money", 7);
+        ASSERT_TRUE(store->Flush());
+        EXPECT_FALSE(fs::is_symlink(file));
+        auto moved = MovedAside();
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_TRUE(fs::is_symlink(moved[0]));
+        EXPECT_TRUE(Log::Contains("a link, not a file", LogLevel::Error));
+        EXPECT_FALSE(fs::exists(outside / "made-by-the-store.db"));
+        EXPECT_EQ(ReadBytes(outside / "store.db"), otherBytes);
+    }
+}
+
 TEST_F(KeyValueStoreTest, AnEmptyFileIsAFreshStoreAndIsNotMovedAside) {
     fs::create_directories(dir);
     WriteBytes(file, "");

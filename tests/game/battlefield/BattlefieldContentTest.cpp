@@ -94,4 +94,23 @@ TEST_F(BattlefieldContentTest, TheImpactEffectsOfTheElementsAndTheShattersPlay) 
     EXPECT_GT(world.Find("FireShatter/Flames")->GetComponent<ParticleEffect>()->particleCount(), 0);
 }
 
+// The health bar divides by the castle's maximum health: a castle without it never loads.
+TEST(CastleContentTest, ACastleWithoutPositiveMaximumHealthIsRefused) {
+    Client::RegisterBattlefieldTypes();
+    const char* castles[] = {
+        R"({"type": "Castle"})",
+        R"({"type": "Castle", "_sizeX": 4})",
+    };
+    for (const char* castle : castles) {
+        std::string text = std::string(R"({"objects": [{"name": "Castle", "components": [)") + castle + "]}]}";
+        try {
+            Content::BuildFromText(text, "scenes/castle.scene.json");
+            ADD_FAILURE() << "loaded " << castle;
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find("_health"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("/objects/0/components/0"), std::string::npos) << e.what();
+        }
+    }
+}
+
 }  // namespace

@@ -29,6 +29,7 @@
 #include "game/flow/ServicesInit.h"
 #include "game/player/PlayerTypes.h"
 #include "game/progression/PlayerModel.h"
+#include "game/debug/DebugTypes.h"
 #include "game/ui/UiTypes.h"
 
 // The game's own content folder: the element assets, the level list, the start and level scenes.
@@ -47,6 +48,7 @@ protected:
         Client::RegisterDamageTypes();
         Client::RegisterBattlefieldTypes();
         Client::RegisterUiTypes();
+        Client::RegisterDebugTypes();
         Engine::Log::StartCapture();
         folder = std::filesystem::temp_directory_path() / ("sk-flow-authored-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
@@ -99,7 +101,7 @@ TEST_F(AuthoredContentTest, EveryLevelSceneOfTheListLoads) {
     }
 }
 
-TEST_F(AuthoredContentTest, TheStartButtonBeginsTheBattleWhichIsWonWithoutSpawnPoints) {
+TEST_F(AuthoredContentTest, TheStartButtonBeginsTheBattleWhichIsNotWonWhileWavesAreToCome) {
     store->SetInt("level", 1);
     ASSERT_TRUE(world->LoadScene("level02"));
     world->Frame(1.0 / 60);
@@ -112,10 +114,11 @@ TEST_F(AuthoredContentTest, TheStartButtonBeginsTheBattleWhichIsWonWithoutSpawnP
     EXPECT_FALSE(lobbyScreen->activeSelf());
     EXPECT_TRUE(world->Find("GameStates/Run")->activeSelf());
     EXPECT_TRUE(world->Find("game-screen")->activeSelf());
-    // Without spawn points the battle is won at its first check.
-    for (int i = 0; i < 120 && !world->Find("GameStates/Win")->activeSelf(); ++i) world->Frame(1.0 / 60);
-    EXPECT_TRUE(world->Find("GameStates/Win")->activeSelf());
-    EXPECT_TRUE(Engine::Log::Contains("SceneAnalytics.LevelFinish([level_number, 2], [result, win]", Engine::LogLevel::Info));
+    // The first wave is 3 s away: checks until then find no enemy, yet the spawn point vetoes.
+    for (int i = 0; i < 150; ++i) world->Frame(1.0 / 60);
+    EXPECT_TRUE(world->Find("GameStates/Run")->activeSelf());
+    EXPECT_FALSE(world->Find("GameStates/Win")->activeSelf());
+    EXPECT_FALSE(Engine::Log::Contains("SceneAnalytics.LevelFinish", Engine::LogLevel::Info));
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "framework/SharedLink.h"
 #include "game/flow/LevelLoadSystem.h"
 #include "FlowFixture.h"
@@ -49,9 +51,33 @@ TEST_F(LevelLoopTest, LoadNextSavesTheNumberBeforeTheSceneArrivesAndReloadKeepsI
     EXPECT_EQ(Levels()->current(), 3);  // never wrapped
 }
 
-TEST_F(LevelLoopTest, NegativeStoredLevelStartsFromTheFirst) {
-    store->SetInt("level", -4);
-    Load("start");
-    EXPECT_EQ(Levels()->current(), 0);
-    EXPECT_TRUE(Engine::Log::Contains("badLevel=-4", Engine::LogLevel::Error));
+TEST_F(LevelLoopTest, AStoredLevelOutOfRangeIsClampedLoggedAndKept) {
+    struct Case {
+        int stored, current, afterNext;
+    } cases[] = {
+        {-4, 0, 1},
+        {INT_MIN, 0, 1},
+        {INT_MAX, LevelLoadSystem::kMaxLevel, LevelLoadSystem::kMaxLevel},
+        {LevelLoadSystem::kMaxLevel + 1, LevelLoadSystem::kMaxLevel, LevelLoadSystem::kMaxLevel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        NewProcess();
+        Engine::Log::StartCapture();
+        store->DeleteKey("level.bad");
+        store->SetInt("level", c.stored);
+        Load("start");
+        EXPECT_EQ(Levels()->current(), c.current);
+        EXPECT_TRUE(Engine::Log::Contains("badLevel=" + std::to_string(c.stored), Engine::LogLevel::Error));
+        EXPECT_EQ(store->GetInt("level.bad"), c.stored);
+        Levels()->LoadNext();  // the count saturates: the next scene is still a real level
+        EXPECT_EQ(store->GetInt("level"), c.afterNext);
+        world->Frame(kFrame);
+        EXPECT_EQ(world->sceneName(), c.afterNext == 1 ? "lb" : "lc");
+    }
+}
+
+TEST(LevelLoadSystemTest, ValidateLevelTakesTheLargestLevelNumbers) {
+    EXPECT_EQ(LevelLoadSystem::ValidateLevel(INT_MAX, 5), 2 + (INT_MAX - 2) % 3);
+    EXPECT_EQ(LevelLoadSystem::ValidateLevel(INT_MAX, 1), 0);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "game/progression/Money.h"
 
 using Client::Money;
@@ -28,4 +30,22 @@ TEST(MoneyTest, NonPositiveAmountsChangeNothing) {
     money.Add(7);
     EXPECT_TRUE(money.TakeIfIsSufices(7));
     EXPECT_TRUE(money.IsZero());
+}
+
+TEST(MoneyTest, SumsStopAtTheIntLimitsInsteadOfWrapping) {
+    struct Case {
+        int start;
+        bool add;
+        int amount, result;
+    } cases[] = {
+        {INT_MAX, true, 16, INT_MAX},      {INT_MAX - 10, true, 16, INT_MAX}, {INT_MAX - 16, true, 16, INT_MAX},
+        {INT_MIN, false, 1, INT_MIN},      {INT_MIN + 3, false, 7, INT_MIN},  {-5, true, INT_MAX, INT_MAX - 5},
+        {5, false, INT_MAX, 5 - INT_MAX},
+    };
+    for (const auto& c : cases) {
+        Money money(c.start);
+        if (c.add) money.Add(c.amount);
+        else money.Take(c.amount);
+        EXPECT_EQ(money.amount(), c.result) << c.start << (c.add ? " + " : " - ") << c.amount;
+    }
 }

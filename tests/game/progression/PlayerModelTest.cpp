@@ -125,3 +125,49 @@ TEST_F(PlayerModelTest, DamagedElementTextStartsAfreshKeepsTheTextAndSparesTheOt
     EXPECT_TRUE(Engine::Log::Contains("badSave=skill-fire", Engine::LogLevel::Error));
     EXPECT_TRUE(Engine::Log::Contains("levelOutOfRange=skill-stone", Engine::LogLevel::Error));
 }
+
+TEST_F(PlayerModelTest, TamperedSavedValuesAreBroughtIntoRangeLoggedAndKept) {
+    struct Case {
+        const char* text;
+        int experience;
+        const char* logged;
+    } cases[] = {
+        {R"({"_openElementExperience":-2147483648})", 0, "experienceOutOfRange=player-model, -2147483648"},
+        {R"({"_openElementExperience":-1})", 0, "experienceOutOfRange=player-model, -1"},
+        {R"({"_openElementExperience":2147483648})", 0, "badSave=player-model"},
+        {R"({"_openElementExperience":1e400})", 0, "badSave=player-model"},
+        {R"({"_openElementExperience":2147483647})", 2147483647, nullptr},
+    };
+    auto list = Configs({0, 3, 3});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Engine::Log::StartCapture();
+        store->DeleteKey("player-model.bad");
+        store->SetString("player-model", c.text);
+        PlayerModel m;
+        m.LoadSaved("player-model");
+        m.Init();
+        m.LoadElements(list);
+        EXPECT_EQ(m.openElementExperience(), c.experience);
+        float fill = m.GetExperienceForOpenNextElementNormalized(1);
+        EXPECT_GE(fill, 0.0f);
+        EXPECT_LE(fill, 1.0f);
+        if (c.logged) {
+            EXPECT_TRUE(Engine::Log::Contains(c.logged, Engine::LogLevel::Error));
+            EXPECT_EQ(store->GetString("player-model.bad"), c.text);
+        } else {
+            EXPECT_FALSE(store->HasKey("player-model.bad"));
+        }
+    }
+}
+
+TEST_F(PlayerModelTest, AnElementLevelOutOfRangeKeepsItsTextUnderTheBackupKey) {
+    store->SetString("skill-ice", R"({"_levelIndex":2147483647})");
+    store->SetString("skill-fire", R"({"_levelIndex":-2147483648})");
+    Load({0, 0});
+    EXPECT_EQ(model.GetSkill(0)->levelIndex(), 2);
+    EXPECT_EQ(model.GetSkill(0)->levelNumber(), 3);
+    EXPECT_EQ(model.GetSkill(1)->levelIndex(), 0);
+    EXPECT_EQ(store->GetString("skill-ice.bad"), R"({"_levelIndex":2147483647})");
+    EXPECT_EQ(store->GetString("skill-fire.bad"), R"({"_levelIndex":-2147483648})");
+}
