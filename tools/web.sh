@@ -221,6 +221,10 @@ case "$mode" in
       printf '{"headlessMsPerFrame": %s, "windowMedianMs": %s, "summary": "%s"}\n' \
         "$headless_ms" "${window_ms:-null}" "$summary" >"$out/bench-desktop.json"
     fi
+    if [ "$mode" = test ]; then  # the library shims, checked on their own under node
+      em++ -std=c++20 -O1 -Wno-deprecated-experimental-coroutine -Itools/web/include tools/web/ShimTest.cpp \
+        -o "$out/shim-test.js" -sSINGLE_FILE=1 -sENVIRONMENT=node
+    fi
     NODE_PATH=$cache/node_modules WEB_DIR=$out node "tools/web/$mode.cjs" ;;
   *) echo "usage: tools/web.sh [build|serve|test|bench]" >&2; exit 2 ;;
 esac

@@ -102,6 +102,7 @@ async function play(browser, base, viewport, shots) {
   }
 
   // The forced win: F2 held until the battle checks it. The reward is paid as the coins fly in.
+  results.battleOnBeforeF2 = await inState(page, 'Run');
   await page.keyboard.down('F2');
   results.won = await waitFor(() => inState(page, 'Win'), 8000).then(() => true, () => false);
   await page.keyboard.up('F2');
@@ -123,7 +124,17 @@ async function play(browser, base, viewport, shots) {
   return results;
 }
 
+// The library shims of the browser build (tools/web/ShimTest.cpp, built by tools/web.sh test).
+function shimTest() {
+  const run = require('child_process').spawnSync(process.execPath, [path.join(webDir, 'shim-test.js')], { encoding: 'utf8' });
+  const lines = (run.stdout || '').split('\n').filter((l) => /^(ok|FAIL)/.test(l));
+  for (const l of lines) check(l.replace(/^(ok|FAIL) +/, ''), l.startsWith('ok'));
+  if (!lines.length || run.status !== 0 && lines.every((l) => l.startsWith('ok')))
+    check('the shim test ran', false, (run.stderr || String(run.error || '')).slice(0, 300));
+}
+
 async function main() {
+  shimTest();
   const shots = process.env.SHOTS || '';
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'spellkeep-web-profile-'));
   const server = await serve(webDir);
@@ -141,7 +152,8 @@ async function main() {
     check('a touch tap on the start button starts the battle', r.started);
     check('a touch drag turns the view', r.turn > 0.2, `facing moved by ${r.turn.toFixed(3)}${r.turnInBattle ? '' : ' (battle over)'}`);
     check('holding a finger down fires', r.projectiles > 0, `${r.projectiles} projectiles in flight`);
-    check('F2 wins the battle and shows the victory screen', r.won && r.win.activeStates.includes('Win'));
+    check('F2 wins the battle and shows the victory screen', r.won && r.win.activeStates.includes('Win'),
+      r.battleOnBeforeF2 ? 'the battle was on until F2' : 'the battle had ended by itself (no enemies)');
     check('the victory pays a reward', r.reward > 0, `money ${r.win.money - r.reward} -> ${r.win.money}`);
     check('the next button leads to the next level', r.next.level === r.win.level + 1,
       `level ${r.win.level} -> ${r.next.level}, scene ${r.next.scene}`);
