@@ -25,6 +25,9 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("--dump-state", o.dumpStateFile, "write the game state as JSON at exit");
     cli.add_option("--screenshot", o.screenshotFile, "write what the window shows to a PNG at the end");
     cli.add_flag("--autoplay", o.autoplay, "let the built-in player play");
+    cli.add_option("--seconds", o.seconds, "end the run after S seconds of game time (a pause does not count)")
+        ->check(CLI::Range(0.0, 1e7));
+    cli.add_option("--audio-wav", o.audioWavFile, "write the mixed sound of the run to a WAV file at exit");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -43,8 +46,8 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
         o.screenWidth = std::stoi(m[1]);
         o.screenHeight = std::stoi(m[2]);
     }
-    if (o.headless && o.frames < 0 && o.inputFile.empty()) {
-        std::fprintf(stderr, "--headless needs --frames N (or an --input script)\n");
+    if (o.headless && o.frames < 0 && o.inputFile.empty() && o.seconds < 0) {
+        std::fprintf(stderr, "--headless needs --frames N, --seconds S or an --input script\n");
         return 2;
     }
     return std::nullopt;

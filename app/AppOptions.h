@@ -19,6 +19,8 @@ struct AppOptions {
     std::string dumpStateFile;
     std::string screenshotFile;
     bool autoplay = false;
+    double seconds = -1;       // ends the run after this much game time (negative: no limit)
+    std::string audioWavFile;  // the mixed sound of the run, written at exit (no sound device then)
 };
 
 // Parses argv. Returns an exit code when the process should end now (help, or bad flags with a

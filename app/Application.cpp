@@ -7,6 +7,7 @@
 #include "app/StateDump.h"
 #include "app/TypeRegistration.h"
 #include "app/WindowMode.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -36,10 +37,18 @@ std::size_t CountObjects(const Engine::SceneObject& o, std::size_t& components) 
 // Fixed frame time; ends after --frames, at a quit, or (without --frames) when the script has run out.
 int RunHeadless(const AppOptions& options, Engine::World& world, const Engine::InputScript* script) {
     int frames = 0;
+    int status = 0;
     while ((options.frames < 0 || frames < options.frames) && !world.quitRequested()) {
         world.Frame(options.dt);
         ++frames;
-        if (options.frames < 0 && script && script->finished()) break;
+        if (world.sceneLoadFailures() > 0) {
+            // Headless runs are tests and soaks: a level that cannot load is their failure.
+            std::fprintf(stderr, "spellkeep: a scene cannot be loaded: %s\n", world.lastSceneError().c_str());
+            status = 3;
+            break;
+        }
+        if (options.seconds >= 0 && world.time() >= options.seconds - 1e-9) break;
+        if (options.frames < 0 && options.seconds < 0 && script && script->finished()) break;
     }
     std::size_t objects = 0, components = 0;
     for (auto& r : world.roots()) objects += CountObjects(*r, components);
@@ -48,7 +57,7 @@ int RunHeadless(const AppOptions& options, Engine::World& world, const Engine::I
                 "%d errors, %d warnings logged\n",
                 frames, world.time(), world.sceneName().c_str(), objects, components, Engine::Log::ErrorCount(),
                 Engine::Log::WarningCount());
-    return 0;
+    return status;
 }
 
 }  // namespace
@@ -74,6 +83,8 @@ int RunApplication(const AppOptions& options) {
         world.screenSize({static_cast<float>(options.screenWidth), static_cast<float>(options.screenHeight)});
         Engine::Content::Install(world);
         world.System<Engine::DebugUi>();  // the debug pass runs every frame, headless too
+        // Headless runs play to no device; a capture keeps what was mixed.
+        if (!options.audioWavFile.empty()) world.System<Engine::AudioSystem>().StartCapture();
 
         Engine::InputScript* script = nullptr;
         if (!options.inputFile.empty()) {
@@ -101,6 +112,13 @@ int RunApplication(const AppOptions& options) {
         }
         if (!options.dumpStateFile.empty() && !WriteStateDump(world, options.dumpStateFile) && exitCode == 0)
             exitCode = 5;
+        if (!options.audioWavFile.empty()) {
+            std::string error;
+            if (!world.System<Engine::AudioSystem>().WriteCapture(options.audioWavFile, error)) {
+                std::fprintf(stderr, "spellkeep: %s\n", error.c_str());
+                if (exitCode == 0) exitCode = 5;
+            }
+        }
     }
     Engine::KeyValueStore::SetCurrent(nullptr);
     return exitCode;

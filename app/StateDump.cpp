@@ -10,7 +10,9 @@
 #include "engine/store/KeyValueStore.h"
 #include "framework/SharedLink.h"
 #include "game/battlefield/Castle.h"
+#include "game/flow/GameSettings.h"
 #include "game/flow/IGameLevel.h"
+#include "game/flow/LevelStatistics.h"
 #include "game/player/Player.h"
 #include "game/player/WeaponContainer.h"
 #include "game/progression/Money.h"
@@ -70,6 +72,22 @@ std::string StateDumpJson(const Engine::World& world) {
         weapons["current"] = container.currentWeaponId();
     }
     j["weapons"] = weapons;
+
+    j["paused"] = world.timeScale() == 0;
+    Json settings = Json::object();
+    if (auto* s = Client::GameSettings::Current())
+        for (int i = 0; i < Client::GameSettings::kCount; ++i) {
+            auto key = static_cast<Client::GameSettings::Key>(i);
+            settings[Client::GameSettings::StoreKey(key)] = s->value(key);
+        }
+    j["settings"] = settings;
+    if (auto* stats = Client::Game::LevelStatistics::Current())
+        j["levelStatistics"] = {{"kills", stats->killsByElement()}, {"shots", stats->shots()}, {"hits", stats->hits()},
+                                {"doorDamage", stats->doorDamage()}, {"coinsEarned", stats->coinsEarned()},
+                                {"battleSeconds", stats->battleSeconds()}};
+    else
+        j["levelStatistics"] = nullptr;
+    if (world.sceneLoadFailures() > 0) j["sceneError"] = world.lastSceneError();
 
     Json store = Json::object();
     for (auto& e : Engine::KeyValueStore::Current().AllEntries())

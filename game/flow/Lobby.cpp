@@ -3,6 +3,7 @@
 #include "engine/content/Reflector.h"
 #include "engine/core/Log.h"
 #include "framework/SharedObject.h"
+#include "game/flow/GameSounds.h"
 #include "game/flow/NamedScreen.h"
 #include "game/player/Player.h"
 
@@ -34,6 +35,7 @@ void Lobby::OnCreate() {
 void Lobby::OnActivate() {
     ShowScreen(_lobbyScreen, true);
     _complete = false;
+    GameSounds::Music(GameSounds::kMusicLobby);
 }
 
 void Lobby::OnDeactivate() { ShowScreen(_lobbyScreen, false); }

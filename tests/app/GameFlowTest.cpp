@@ -29,6 +29,7 @@ TEST(GameFlowTest, FreshStartLoadsTheFirstLevelOneSecondAfterStartAndShowsTheLob
 }
 
 TEST(GameFlowTest, StartButtonArmsTheOpenElementsAndAWinPaysTheRewardAndMovesOn) {
+    // Every run starts from a fresh install: a level end saves progress, which would carry over.
     GameRunner game;
     // No spawn points in the first levels of this build: the battle is won at its first check.
     GameRun r = game.Run("", R"([
@@ -44,9 +45,9 @@ TEST(GameFlowTest, StartButtonArmsTheOpenElementsAndAWinPaysTheRewardAndMovesOn)
     EXPECT_NE(r.out.find("Analytics.LevelStart([level_number, 1])"), std::string::npos);
 
     // Clicked at 2.0 s, the battle starts in the next frame; the win state follows 1.8 s later.
-    r = game.Run("", R"([{"at": 2.0, "click": "lobby-screen/StartButton"}, {"at": 3.75, "quit": true}])");
+    r = GameRunner().Run("", R"([{"at": 2.0, "click": "lobby-screen/StartButton"}, {"at": 3.75, "quit": true}])");
     EXPECT_EQ(r.state["activeStates"], nlohmann::json::array({"Run"}));
-    r = game.Run("", R"([{"at": 2.0, "click": "lobby-screen/StartButton"}, {"at": 3.9, "quit": true}])");
+    r = GameRunner().Run("", R"([{"at": 2.0, "click": "lobby-screen/StartButton"}, {"at": 3.9, "quit": true}])");
     EXPECT_EQ(r.state["activeStates"], nlohmann::json::array({"Win"}));
     auto finish = r.state["analytics"].back();
     EXPECT_EQ(finish["name"], "level_finish");
@@ -55,13 +56,13 @@ TEST(GameFlowTest, StartButtonArmsTheOpenElementsAndAWinPaysTheRewardAndMovesOn)
     EXPECT_NEAR(finish["params"]["time"].get<double>(), 1.8, 0.02);
 
     // The reward flies in, then "win.next" loads the next level one second later.
-    r = game.Run("", R"([
+    r = GameRunner().Run("", R"([
         {"at": 2.0, "click": "lobby-screen/StartButton"},
         {"at": 8.0, "click": "win-screen/NextButton"},
         {"at": 8.9, "quit": true}])");
     EXPECT_EQ(r.state["money"], 100) << r.out;
     EXPECT_EQ(r.state["scene"], "level01");
-    r = game.Run("", R"([
+    r = GameRunner().Run("", R"([
         {"at": 2.0, "click": "lobby-screen/StartButton"},
         {"at": 8.0, "click": "win-screen/NextButton"},
         {"at": 9.2, "quit": true}])");
