@@ -45,6 +45,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
         }
         o.screenWidth = std::stoi(m[1]);
         o.screenHeight = std::stoi(m[2]);
+        o.screenGiven = true;
     }
     if (o.headless && o.frames < 0 && o.inputFile.empty() && o.seconds < 0) {
         std::fprintf(stderr, "--headless needs --frames N, --seconds S or an --input script\n");

@@ -15,6 +15,7 @@ struct AppOptions {
     std::string dataDir;       // empty: the XDG data folder for spellkeep
     std::string contentDir;    // empty: the project's content folder
     int screenWidth = 1080, screenHeight = 1920;
+    bool screenGiven = false;  // --screen was on the command line
     std::string inputFile;
     std::string dumpStateFile;
     std::string screenshotFile;

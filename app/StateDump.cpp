@@ -73,6 +73,22 @@ std::string StateDumpJson(const Engine::World& world) {
     }
     j["weapons"] = weapons;
 
+    // Where the player looks (yaw of the player, pitch of its camera pivot, the camera's own
+    // rotation that screen shake moves) and which side the hand is on.
+    Json view = nullptr;
+    if (auto* player = SharedLink::GetLink<Client::Playerr::Player>()) {
+        auto signedAngle = [](float a) { return a > 180 ? a - 360 : a; };
+        auto* o = player->sceneObject();
+        view = {{"yaw", signedAngle(o->transform()->localEulerAngles().y)}};
+        if (auto* pivot = o->Find("CameraPivot")) view["pitch"] = signedAngle(pivot->transform()->localEulerAngles().x);
+        if (auto* camera = o->Find("CameraPivot/MainCamera")) {
+            auto e = camera->transform()->localEulerAngles();
+            view["camera"] = {signedAngle(e.x), signedAngle(e.y), signedAngle(e.z)};
+        }
+        if (auto* hand = o->Find("CameraPivot/Hand")) view["handX"] = hand->transform()->localPosition().x;
+    }
+    j["view"] = view;
+
     j["paused"] = world.timeScale() == 0;
     Json settings = Json::object();
     if (auto* s = Client::GameSettings::Current())

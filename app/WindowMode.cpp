@@ -24,7 +24,7 @@ namespace Spellkeep {
 int RunWindowMode(const AppOptions& options, Engine::World& world, const Engine::InputScript* script) {
     Engine::RegisterRenderTypes();
     // The portrait reference is shown at half size unless a screen size was asked for.
-    const bool reference = options.screenWidth == 1080 && options.screenHeight == 1920;
+    const bool reference = !options.screenGiven;
     const int width = reference ? 540 : options.screenWidth, height = reference ? 960 : options.screenHeight;
 
     Engine::Window window;

@@ -67,7 +67,10 @@ void LoadErrorScreen::SetText(const char* path, const std::string& text) {
 void LoadErrorScreen::Show(int levelNumber, const std::string& file, const std::string& reason, bool canGoBack) {
     _canGoBack = canGoBack;
     SetText("Title", "Level " + std::to_string(levelNumber + 1) + " cannot be loaded");
-    SetText("Message", Wrap("File: " + file + "\n" + reason));
+    // Content errors name their file first; it is shown once, on its own line.
+    const std::string prefix = file + ": ";
+    const std::string why = reason.rfind(prefix, 0) == 0 ? reason.substr(prefix.size()) : reason;
+    SetText("Message", Wrap("File: " + file + "\n" + why));
     SetText("BackButton/Label", canGoBack ? "Back to the lobby" : "Quit");
 }
 
