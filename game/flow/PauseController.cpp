@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "framework/SharedLink.h"
 #include "framework/SharedObject.h"
+#include "game/flow/IGameLevel.h"
 #include "game/flow/ILevelLoader.h"
 #include "game/flow/Lobby.h"
 #include "game/flow/ProgressSave.h"
@@ -106,7 +107,8 @@ void PauseController::QuitToLobby() {
 void PauseController::OnUpdate() {
     auto& input = Engine::Input::Get();
     if (input.keyPressedThisFrame("Q") && (input.keyHeld("LeftControl") || input.keyHeld("RightControl"))) {
-        ProgressSave::Save(std::nullopt);
+        auto* level = SharedLink::GetLink<LevelLoopSystem::IGameLevel>();
+        ProgressSave::Save(level ? std::optional<int>(level->current()) : std::nullopt);
         Engine::World::Current().Quit();
         return;
     }

@@ -90,6 +90,19 @@ TEST(ComfortTest, FocusLossAndEscapePauseTheBattleAndEscapeResumes) {
     EXPECT_EQ(lobby.state["activeStates"], json::array({"Lobby"}));
 }
 
+TEST(ComfortTest, CtrlQSavesAndQuitsFromTheLobby) {
+    GameRunner game;
+    GameRun r = game.Run("--frames 100000", R"([
+        {"at": 2.0, "key": "LeftControl", "hold": 0.5},
+        {"at": 2.2, "key": "Q"}])");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NEAR(r.state["time"].get<double>(), 2.2, 0.02);  // it ended the run there
+    // Nothing else writes these in a lobby without a focus loss.
+    EXPECT_EQ(r.state["store"]["money"], 0) << r.state["store"].dump();
+    EXPECT_TRUE(r.state["store"].contains("player-model"));
+    EXPECT_TRUE(r.state["store"].contains("level"));
+}
+
 TEST(ComfortTest, RestartLevelStartsTheBattleAgainAndQuitGoesToTheLobby) {
     GameRun restarted = GameRunner().Run("", PausedBattle(R"(,
         {"frame": 200, "click": "pause-screen/RestartButton"},
