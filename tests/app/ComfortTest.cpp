@@ -27,18 +27,19 @@ void SaveInt(const GameRunner& game, const std::string& key, int value) {
     ASSERT_TRUE(store->Flush());
 }
 
-// Starts the battle at 2 s and opens the pause screen with its button half a second later.
-std::string PausedBattle(const std::string& more) {
-    return R"([{"at": 2.0, "click": "lobby-screen/StartButton"},
-               {"at": 2.5, "click": "game-screen/PauseButton"})" + more + "]";
+// Starts the battle at 2 s and opens the pause screen with its button at `pauseAt` seconds.
+std::string PausedBattle(const std::string& more, const char* pauseAt = "2.5") {
+    return std::string(R"([{"at": 2.0, "click": "lobby-screen/StartButton"},
+               {"at": )") + pauseAt + R"(, "click": "game-screen/PauseButton"})" + more + "]";
 }
 
 TEST(ComfortTest, PauseStopsGameTimeAndTheBattleAndResumeGoesOn) {
     GameRunner game;
-    GameRun before = game.Run("", PausedBattle(R"(, {"frame": 400, "quit": true})"));
+    // Paused at 7 s, when the first enemy is on its way (frame 420).
+    GameRun before = game.Run("", PausedBattle(R"(, {"frame": 500, "quit": true})", "7.0"));
     ASSERT_EQ(before.status, 0) << before.out;
     // Five seconds of frames later, nothing of the game has moved.
-    GameRun after = GameRunner().Run("", PausedBattle(R"(, {"frame": 700, "quit": true})"));
+    GameRun after = GameRunner().Run("", PausedBattle(R"(, {"frame": 800, "quit": true})", "7.0"));
     ASSERT_EQ(after.status, 0) << after.out;
     for (const GameRun* r : {&before, &after}) {
         EXPECT_EQ(r->state["paused"], true);
@@ -48,18 +49,23 @@ TEST(ComfortTest, PauseStopsGameTimeAndTheBattleAndResumeGoesOn) {
     EXPECT_EQ(after.state["levelStatistics"]["battleSeconds"], before.state["levelStatistics"]["battleSeconds"]);
     EXPECT_EQ(after.state["view"], before.state["view"]);
     EXPECT_EQ(after.state["castleHealth"], before.state["castleHealth"]);
-    // The win check would have come 1.8 s into the battle: its routine stood still for the pause.
-    EXPECT_LT(after.state["levelStatistics"]["battleSeconds"].get<double>(), 1.0);
+    // The first wave is on the road and stands where it stood.
+    ASSERT_FALSE(before.state["enemies"].empty()) << before.state.dump();
+    EXPECT_EQ(after.state["enemies"], before.state["enemies"]);
 
+    // Resumed, with F2 held over the next check: the check routine goes on from where it stood,
+    // and the enemies walk on.
     GameRun resumed = GameRunner().Run("", PausedBattle(R"(,
-        {"frame": 700, "click": "pause-screen/ResumeButton"},
-        {"frame": 820, "quit": true})"));
+        {"frame": 800, "click": "pause-screen/ResumeButton"},
+        {"frame": 802, "key": "F2", "hold": 0.4},
+        {"frame": 920, "quit": true})", "7.0"));
     ASSERT_EQ(resumed.status, 0) << resumed.out;
     EXPECT_EQ(resumed.state["paused"], false);
     EXPECT_EQ(resumed.state["activeStates"], json::array({"Win"}));
     // Two seconds of play after the resume, on top of the time at the pause.
     EXPECT_NEAR(resumed.state["time"].get<double>(), before.state["time"].get<double>() + 2.0, 0.05);
-    EXPECT_NEAR(resumed.state["levelStatistics"]["battleSeconds"].get<double>(), 1.8, 0.02);
+    ASSERT_FALSE(resumed.state["enemies"].empty());
+    EXPECT_NE(resumed.state["enemies"][0]["position"], before.state["enemies"][0]["position"]);
 }
 
 TEST(ComfortTest, FocusLossAndEscapePauseTheBattleAndEscapeResumes) {
@@ -82,7 +88,8 @@ TEST(ComfortTest, FocusLossAndEscapePauseTheBattleAndEscapeResumes) {
         {"frame": 600, "key": "Escape"},
         {"frame": 780, "quit": true}])");
     EXPECT_EQ(back.state["paused"], false);
-    EXPECT_EQ(back.state["activeStates"], json::array({"Win"}));
+    EXPECT_EQ(back.state["activeStates"], json::array({"Run"}));
+    EXPECT_NEAR(back.state["time"].get<double>(), escaped.state["time"].get<double>() + 3.0, 0.05);
 
     // Focus loss in the lobby is no pause: there is no battle to stop.
     GameRun lobby = GameRunner().Run("", R"([{"at": 1.5, "focus": false}, {"at": 2.5, "quit": true}])");
@@ -238,7 +245,8 @@ int RunUntilThenKill(const GameRunner& game, const std::string& script, const st
 TEST(ComfortTest, AKillRightAfterAWonLevelKeepsThatLevelsProgress) {
     GameRunner game;
     std::string out;
-    int signal = RunUntilThenKill(game, R"([{"at": 2.0, "click": "lobby-screen/StartButton"}])",
+    int signal = RunUntilThenKill(game, R"([{"at": 2.0, "click": "lobby-screen/StartButton"},
+                                            {"at": 2.05, "key": "F2", "hold": 0.5}])",
                                   "SceneAnalytics.LevelFinish", out);
     ASSERT_EQ(signal, SIGKILL) << out;
     GameRun next = game.Run("--frames 70");
@@ -256,10 +264,19 @@ TEST(ComfortTest, ALevelEndSavesOnTopOfEarlierProgressWithoutAFocusLoss) {
     GameRunner game;
     SaveInt(game, "money", 30);
     SaveInt(game, "level", 1);
-    GameRun r = game.Run("", R"([{"at": 2.0, "click": "lobby-screen/StartButton"}, {"at": 4.5, "quit": true}])");
+    GameRun r = game.Run("", R"([{"at": 2.0, "click": "lobby-screen/StartButton"},
+        {"at": 2.05, "key": "F2", "hold": 0.5}, {"at": 4.5, "quit": true}])");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.state["store"]["level"], 2);
     EXPECT_EQ(r.state["store"]["money"], 130);
+
+    // A defeat (F3 while the waves still veto the win) saves too, with the level number unchanged.
+    GameRun lost = game.Run("", R"([{"at": 2.0, "click": "lobby-screen/StartButton"},
+        {"at": 2.05, "key": "F3", "hold": 0.5}, {"at": 4.5, "quit": true}])");
+    ASSERT_EQ(lost.status, 0) << lost.out;
+    EXPECT_EQ(lost.state["activeStates"], json::array({"Fail"}));
+    EXPECT_EQ(lost.state["store"]["level"], 2);
+    EXPECT_EQ(lost.state["store"]["player-model"], R"({"_openElementExperience":1})");
 }
 
 std::string CopyContentWithBrokenLevel(const std::string& dir, const std::string& scene) {
@@ -276,6 +293,7 @@ TEST(ComfortTest, ALevelThatCannotLoadEndsAHeadlessRunWithStatus3AndKeepsTheLast
     const std::string content = CopyContentWithBrokenLevel(game.dataDir() + "-content", "level02");
     GameRun r = game.Run("--content " + content, R"([
         {"at": 2.0, "click": "lobby-screen/StartButton"},
+        {"at": 2.05, "key": "F2", "hold": 0.5},
         {"at": 8.0, "click": "win-screen/NextButton"},
         {"at": 12.0, "quit": true}])");
     EXPECT_EQ(r.status, 3) << r.out;
@@ -307,6 +325,7 @@ TEST(ComfortTest, TheSoundOfABattleHasItsShotsAndTheVictoryJingleWhereTheyHappen
     // Held from 2.3 s to 2.6 s: the gun fires; the battle is won 1.8 s after it starts at 2.0 s.
     GameRun r = game.Run("--audio-wav " + wav, R"([
         {"at": 2.0, "click": "lobby-screen/StartButton"},
+        {"at": 2.05, "key": "F2", "hold": 0.5},
         {"at": 2.3, "press": [540, 1400]},
         {"at": 2.6, "release": true},
         {"at": 5.0, "quit": true}])");
