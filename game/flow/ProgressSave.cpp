@@ -1,5 +1,6 @@
 #include "game/flow/ProgressSave.h"
 
+#include "engine/core/Log.h"
 #include "engine/store/JsonSerializer.h"
 #include "engine/store/KeyValueStore.h"
 #include "framework/SharedLink.h"
@@ -21,7 +22,7 @@ void ProgressSave::Save(std::optional<int> levelNumber) {
         store.SetInt("money", money->amount() + flying);
     }
     if (levelNumber) store.SetInt("level", *levelNumber);
-    store.Flush();
+    if (store.Flush()) Engine::Log::Info("ProgressSave.Save(flushed)");
 }
 
 }  // namespace Client
