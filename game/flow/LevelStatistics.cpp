@@ -70,7 +70,7 @@ std::string LevelStatistics::SummaryText() const {
         killsLine += ")";
     }
     const int accuracy = _shots > 0 ? static_cast<int>(std::lround(100.0 * _hits / _shots)) : 0;
-    const int seconds = static_cast<int>(battleSeconds());
+    const int seconds = static_cast<int>(std::lround(battleSeconds()));
     char time[32];
     std::snprintf(time, sizeof time, "%d:%02d", seconds / 60, seconds % 60);
     return killsLine + "\nShots: " + std::to_string(_shots) + ", accuracy " + std::to_string(accuracy) +

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -307,6 +308,35 @@ TEST(ComfortTest, ALevelThatCannotLoadEndsAHeadlessRunWithStatus3AndKeepsTheLast
     GameRun first = fresh.Run("--content " + broken + " --frames 120");
     EXPECT_EQ(first.status, 3) << first.out;
     EXPECT_EQ(first.state["scene"], "start");
+}
+
+TEST(ComfortTest, InAWindowTheErrorScreenLeadsBackToTheLobbyOfTheLastLevelThatLoaded) {
+    GameRunner game;
+    const std::string content = CopyContentWithBrokenLevel(game.dataDir() + "-content", "level02");
+    const std::string script = game.dataDir() + "-back.json", dump = game.dataDir() + "-back-state.json";
+    std::ofstream(script) << R"([
+        {"at": 1.5, "click": "lobby-screen/StartButton"},
+        {"at": 1.55, "key": "F2", "hold": 0.5},
+        {"at": 6.0, "click": "win-screen/NextButton"},
+        {"at": 8.0, "click": "error-screen/BackButton"}])";
+    const char* display = std::getenv("DISPLAY");
+    const std::string driver = display && *display ? "" : "SDL_VIDEODRIVER=offscreen ";
+    const std::string cmd = driver + SPELLKEEP_BINARY + " --screen 540x960 --seconds 9 --data-dir " + game.dataDir() +
+                            " --content " + content + " --input " + script + " --dump-state " + dump + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    int status = pclose(p);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 6) GTEST_SKIP() << "no OpenGL window here";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    std::ifstream in(dump);
+    json state = json::parse(in, nullptr, false);
+    EXPECT_NE(out.find("LoadScene(level02) failed"), std::string::npos) << out;
+    EXPECT_EQ(state["scene"], "level01");
+    EXPECT_EQ(state["activeStates"], json::array({"Lobby"}));
+    EXPECT_EQ(state["level"], 0);
+    EXPECT_EQ(state["money"], 100);  // the won level's reward stays
 }
 
 // Loudness of the capture between two times, as the root of the mean square.
