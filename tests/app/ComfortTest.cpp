@@ -373,4 +373,32 @@ TEST(ComfortTest, TheSoundOfABattleHasItsShotsAndTheVictoryJingleWhereTheyHappen
     EXPECT_GT(Loudness(samples, rate, 3.85, 4.6), heard);   // the victory jingle
 }
 
+TEST(ComfortTest, TheVolumeSettingsTurnMusicAndEffectsUpAndDown) {
+    struct Case {
+        int music, effects;
+        bool musicHeard, shotsHeard;
+    };
+    const Case cases[] = {{60, 100, true, true}, {0, 100, false, true}, {60, 0, true, false}};
+    for (const Case& c : cases) {
+        GameRunner game;
+        SaveInt(game, "settings.music-volume", c.music);
+        SaveInt(game, "settings.effects-volume", c.effects);
+        const std::string wav = game.dataDir() + "-volume.wav";
+        GameRun r = game.Run("--audio-wav " + wav, R"([
+            {"at": 2.0, "click": "lobby-screen/StartButton"},
+            {"at": 2.3, "press": [540, 1400]},
+            {"at": 2.6, "release": true},
+            {"at": 2.7, "quit": true}])");
+        ASSERT_EQ(r.status, 0) << r.out;
+        std::vector<float> samples;
+        int rate = 0;
+        std::string error;
+        ASSERT_TRUE(Engine::WavFile::Read(wav, samples, rate, error)) << error;
+        const float lobby = Loudness(samples, rate, 1.2, 1.95), battle = Loudness(samples, rate, 2.3, 2.65);
+        EXPECT_EQ(lobby > 0.01f, c.musicHeard) << c.music << "/" << c.effects << ": " << lobby;
+        // With the music on, the shots are what makes the battle louder than the music alone.
+        EXPECT_EQ(battle > lobby + 0.01f, c.shotsHeard) << c.music << "/" << c.effects << ": " << battle;
+    }
+}
+
 }  // namespace
