@@ -12,15 +12,15 @@
 namespace Client {
 
 namespace {
-struct Spec {
+struct SettingInfo {
     const char* key;
     const char* label;
     std::vector<int> allowed;  // in cycling order
     int defaultValue;
 };
 
-const Spec& SpecOf(GameSettings::Key key) {
-    static const std::array<Spec, GameSettings::kCount> kSpecs{{
+const SettingInfo& InfoOf(GameSettings::Key key) {
+    static const std::array<SettingInfo, GameSettings::kCount> kInfos{{
         {"music-volume", "Music volume", {0, 20, 40, 60, 80, 100}, 60},
         {"effects-volume", "Effects volume", {0, 20, 40, 60, 80, 100}, 100},
         {"aim-sensitivity-x", "Aim sensitivity X", {50, 75, 100, 150, 200}, 100},
@@ -31,12 +31,12 @@ const Spec& SpecOf(GameSettings::Key key) {
         {"frame-cap", "Frame cap", {30, 60, 0}, 60},
         {"show-frame-time", "Show frame time", {0, 1}, 0},
     }};
-    return kSpecs[static_cast<std::size_t>(key)];
+    return kInfos[static_cast<std::size_t>(key)];
 }
 
-int Snap(const Spec& spec, int v) {
-    int best = spec.allowed.front();
-    for (int a : spec.allowed)
+int Snap(const SettingInfo& info, int v) {
+    int best = info.allowed.front();
+    for (int a : info.allowed)
         if (std::abs(a - v) < std::abs(best - v)) best = a;
     return best;
 }
@@ -45,21 +45,21 @@ int Snap(const Spec& spec, int v) {
 GameSettings::GameSettings() {
     auto& store = Engine::KeyValueStore::Current();
     for (int i = 0; i < kCount; ++i) {
-        const Spec& spec = SpecOf(static_cast<Key>(i));
-        int stored = store.GetInt(StoreKey(static_cast<Key>(i)), spec.defaultValue);
+        const SettingInfo& info = InfoOf(static_cast<Key>(i));
+        int stored = store.GetInt(StoreKey(static_cast<Key>(i)), info.defaultValue);
         // Only exact allowed values are taken from the store: anything else is damaged data.
-        bool known = std::find(spec.allowed.begin(), spec.allowed.end(), stored) != spec.allowed.end();
-        _values[static_cast<std::size_t>(i)] = known ? stored : spec.defaultValue;
+        bool known = std::find(info.allowed.begin(), info.allowed.end(), stored) != info.allowed.end();
+        _values[static_cast<std::size_t>(i)] = known ? stored : info.defaultValue;
     }
 }
 
 GameSettings* GameSettings::Current() { return SharedLink::GetLink<GameSettings>(); }
 
-std::string GameSettings::StoreKey(Key key) { return std::string("settings.") + SpecOf(key).key; }
+std::string GameSettings::StoreKey(Key key) { return std::string("settings.") + InfoOf(key).key; }
 
 void GameSettings::value(Key key, int v) {
-    const Spec& spec = SpecOf(key);
-    v = Snap(spec, v);
+    const SettingInfo& info = InfoOf(key);
+    v = Snap(info, v);
     _values[static_cast<std::size_t>(key)] = v;
     auto& store = Engine::KeyValueStore::Current();
     store.SetInt(StoreKey(key), v);
@@ -68,14 +68,14 @@ void GameSettings::value(Key key, int v) {
 }
 
 void GameSettings::Cycle(Key key) {
-    const auto& allowed = SpecOf(key).allowed;
+    const auto& allowed = InfoOf(key).allowed;
     auto it = std::find(allowed.begin(), allowed.end(), value(key));
     std::size_t next = it == allowed.end() ? 0 : (static_cast<std::size_t>(it - allowed.begin()) + 1) % allowed.size();
     value(key, allowed[next]);
 }
 
 std::string GameSettings::Label(Key key) const {
-    const Spec& spec = SpecOf(key);
+    const SettingInfo& info = InfoOf(key);
     int v = value(key);
     std::string shown;
     switch (key) {
@@ -86,7 +86,7 @@ std::string GameSettings::Label(Key key) const {
         case Key::FrameCap: shown = v == 0 ? "unlimited" : std::to_string(v) + " fps"; break;
         default: shown = v ? "on" : "off"; break;
     }
-    return std::string(spec.label) + ": " + shown;
+    return std::string(info.label) + ": " + shown;
 }
 
 void GameSettings::ApplyAudio() const {
