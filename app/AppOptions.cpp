@@ -40,6 +40,9 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_flag("--autoplay", o.autoplay, "let the built-in player play");
     cli.add_flag("--bake-navmesh", o.bakeNavMesh,
                  "build the navigation mesh of every scene and write it next to the scene, then exit");
+    cli.add_option("--seconds", o.seconds, "end the run after S seconds of game time (a pause does not count)")
+        ->check(kFinite)->check(CLI::Range(0.0, 1e7));
+    cli.add_option("--audio-wav", o.audioWavFile, "write the mixed sound of the run to a WAV file at exit");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -57,9 +60,10 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
         }
         o.screenWidth = std::stoi(m[1]);
         o.screenHeight = std::stoi(m[2]);
+        o.screenGiven = true;
     }
-    if (o.headless && o.frames < 0 && o.inputFile.empty() && !o.bakeNavMesh) {
-        std::fprintf(stderr, "--headless needs --frames N (or an --input script)\n");
+    if (o.headless && o.frames < 0 && o.inputFile.empty() && o.seconds < 0 && !o.bakeNavMesh) {
+        std::fprintf(stderr, "--headless needs --frames N, --seconds S or an --input script\n");
         return 2;
     }
     return std::nullopt;

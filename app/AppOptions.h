@@ -15,11 +15,14 @@ struct AppOptions {
     std::string dataDir;       // empty: the XDG data folder for spellkeep
     std::string contentDir;    // empty: the project's content folder
     int screenWidth = 1080, screenHeight = 1920;
+    bool screenGiven = false;  // --screen was on the command line
     std::string inputFile;
     std::string dumpStateFile;
     std::string screenshotFile;
     bool autoplay = false;
     bool bakeNavMesh = false;  // bake the navigation mesh of every scene, then exit
+    double seconds = -1;       // ends the run after this much game time (negative: no limit)
+    std::string audioWavFile;  // the mixed sound of the run, written at exit (no sound device then)
 };
 
 // Parses argv. Returns an exit code when the process should end now (help, or bad flags with a

@@ -8,6 +8,7 @@
 #include "app/StateDump.h"
 #include "app/TypeRegistration.h"
 #include "app/WindowMode.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -42,10 +43,18 @@ constexpr int kDefaultHeadlessFrames = 10000000;
 int RunHeadless(const AppOptions& options, Engine::World& world, const Engine::InputScript* script) {
     const int limit = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
     int frames = 0;
+    int status = 0;
     while (frames < limit && !world.quitRequested()) {
         world.Frame(options.dt);
         ++frames;
-        if (options.frames < 0 && script && script->finished()) break;
+        if (world.sceneLoadFailures() > 0) {
+            // Headless runs are tests and soaks: a level that cannot load is their failure.
+            std::fprintf(stderr, "spellkeep: a scene cannot be loaded: %s\n", world.lastSceneError().c_str());
+            status = 3;
+            break;
+        }
+        if (options.seconds >= 0 && world.time() >= options.seconds - 1e-9) break;
+        if (options.frames < 0 && options.seconds < 0 && script && script->finished()) break;
     }
     if (options.frames < 0 && frames == limit && !world.quitRequested() && !(script && script->finished()))
         Engine::Log::Warning("headless run stopped after " + std::to_string(limit) +
@@ -57,7 +66,7 @@ int RunHeadless(const AppOptions& options, Engine::World& world, const Engine::I
                 "%d errors, %d warnings logged\n",
                 frames, world.time(), world.sceneName().c_str(), objects, components, Engine::Log::ErrorCount(),
                 Engine::Log::WarningCount());
-    return 0;
+    return status;
 }
 
 }  // namespace
@@ -89,6 +98,8 @@ int RunApplication(const AppOptions& options) {
         world.screenSize({static_cast<float>(options.screenWidth), static_cast<float>(options.screenHeight)});
         Engine::Content::Install(world);
         world.System<Engine::DebugUi>();  // the debug pass runs every frame, headless too
+        // Headless runs play to no device; a capture keeps what was mixed.
+        if (!options.audioWavFile.empty()) world.System<Engine::AudioSystem>().StartCapture();
 
         Engine::InputScript* script = nullptr;
         if (!options.inputFile.empty()) {
@@ -116,6 +127,13 @@ int RunApplication(const AppOptions& options) {
         }
         if (!options.dumpStateFile.empty() && !WriteStateDump(world, options.dumpStateFile) && exitCode == 0)
             exitCode = 5;
+        if (!options.audioWavFile.empty()) {
+            std::string error;
+            if (!world.System<Engine::AudioSystem>().WriteCapture(options.audioWavFile, error)) {
+                std::fprintf(stderr, "spellkeep: %s\n", error.c_str());
+                if (exitCode == 0) exitCode = 5;
+            }
+        }
     }
     Engine::KeyValueStore::SetCurrent(nullptr);
     return exitCode;

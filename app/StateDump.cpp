@@ -12,7 +12,9 @@
 #include "game/battlefield/Castle.h"
 #include "game/battlefield/Enemy.h"
 #include "game/battlefield/EnemyWavePoint.h"
+#include "game/flow/GameSettings.h"
 #include "game/flow/IGameLevel.h"
+#include "game/flow/LevelStatistics.h"
 #include "game/player/Player.h"
 #include "game/player/WeaponContainer.h"
 #include "game/progression/Money.h"
@@ -115,6 +117,38 @@ std::string StateDumpJson(const Engine::World& world) {
             break;
         }
     j["rouletteDraw"] = draw;
+
+    // Where the player looks (yaw of the player, pitch of its camera pivot, the camera's own
+    // rotation that screen shake moves) and which side the hand is on.
+    Json view = nullptr;
+    if (auto* player = SharedLink::GetLink<Client::Playerr::Player>()) {
+        auto signedAngle = [](float a) { return a > 180 ? a - 360 : a; };
+        auto* o = player->sceneObject();
+        view = {{"yaw", signedAngle(o->transform()->localEulerAngles().y)}};
+        if (auto* pivot = o->Find("CameraPivot")) view["pitch"] = signedAngle(pivot->transform()->localEulerAngles().x);
+        if (auto* camera = o->Find("CameraPivot/MainCamera")) {
+            auto e = camera->transform()->localEulerAngles();
+            view["camera"] = {signedAngle(e.x), signedAngle(e.y), signedAngle(e.z)};
+        }
+        if (auto* hand = o->Find("CameraPivot/Hand")) view["handX"] = hand->transform()->localPosition().x;
+    }
+    j["view"] = view;
+
+    j["paused"] = world.timeScale() == 0;
+    Json settings = Json::object();
+    if (auto* s = Client::GameSettings::Current())
+        for (int i = 0; i < Client::GameSettings::kCount; ++i) {
+            auto key = static_cast<Client::GameSettings::Key>(i);
+            settings[Client::GameSettings::StoreKey(key)] = s->value(key);
+        }
+    j["settings"] = settings;
+    if (auto* stats = Client::Game::LevelStatistics::Current())
+        j["levelStatistics"] = {{"kills", stats->killsByElement()}, {"shots", stats->shots()}, {"hits", stats->hits()},
+                                {"doorDamage", stats->doorDamage()}, {"coinsEarned", stats->coinsEarned()},
+                                {"battleSeconds", stats->battleSeconds()}};
+    else
+        j["levelStatistics"] = nullptr;
+    if (world.sceneLoadFailures() > 0) j["sceneError"] = world.lastSceneError();
 
     Json store = Json::object();
     for (auto& e : Engine::KeyValueStore::Current().AllEntries())

@@ -9,7 +9,12 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "game/flow/GameSettings.h"
 
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
@@ -23,7 +28,7 @@ namespace Spellkeep {
 int RunWindowMode(const AppOptions& options, Engine::World& world, const Engine::InputScript* script) {
     Engine::RegisterRenderTypes();
     // The portrait reference is shown at half size unless a screen size was asked for.
-    const bool reference = options.screenWidth == 1080 && options.screenHeight == 1920;
+    const bool reference = !options.screenGiven;
     const int width = reference ? 540 : options.screenWidth, height = reference ? 960 : options.screenHeight;
 
     Engine::Window window;
@@ -37,7 +42,15 @@ int RunWindowMode(const AppOptions& options, Engine::World& world, const Engine:
     Engine::RenderSystem& render = world.System<Engine::RenderSystem>();
     Engine::SceneObject* stats = world.CreateObject("frame-stats");
     world.DontDestroyOnLoad(stats);
-    stats->AddComponent<Engine::FrameStatsOverlay>();
+    auto* overlay = stats->AddComponent<Engine::FrameStatsOverlay>();
+    int shownFrameTime = -1;  // the setting last applied to the overlay
+
+    // No sound device is no error: the game then plays silently.
+    auto& audio = world.System<Engine::AudioSystem>();
+    if (!audio.capturing()) {
+        std::string soundError;
+        if (!audio.OpenDevice(soundError)) Engine::Log::Info("spellkeep: " + soundError + "; playing without sound");
+    }
 
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
@@ -63,8 +76,13 @@ int RunWindowMode(const AppOptions& options, Engine::World& world, const Engine:
             exitCode = 6;
             return false;
         }
-        const bool end = closing || world.quitRequested() || (options.frames >= 0 && frames >= options.frames) ||
-                         (options.frames < 0 && script && script->finished());
+        if (auto* settings = Client::GameSettings::Current(); settings && settings->showFrameTime() != shownFrameTime) {
+            shownFrameTime = settings->showFrameTime();
+            overlay->visible(shownFrameTime);
+        }
+        const bool timeUp = options.seconds >= 0 && world.time() >= options.seconds - 1e-9;
+        const bool end = closing || world.quitRequested() || timeUp || (options.frames >= 0 && frames >= options.frames) ||
+                         (options.frames < 0 && options.seconds < 0 && script && script->finished());
         if (end && !options.screenshotFile.empty()) {
             Engine::PixelImage image;
             window.ReadPixels(image);
@@ -74,6 +92,10 @@ int RunWindowMode(const AppOptions& options, Engine::World& world, const Engine:
             }
         }
         window.SwapBuffers();
+        // Without vsync (or beyond it) the loop would spin as fast as it can: hold it to the cap.
+        const int cap = Client::GameSettings::Current() ? Client::GameSettings::Current()->frameCap() : 60;
+        if (cap > 0) std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(
+                                                              std::chrono::duration<double>(1.0 / cap)));
         Clock::time_point now = Clock::now();
         double measured = std::chrono::duration<double>(now - last).count();
         last = now;
@@ -94,6 +116,7 @@ int RunWindowMode(const AppOptions& options, Engine::World& world, const Engine:
                     frameMs.size(), world.time(), world.sceneName().c_str(), frameMs[frameMs.size() / 2]);
     }
     render.Shutdown();
+    audio.CloseDevice();  // before the window's end shuts the platform layer down
     window.Close();
     return exitCode;
 }

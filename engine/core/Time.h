@@ -7,4 +7,9 @@ float time();
 double timeAsDouble();
 float deltaTime();
 std::uint64_t frameCount();
+// 0 while the game is paused; see World::timeScale.
+float timeScale();
+void timeScale(float scale);
+float unscaledDeltaTime();
+double unscaledTime();
 }  // namespace Engine::Time

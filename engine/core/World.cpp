@@ -238,12 +238,16 @@ void World::StopRoutines(Component* c) { c->StopAllRoutines(); }
 bool World::LoadScene(const std::string& name) {
     if (!_sceneFactory) {
         Log::Error("LoadScene(" + name + "): no scene source is set");
+        _lastSceneError = "no scene source is set";
+        ++_sceneLoadFailures;
         return false;
     }
     std::vector<std::unique_ptr<SceneObject>> roots;
     std::string error;
     if (!_sceneFactory(name, roots, error)) {
         Log::Error("LoadScene(" + name + ") failed, the current scene stays: " + error);
+        _lastSceneError = error;
+        ++_sceneLoadFailures;
         return false;
     }
     _pendingScene = std::make_unique<PendingScene>();
@@ -287,12 +291,14 @@ void World::SwapScene() {
 
 void World::NotifyFocus(bool hasFocus) { _focusNotices.push_back(hasFocus); }
 
-void World::Frame(double dtSeconds) {
+void World::Frame(double unscaledSeconds) {
+    const double dtSeconds = unscaledSeconds * _timeScale;
     const float dt = static_cast<float>(dtSeconds);
     World* saved = gCurrent;
     gCurrent = this;
     ++_frame;
     _deltaTime = dt;
+    _unscaledDeltaTime = static_cast<float>(unscaledSeconds);
 
     // 1. platform events
     ForEachSystem([&](FrameSystem& s) { s.PlatformEvents(*this); });
@@ -342,6 +348,7 @@ void World::Frame(double dtSeconds) {
     ProcessDestroyQueue();
 
     _time += dtSeconds;
+    _unscaledTime += unscaledSeconds;
     gCurrent = saved;
 }
 

@@ -55,11 +55,23 @@ public:
     bool LoadScene(const std::string& name);
     const std::string& sceneName() const { return _sceneName; }
     bool sceneLoadPending() const { return _pendingScene != nullptr; }
+    // The reason the last failed LoadScene gave (file, JSON pointer, what was wrong), and how many
+    // loads have failed in this world.
+    const std::string& lastSceneError() const { return _lastSceneError; }
+    int sceneLoadFailures() const { return _sceneLoadFailures; }
 
     // ---- frame loop
     void Frame(double deltaTime);
     double time() const { return _time; }
     float deltaTime() const { return _deltaTime; }
+    // Game time runs at this rate: 0 pauses it (deltaTime 0, time stands, so physics, navigation,
+    // animation, particles, timed calls and timed waits stand still) while per-frame steps and
+    // anything on unscaled time keep going. Negative and NaN scales read as 0.
+    float timeScale() const { return _timeScale; }
+    void timeScale(float scale) { _timeScale = scale > 0 ? scale : 0; }
+    // Real time of the frame loop, untouched by the time scale: for the interface's own animations.
+    double unscaledTime() const { return _unscaledTime; }
+    float unscaledDeltaTime() const { return _unscaledDeltaTime; }
     std::uint64_t frameCount() const { return _frame; }
     // Delivered to every active component in step 1 of the next frame.
     void NotifyFocus(bool hasFocus);
@@ -150,6 +162,8 @@ private:
     std::vector<std::unique_ptr<SceneObject>> _roots;
     std::vector<std::unique_ptr<SceneObject>> _persistent;
     std::string _sceneName;
+    std::string _lastSceneError;
+    int _sceneLoadFailures = 0;
     SceneFactory _sceneFactory;
     struct PendingScene {
         std::string name;
@@ -186,6 +200,9 @@ private:
 
     double _time = 0;
     float _deltaTime = 1.0f / 60.0f;
+    float _timeScale = 1;
+    double _unscaledTime = 0;
+    float _unscaledDeltaTime = 1.0f / 60.0f;
     std::uint64_t _frame = 0;
     std::uint64_t _endOfFrameCount = 0;
     std::vector<bool> _focusNotices;

@@ -139,7 +139,7 @@ void DebugUi::Draw(World& world) {
     ImGuiIO& io = ImGui::GetIO();
     Vec2 screen = world.screenSize();
     io.DisplaySize = ImVec2(std::max(screen.x, 1.0f), std::max(screen.y, 1.0f));
-    io.DeltaTime = std::max(world.deltaTime(), 1e-4f);
+    io.DeltaTime = std::max(world.unscaledDeltaTime(), 1e-4f);  // the debug windows work in a pause too
     _impl->FeedInput(world, io);
 
     ImGui::NewFrame();

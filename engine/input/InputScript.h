@@ -12,7 +12,9 @@
 //    {"at": 9.0, "quit": true}]                           end the run
 //
 // "at" is game time in seconds; "frame" counts frames from 0 (the first frame). An entry runs in the
-// first frame that reaches it; entries due in the same frame run in file order. A click presses in
+// first frame that reaches it; entries due in the same frame run in file order. Game time stands
+// while the game is paused (time scale 0), so entries meant for a pause screen use "frame"; so does
+// a key "hold", which is game time too (a click spreads over frames and works in a pause). A click presses in
 // one frame and releases in the next, so pointer routing sees both. A drag starts at "from" (path
 // or point) or where the pointer is, and releases in the frame of its last move. Points are screen
 // pixels, x right, y up from the bottom-left; paths are scene paths from a root (World::Find) to an

@@ -30,7 +30,13 @@ void Canvas::match(CanvasMatch v) { _match = v; Layout(); }
 float Canvas::scaleFactor() const {
     if (_renderMode == CanvasRenderMode::WorldSpace) return 1;
     Vec2 s = ScreenSize();
-    return _match == CanvasMatch::Width ? s.x / _referenceResolution.x : s.y / _referenceResolution.y;
+    const float byWidth = s.x / _referenceResolution.x, byHeight = s.y / _referenceResolution.y;
+    switch (_match) {
+        case CanvasMatch::Width: return byWidth;
+        case CanvasMatch::Height: return byHeight;
+        case CanvasMatch::Expand: return std::min(byWidth, byHeight);
+    }
+    return byWidth;
 }
 
 Vec2 Canvas::size() const { return ScreenSize() / scaleFactor(); }

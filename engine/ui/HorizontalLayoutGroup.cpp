@@ -26,7 +26,9 @@ void HorizontalLayoutGroup::Place(const Rect& own) {
     float innerWidth = own.width - _padding.left - _padding.right;
     float innerHeight = own.height - _padding.top - _padding.bottom;
     float x = own.x + _padding.left + (innerWidth - total) * align.x;
-    for (auto& child : sceneObject()->children()) {
+    const auto& children = sceneObject()->children();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        auto& child = children[_reverseArrangement ? children.size() - 1 - i : i];
         auto* rt = child->activeSelf() ? child->GetComponent<RectTransform>() : nullptr;
         if (!rt) continue;
         Vec2 size = rt->SizeWithin(&own);
@@ -45,6 +47,7 @@ void HorizontalLayoutGroup::Reflect(Reflector& r) {
     Field(r, "spacing", _spacing);
     Field(r, "padding", _padding);
     Field(r, "childAlignment", _childAlignment);
+    Field(r, "reverseArrangement", _reverseArrangement);
 }
 
 }  // namespace Engine

@@ -18,6 +18,9 @@ public:
     void padding(const RectOffset& v) { _padding = v; Relayout(); }
     TextAnchor childAlignment() const { return _childAlignment; }
     void childAlignment(TextAnchor v) { _childAlignment = v; Relayout(); }
+    // Places the last child first (leftmost): the row mirrored, children keeping their indices.
+    bool reverseArrangement() const { return _reverseArrangement; }
+    void reverseArrangement(bool v) { _reverseArrangement = v; Relayout(); }
 
     // Called by the layout with the element's own rectangle.
     void Place(const Rect& own);
@@ -33,6 +36,7 @@ private:
     float _spacing = 0;
     RectOffset _padding;
     TextAnchor _childAlignment = TextAnchor::UpperLeft;
+    bool _reverseArrangement = false;
 };
 
 }  // namespace Engine

@@ -173,8 +173,10 @@ void PointerEventRouter::Route(const InputEvent& e) {
             PointerEventData d = Data(p, p - _lastPosition);
             Send<IPointerUpHandler>(Ref<SceneObject>(HandlerAbove<IPointerUpHandler>(_pressHit.get())),
                                     [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
-            if (!_dragging && _clickTarget && HandlerAbove<IPointerClickHandler>(Raycast(p)) == _clickTarget.get())
+            if (!_dragging && _clickTarget && HandlerAbove<IPointerClickHandler>(Raycast(p)) == _clickTarget.get()) {
                 Send<IPointerClickHandler>(_clickTarget, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+                if (_onClick) _onClick();
+            }
             if (_dragging) {
                 PointerEventData end = Data(p, p - _lastDragPosition);
                 Send<IEndDragHandler>(_dragTarget, [&](IEndDragHandler& h) { h.OnEndDrag(end); });

@@ -6,6 +6,7 @@
 // A press that moves `dragThreshold` pixels or more from where it went down becomes a drag (when a
 // drag handler is found above the pressed element) and then gives no click; otherwise releasing
 // over an element whose click handler is the press's gives a click.
+#include <functional>
 #include <vector>
 
 #include "engine/core/FrameSystem.h"
@@ -31,6 +32,9 @@ public:
     // of its canvas.
     SceneObject* Raycast(Vec2 screenPoint, Camera** camera = nullptr);
 
+    // Called after every click that reached a click handler (the game plays its click sound).
+    void onClick(std::function<void()> callback) { _onClick = std::move(callback); }
+
     void PlatformEvents(World& world) override;
 
 private:
@@ -44,6 +48,7 @@ private:
     Ref<Camera> _pressCamera;
     Ref<SceneObject> _pressHit, _clickTarget, _dragTarget;
     std::vector<Canvas*> _order;  // reused
+    std::function<void()> _onClick;
 };
 
 }  // namespace Engine

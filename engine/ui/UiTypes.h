@@ -12,7 +12,10 @@ namespace Engine {
 enum class CanvasRenderMode { ScreenSpace, WorldSpace };
 
 // Which screen side a screen-space canvas keeps at its reference size.
-enum class CanvasMatch { Width, Height };
+// Width/Height keep that reference side; Expand keeps the whole reference area visible (the smaller
+// scale), so a portrait layout stays whole on any window shape and edge-anchored elements move out
+// to the edges.
+enum class CanvasMatch { Width, Height, Expand };
 
 enum class TextAnchor {
     UpperLeft, UpperCenter, UpperRight,
@@ -36,7 +39,7 @@ struct EnumNames<CanvasRenderMode> {
 };
 template <>
 struct EnumNames<CanvasMatch> {
-    static constexpr std::array<EnumEntry, 2> entries{{{"Width", 0}, {"Height", 1}}};
+    static constexpr std::array<EnumEntry, 3> entries{{{"Width", 0}, {"Height", 1}, {"Expand", 2}}};
 };
 template <>
 struct EnumNames<TextAnchor> {

@@ -4,10 +4,12 @@
 #include "engine/content/Reflector.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Camera.h"
+#include "game/flow/GameSettings.h"
 
 namespace Client::Game {
 
 void CameraShake::Shake() {
+    if (auto* settings = GameSettings::Current(); settings && !settings->screenShake()) return;
     Engine::Transform* t = _cameraTransform.get();
     // The castle and the player come from separate templates: without an authored camera, the
     // main camera of the moment is the one to shake.

@@ -1,5 +1,6 @@
 #include "game/battlefield/Castle.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/content/Reflector.h"
@@ -7,6 +8,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/store/KeyValueStore.h"
 #include "framework/SharedObject.h"
+#include "game/flow/GameSounds.h"
+#include "game/flow/LevelStatistics.h"
 
 namespace Client::Game {
 
@@ -39,6 +42,10 @@ Engine::Vec3 Castle::GetAttackPoint(Engine::Vec3 position) const {
 void Castle::TakeDamage(int damage) {
     if (_health.current() != 0)
         if (auto* shake = _cameraShake.get()) shake->Shake();
+    if (_health.current() != 0 && damage > 0) {
+        GameSounds::Play(GameSounds::kDoorBlow);
+        LevelStatistics::ReportDoorDamage(std::min(damage, _health.current()));
+    }
     _health.Take(damage);
 }
 

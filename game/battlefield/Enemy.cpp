@@ -10,6 +10,7 @@
 #include "framework/SharedObject.h"
 #include "game/battlefield/CastleAttackerAiBehaviour.h"
 #include "game/battlefield/IEnemyModel.h"
+#include "game/flow/LevelStatistics.h"
 #include "game/progression/SkillModel.h"
 #include "game/ui/CharacterIconsList.h"
 #include "game/ui/WorldTweenLabel.h"
@@ -126,12 +127,15 @@ void Enemy::TakeDamage(int damage, Engine::Object* source) {
             if (auto* label = copy->GetComponentInChildren<Ui::WorldTweenLabel>()) label->SetText("-" + std::to_string(removed));
     }
     if (_health.current() == 0) KillWithDamage(source);
+    else if (removed >= 1) LevelStatistics::ReportEnemyHit();
 }
 
 void Enemy::KillWithDamage(Engine::Object* source) {
     if (_state != State::Default) return;
     State death = State::DieTween;
-    if (auto* skill = dynamic_cast<Playerr::Skills::SkillModel*>(source)) {
+    auto* killer = dynamic_cast<Playerr::Skills::SkillModel*>(source);
+    LevelStatistics::ReportEnemyKilled(killer ? killer->name() : std::string());
+    if (auto* skill = killer) {
         using Tag = Playerr::Skills::SkillConfig::Tag;
         if (skill->tag() == Tag::Fire) death = State::DieFire;
         else if (skill->tag() == Tag::Ice) death = State::DieIce;

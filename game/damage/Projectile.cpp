@@ -10,6 +10,8 @@
 #include "framework/SharedLink.h"
 #include "game/battlefield/FxService.h"
 #include "game/damage/BallisticsExtension.h"
+#include "game/flow/GameSounds.h"
+#include "game/flow/LevelStatistics.h"
 #include "game/damage/IProjectileCollisionHandler.h"
 
 namespace Client::Weapon {
@@ -75,7 +77,10 @@ void Projectile::DetectHits() {
         case RaycastMethod::Linecast: {
             RaycastHit hit;
             if (!Physics::Linecast(_collisionLastPoint, _position, hit, _layerMask)) return;
-            if (auto* handler = HandlerOf(hit.collider)) handler->TakeDamage(_damage, _source.get());
+            if (auto* handler = HandlerOf(hit.collider)) {
+                handler->TakeDamage(_damage, _source.get());
+                ReportHit();
+            }
             PlayImpact(hit.point + hit.normal * 0.1f);
             if (_needDestroyOnCollision) Destroy();
             return;
@@ -84,7 +89,10 @@ void Projectile::DetectHits() {
             // Every layer: the capsule mode ignores the mask.
             int n = Physics::OverlapCapsule(_collisionLastPoint, _position, kCapsuleRadius, _overlaps);
             for (int i = 0; i < n; ++i)
-                if (auto* handler = HandlerOf(_overlaps[i])) handler->TakeDamage(_damage, _source.get());
+                if (auto* handler = HandlerOf(_overlaps[i])) {
+                    handler->TakeDamage(_damage, _source.get());
+                    ReportHit();
+                }
             if (n > 0 && _needDestroyOnCollision) Destroy();
             return;
         }
@@ -93,6 +101,13 @@ void Projectile::DetectHits() {
 
 void Projectile::PlayImpact(Vec3 position) {
     if (auto* fx = _fxService.get()) fx->PlayWorld(_impactFxName, position);
+    Client::GameSounds::Play(Client::GameSounds::kImpactGun);
+}
+
+void Projectile::ReportHit() {
+    if (_hitReported) return;  // accuracy counts shots that hit, not targets touched
+    _hitReported = true;
+    Client::Game::LevelStatistics::ReportHit();
 }
 
 void Projectile::SetVelocityToPoint(Vec3 point, float speedMultiplier) {

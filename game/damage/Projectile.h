@@ -51,6 +51,7 @@ private:
     void CheckCollision(float dt);
     void DetectHits();
     void PlayImpact(Engine::Vec3 position);
+    void ReportHit();
 
     Engine::Vec3 _gravity{0, -9.81f, 0};
     Engine::LayerMask _layerMask;
@@ -65,6 +66,7 @@ private:
     Engine::Vec3 _velocity;
     Engine::Vec3 _position;
     float _collisionTime = 0;
+    bool _hitReported = false;
     Engine::Vec3 _collisionLastPoint;
     std::array<Engine::Collider*, 32> _overlaps{};  // reused by every capsule check
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "framework/SharedObject.h"
+#include "game/flow/GameSounds.h"
 #include "game/flow/NamedScreen.h"
 
 namespace Client::Game {
@@ -21,6 +22,8 @@ void Fail::OnCreate() {
 
 void Fail::OnActivate() {
     ShowScreen(_failScreen, true);
+    GameSounds::Music("");
+    GameSounds::Play(GameSounds::kDefeat);
     if (_clickEvent) _clickEvent->Add(ClickHandler::Make(this, &Fail::OnClick), 100);
 }
 

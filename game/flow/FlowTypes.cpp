@@ -8,7 +8,13 @@
 #include "game/flow/Fail.h"
 #include "game/flow/LevelLoadSystem.h"
 #include "game/flow/LevelLoopSystemConfig.h"
+#include "game/flow/LeftHandedLayout.h"
+#include "game/flow/LevelStatistics.h"
+#include "game/flow/LevelSummaryLabel.h"
+#include "game/flow/LoadErrorScreen.h"
 #include "game/flow/Lobby.h"
+#include "game/flow/PauseController.h"
+#include "game/flow/SettingsScreen.h"
 #include "game/flow/Run.h"
 #include "game/flow/SceneAnalytics.h"
 #include "game/flow/ServicesInit.h"
@@ -32,6 +38,12 @@ void RegisterFlowTypes() {
     reg.AddComponent<Game::SkillsRoulette>("SkillsRoulette");
     reg.AddComponent<Game::Run>("Run");
     reg.AddComponent<Game::Fail>("Fail");
+    reg.AddComponent<Game::PauseController>("PauseController");
+    reg.AddComponent<Game::SettingsScreen>("SettingsScreen");
+    reg.AddComponent<Game::LeftHandedLayout>("LeftHandedLayout");
+    reg.AddComponent<Game::LevelStatistics>("LevelStatistics");
+    reg.AddComponent<Game::LevelSummaryLabel>("LevelSummaryLabel");
+    reg.AddComponent<Game::LoadErrorScreen>("LoadErrorScreen");
     reg.AddAsset<Playerr::Skills::SkillConfig>("SkillConfig");
 }
 

@@ -1,9 +1,12 @@
 #include "game/flow/LevelLoadSystem.h"
 
 
+#include "engine/content/Content.h"
+#include "engine/content/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/flow/LoadErrorScreen.h"
 
 namespace Client::LevelLoopSystem {
 
@@ -21,8 +24,14 @@ void LevelLoadSystem::OnCreate() {
 void LevelLoadSystem::OnDestroyed() { SaveLevel(); }
 
 void LevelLoadSystem::LoadNext() {
+    const int previous = _currentLevel;
     if (_currentLevel < kMaxLevel) ++_currentLevel;
-    LoadLevel(_currentLevel);
+    if (!LoadLevel(_currentLevel)) {
+        _currentLevel = previous;
+        SaveLevel();
+        Engine::KeyValueStore::Current().Flush();
+        return;
+    }
     SaveLevel();
 }
 
@@ -36,10 +45,29 @@ int LevelLoadSystem::ValidateLevel(int lvl, int count) {
 
 void LevelLoadSystem::SaveLevel() { Engine::KeyValueStore::Current().SetInt("level", _currentLevel); }
 
-void LevelLoadSystem::LoadLevel(int id) {
+bool LevelLoadSystem::LoadLevel(int id) {
     const auto& names = _levelConfig->levelsName();
     int index = ValidateLevel(id, static_cast<int>(names.size()));
-    Engine::World::Current().LoadScene(names[static_cast<std::size_t>(index)]);
+    const std::string& scene = names[static_cast<std::size_t>(index)];
+    if (Engine::World::Current().LoadScene(scene)) {
+        _anyLoaded = true;
+        return true;
+    }
+    ShowLoadError(id, scene);
+    return false;
+}
+
+void LevelLoadSystem::ShowLoadError(int id, const std::string& scene) {
+    constexpr const char* kScreen = "templates/ui/error-screen.json";
+    Engine::SceneObject* copy = nullptr;
+    try {
+        copy = Engine::Instantiate(Engine::TemplateRef(Engine::Content::LoadTemplate(kScreen)));
+    } catch (const Engine::ContentError& e) {
+        Engine::Log::Error(std::string("LevelLoadSystem(noErrorScreen=") + kScreen + "): " + e.what());
+    }
+    auto* screen = copy ? copy->GetComponentInChildren<Game::LoadErrorScreen>() : nullptr;
+    if (screen)
+        screen->Show(id, "scenes/" + scene + ".scene.json", Engine::World::Current().lastSceneError(), _anyLoaded);
 }
 
 }  // namespace Client::LevelLoopSystem

@@ -19,7 +19,8 @@ public:
     static constexpr int kMaxLevel = 1000000;
 
     int current() const override { return _currentLevel; }
-    // Saves the new number right after asking for its scene.
+    // Saves the new number right after asking for its scene. A next level that cannot be loaded
+    // keeps (and saves) the number of the last one, so the player is never stuck on a broken level.
     void LoadNext() override;
     void Reload() override;
 
@@ -34,10 +35,13 @@ protected:
 
 private:
     void SaveLevel();
-    void LoadLevel(int id);
+    // False when the scene cannot be loaded: the error screen is then shown over the current one.
+    bool LoadLevel(int id);
+    void ShowLoadError(int id, const std::string& scene);
 
     Engine::Ref<LevelLoopSystemConfig> _levelConfig;
     int _currentLevel = 0;
+    bool _anyLoaded = false;  // a level scene has loaded in this process
 };
 
 }  // namespace Client::LevelLoopSystem

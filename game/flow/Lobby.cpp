@@ -6,6 +6,7 @@
 #include "engine/content/Reflector.h"
 #include "engine/core/Log.h"
 #include "framework/SharedObject.h"
+#include "game/flow/GameSounds.h"
 #include "game/flow/NamedScreen.h"
 #include "game/player/Player.h"
 #include "game/progression/SkillsRoulette.h"
@@ -39,6 +40,7 @@ void Lobby::OnCreate() {
 void Lobby::OnActivate() {
     ShowScreen(_lobbyScreen, true);
     _complete = false;
+    GameSounds::Music(GameSounds::kMusicLobby);
 }
 
 void Lobby::OnDeactivate() { ShowScreen(_lobbyScreen, false); }

@@ -5,7 +5,12 @@
 #include "engine/input/Input.h"
 #include "framework/SharedObject.h"
 #include "game/battlefield/Castle.h"
+#include "framework/SharedLink.h"
+#include "game/flow/GameSounds.h"
+#include "game/flow/IGameLevel.h"
+#include "game/flow/LevelStatistics.h"
 #include "game/flow/NamedScreen.h"
+#include "game/flow/ProgressSave.h"
 #include "game/flow/SceneAnalytics.h"
 
 namespace Client::Game {
@@ -39,6 +44,8 @@ void Run::OnActivate() {
     if (_sharedData) _sharedData->playerNeedIdle = false;
     StartRoutine(CheckRoutine());
     if (_sceneAnalytics) _sceneAnalytics->LevelStart();
+    if (auto* stats = LevelStatistics::Current()) stats->BattleStarted();
+    GameSounds::Music(GameSounds::kMusicBattle);
 }
 
 void Run::OnDeactivate() {
@@ -70,12 +77,22 @@ void Run::ToWin() {
     sceneObject()->SetActive(false);
     if (_winState) _winState->SetActive(true);
     if (_sceneAnalytics) _sceneAnalytics->LevelFinish(true);
+    SaveAtLevelEnd(true);
 }
 
 void Run::ToFail() {
     sceneObject()->SetActive(false);
     if (_failState) _failState->SetActive(true);
     if (_sceneAnalytics) _sceneAnalytics->LevelFinish(false);
+    SaveAtLevelEnd(false);
+}
+
+void Run::SaveAtLevelEnd(bool won) {
+    if (auto* stats = LevelStatistics::Current()) stats->BattleEnded();
+    // The result state has set the experience and started the reward by now. A win already counts
+    // as the next level, so a crash before "win.next" does not replay the level just won.
+    auto* level = SharedLink::GetLink<LevelLoopSystem::IGameLevel>();
+    ProgressSave::Save(level ? std::optional<int>(level->current() + (won ? 1 : 0)) : std::nullopt);
 }
 
 }  // namespace Client::Game

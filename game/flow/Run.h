@@ -34,6 +34,8 @@ private:
     Engine::Routine CheckRoutine();
     void ToWin();
     void ToFail();
+    // Progress to disk at every level end, win or lose.
+    void SaveAtLevelEnd(bool won);
 
     Engine::Ref<Engine::SceneObject> _winState;
     Engine::Ref<Engine::SceneObject> _failState;

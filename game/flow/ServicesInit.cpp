@@ -8,7 +8,9 @@
 #include "engine/store/JsonSerializer.h"
 #include "engine/store/KeyValueStore.h"
 #include "framework/SharedLink.h"
+#include "game/flow/GameSounds.h"
 #include "game/flow/LevelLoadSystem.h"
+#include "game/progression/CoinPartilces.h"
 
 namespace Client {
 
@@ -43,6 +45,8 @@ std::string ServicesInit::ValidateContent() const {
 void ServicesInit::ResetProcessState() {
     if (_isInit) SharedLink::DelLink(Engine::Ref<Engine::Object>(&Engine::EventReportService::Client()));
     _isInit = false;
+    if (_settings) SharedLink::DelLink(_settings.get());
+    _settings.reset();
     _playerModel.reset();
     _money.reset();
 }
@@ -56,6 +60,8 @@ void ServicesInit::OnActivate() {
         StatsServiceInit();
         ReportServiceInit();
         AttributionServiceInit();
+        SettingsInit();
+        SoundsInit();
     }
     SceneLinksInit();
 }
@@ -112,6 +118,14 @@ void ServicesInit::ReportServiceInit() {
 
 void ServicesInit::AttributionServiceInit() { MakeLasting(_attributionServiceTemplate); }
 
+void ServicesInit::SettingsInit() {
+    _settings = std::make_unique<GameSettings>();
+    SharedLink::AddLink(_settings.get());
+    _settings->ApplyAudio();
+}
+
+void ServicesInit::SoundsInit() { GameSounds::Install(); }
+
 void ServicesInit::SceneLinksInit() {
     _sharedData = std::make_unique<SharedData>();
     SharedLink::AddLink(_sharedData.get());
@@ -129,6 +143,12 @@ void ServicesInit::PlayerModelSave() {
     _playerModel->SaveElements();
 }
 
-void ServicesInit::MoneySave() { Engine::KeyValueStore::Current().SetInt(kMoneyKey, _money->amount()); }
+void ServicesInit::MoneySave() {
+    // Reward coins still flying to the counter are already the player's: a close in mid-flight
+    // must not lose them.
+    int flying = 0;
+    if (auto* coins = SharedLink::GetLink<Ui::CoinPartilces>()) flying = coins->amountInFlight();
+    Engine::KeyValueStore::Current().SetInt(kMoneyKey, _money->amount() + flying);
+}
 
 }  // namespace Client

@@ -5,6 +5,7 @@
 
 #include "engine/content/Reflector.h"
 #include "engine/core/Component.h"
+#include "game/flow/GameSettings.h"
 #include "game/flow/LevelLoopSystemConfig.h"
 #include "game/flow/SharedData.h"
 #include "game/progression/Money.h"
@@ -40,6 +41,9 @@ private:
     void StatsServiceInit();
     void ReportServiceInit();
     void AttributionServiceInit();
+    // The player's settings and the game's sounds, made once with the other services.
+    void SettingsInit();
+    void SoundsInit();
     void SceneLinksInit();
     void SceneLinksDispose();
     void PlayerModelSave();
@@ -50,6 +54,7 @@ private:
     std::vector<Engine::Ref<Playerr::Skills::SkillConfig>> _skillConfigs;
     static inline std::unique_ptr<Playerr::PlayerModel> _playerModel;
     static inline std::unique_ptr<Money> _money;
+    static inline std::unique_ptr<GameSettings> _settings;
     Engine::Ref<LevelLoopSystem::LevelLoopSystemConfig> _levelLoopSystemConfig;
     Engine::TemplateRef _statsServiceTemplate;
     Engine::TemplateRef _reportServiceTemplate;

@@ -1,5 +1,7 @@
 #include "game/player/GunWeapon.h"
 
+#include "game/flow/GameSounds.h"
+
 #include "engine/content/Content.h"
 #include "engine/core/SceneObject.h"
 #include "framework/SharedObject.h"
@@ -53,6 +55,7 @@ void GunWeapon::Shot() {
             projectile->velocity(forward * kUnaimedSpeed);
     }
     if (connector) connector->SendShotMessage();
+    GameSounds::Play(GameSounds::kShotGun);
 }
 
 }  // namespace Client::PlayerWeapon

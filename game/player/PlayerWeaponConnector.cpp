@@ -1,5 +1,7 @@
 #include "game/player/PlayerWeaponConnector.h"
 
+#include "game/flow/LevelStatistics.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Physics.h"
 #include "framework/SharedObject.h"
@@ -38,6 +40,7 @@ bool PlayerWeaponConnector::GroundRaycast(Vec3 position, Vec3 direction, Raycast
 
 void PlayerWeaponConnector::SendShotMessage() {
     if (_shotEvent && _rootSharedObject) _shotEvent->Invoke(WeaponShotEvent{});
+    Game::LevelStatistics::ReportShot();
 }
 
 }  // namespace Client::PlayerWeapon

@@ -2,6 +2,7 @@
 
 #include "framework/IInjector.h"
 #include "framework/TouchInput.h"
+#include "game/flow/GameSettings.h"
 
 namespace Client::Playerr {
 
@@ -29,6 +30,10 @@ void RotateBehaviour::Tick() {
 }
 
 void RotateBehaviour::Rotate(Vec2 delta) {
+    if (auto* settings = GameSettings::Current()) {
+        delta.x *= settings->aimSensitivityX();
+        delta.y *= settings->aimSensitivityY() * (settings->invertY() ? -1.0f : 1.0f);
+    }
     if (Transform* pivot = _cameraPivot.get()) {
         // The pitch is read back every step, so a pitch set elsewhere stays, clamped.
         Vec3 e = pivot->localEulerAngles();

@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "framework/SharedObject.h"
+#include "game/flow/GameSounds.h"
+#include "game/flow/LevelStatistics.h"
 
 namespace Client::Ui {
 
@@ -24,6 +26,9 @@ void CoinParticlesCollector::OnDeactivate() {
 
 void CoinParticlesCollector::OnCoinsAdd(int coins) {
     if (auto* money = _money.get()) money->Add(coins);
+    if (coins <= 0) return;
+    Client::Game::LevelStatistics::ReportCoinsEarned(coins);
+    Client::GameSounds::Play(Client::GameSounds::kCoin);
 }
 
 }  // namespace Client::Ui

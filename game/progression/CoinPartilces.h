@@ -43,6 +43,12 @@ public:
     void UnsubscribeCoinsAdd(const Engine::Object* owner);
 
     int coinsInFlight() const { return static_cast<int>(_coinsMove.size()); }
+    // Coins flying that have not yet been reported: already the player's, so a save counts them.
+    int amountInFlight() const {
+        int n = 0;
+        for (auto& c : _coinsMove) n += c.amount;
+        return n;
+    }
     void Reflect(Engine::Reflector& r) override;
     std::string ValidateContent() const override;
 

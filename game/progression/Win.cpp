@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "framework/SharedObject.h"
+#include "game/flow/GameSounds.h"
 
 namespace Client::Game {
 
@@ -34,6 +35,8 @@ void Win::OnActivate() {
     WinScreen* screen = _winScreen.get();
     Client::Playerr::PlayerModel* model = _playerModel.get();
     if (screen) screen->sceneObject()->SetActive(true);
+    GameSounds::Music("");
+    GameSounds::Play(GameSounds::kVictory);
 
     if (screen && model) {
         if (model->isAllSkillsOpen()) {

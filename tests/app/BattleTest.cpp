@@ -109,4 +109,23 @@ TEST(BattleTest, LaterLevelsSendMoreEnemiesFromMoreSpawnPointsSomeOfThemResistan
     EXPECT_GT(ten.state["enemiesAlive"].get<int>(), 4 * one.state["enemiesAlive"].get<int>());
 }
 
+TEST(BattleTest, TheVictorySummaryCountsKillsByElementShotsDoorDamageAndCoins) {
+    GameRun r = GameRunner().Run("", SweepingPlayer(90));
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_EQ(r.state["activeStates"], nlohmann::json::array({"Win"}));
+    const auto& stats = r.state["levelStatistics"];
+    // Every enemy of level 1 fell to the one element carried.
+    int killed = 0;
+    for (const auto& e : r.state["enemies"]) killed += e["state"] != "Default";
+    EXPECT_EQ(stats["kills"].size(), 1u) << stats.dump();
+    EXPECT_GE(stats["kills"]["ice"].get<int>(), 1);
+    EXPECT_GE(stats["kills"]["ice"].get<int>(), killed);
+    EXPECT_GT(stats["shots"].get<int>(), 0);
+    EXPECT_GT(stats["hits"].get<int>(), 0);
+    EXPECT_LE(stats["hits"].get<int>(), stats["shots"].get<int>());
+    EXPECT_EQ(stats["doorDamage"].get<int>(), 100 - r.state["castleHealth"].get<int>());
+    EXPECT_EQ(stats["coinsEarned"], 100);  // the reward has landed by now
+    EXPECT_NEAR(stats["battleSeconds"].get<double>(), LastFinish(r)["params"]["time"].get<double>(), 0.05);
+}
+
 }  // namespace

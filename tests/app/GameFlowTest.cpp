@@ -29,6 +29,7 @@ TEST(GameFlowTest, FreshStartLoadsTheFirstLevelOneSecondAfterStartAndShowsTheLob
 }
 
 TEST(GameFlowTest, StartButtonArmsTheOpenElementsAndAWinPaysTheRewardAndMovesOn) {
+    // Every run starts from a fresh install: a level end saves progress, which would carry over.
     GameRunner game;
     // F2 held over the first check forces the win there, whatever is on the road.
     GameRun r = game.Run("", R"([
@@ -44,9 +45,9 @@ TEST(GameFlowTest, StartButtonArmsTheOpenElementsAndAWinPaysTheRewardAndMovesOn)
     EXPECT_NE(r.out.find("Analytics.LevelStart([level_number, 1])"), std::string::npos);
 
     // Clicked at 2.0 s, the battle starts in the next frame; the win state follows 1.8 s later.
-    r = game.Run("", R"([{"at": 2.0, "click": "lobby-screen/StartButton"}, {"at": 2.05, "key": "F2", "hold": 0.5}, {"at": 3.75, "quit": true}])");
+    r = GameRunner().Run("", R"([{"at": 2.0, "click": "lobby-screen/StartButton"}, {"at": 2.05, "key": "F2", "hold": 0.5}, {"at": 3.75, "quit": true}])");
     EXPECT_EQ(r.state["activeStates"], nlohmann::json::array({"Run"}));
-    r = game.Run("", R"([{"at": 2.0, "click": "lobby-screen/StartButton"}, {"at": 2.05, "key": "F2", "hold": 0.5}, {"at": 3.9, "quit": true}])");
+    r = GameRunner().Run("", R"([{"at": 2.0, "click": "lobby-screen/StartButton"}, {"at": 2.05, "key": "F2", "hold": 0.5}, {"at": 3.9, "quit": true}])");
     EXPECT_EQ(r.state["activeStates"], nlohmann::json::array({"Win"}));
     auto finish = r.state["analytics"].back();
     EXPECT_EQ(finish["name"], "level_finish");
@@ -55,14 +56,14 @@ TEST(GameFlowTest, StartButtonArmsTheOpenElementsAndAWinPaysTheRewardAndMovesOn)
     EXPECT_NEAR(finish["params"]["time"].get<double>(), 1.8, 0.02);
 
     // The reward flies in, then "win.next" loads the next level one second later.
-    r = game.Run("", R"([
+    r = GameRunner().Run("", R"([
         {"at": 2.0, "click": "lobby-screen/StartButton"},
         {"at": 2.05, "key": "F2", "hold": 0.5},
         {"at": 8.0, "click": "win-screen/NextButton"},
         {"at": 8.9, "quit": true}])");
     EXPECT_EQ(r.state["money"], 100) << r.out;
     EXPECT_EQ(r.state["scene"], "level01");
-    r = game.Run("", R"([
+    r = GameRunner().Run("", R"([
         {"at": 2.0, "click": "lobby-screen/StartButton"},
         {"at": 2.05, "key": "F2", "hold": 0.5},
         {"at": 8.0, "click": "win-screen/NextButton"},

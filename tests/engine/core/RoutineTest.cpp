@@ -166,3 +166,49 @@ TEST_F(RoutineTest, NaNWaitIsLoggedAndLastsOneFrame) {
 }
 
 }  // namespace
+
+class Counter : public Component {
+public:
+    int updates = 0;
+
+protected:
+    void OnUpdate() override { ++updates; }
+};
+
+TEST_F(RoutineTest, ATimeScaleOfZeroStandsGameTimeStillButNotTheFrameSteps) {
+    auto* counter = world.CreateObject("c")->AddComponent<Counter>();
+    int calls = 0;
+    Frames(1);
+    waiter->StartRoutine(waiter->WaitSecondsOnce(0.5f));
+    waiter->Invoke([&] { ++calls; }, 0.5f);
+    Frames(6);  // 0.1 s of the 0.5 s waits
+    const double pausedAt = world.time();
+    const int updatesBefore = counter->updates;
+
+    world.timeScale(0);
+    Frames(300);  // five seconds of frames
+    EXPECT_EQ(world.time(), pausedAt);
+    EXPECT_EQ(world.deltaTime(), 0.0f);
+    EXPECT_FLOAT_EQ(world.unscaledDeltaTime(), 1.0f / 60);
+    EXPECT_NEAR(world.unscaledTime() - pausedAt, 5.0, 1e-6);
+    EXPECT_EQ(counter->updates, updatesBefore + 300);  // per-frame steps run on
+    EXPECT_TRUE(waiter->resumedTimes.empty());
+    EXPECT_EQ(calls, 0);
+
+    world.timeScale(1);
+    Frames(23);  // 0.383 s: short of the 0.4 s still to wait
+    EXPECT_TRUE(waiter->resumedTimes.empty());
+    Frames(2);
+    ASSERT_EQ(waiter->resumedTimes.size(), 1u);
+    EXPECT_EQ(calls, 1);
+
+    // Half speed takes twice the frames; a negative or NaN scale stops time like 0.
+    world.timeScale(0.5f);
+    const double t = world.time();
+    Frames(60);
+    EXPECT_NEAR(world.time() - t, 0.5, 1e-6);
+    world.timeScale(-1);
+    EXPECT_EQ(world.timeScale(), 0.0f);
+    world.timeScale(std::nanf(""));
+    EXPECT_EQ(world.timeScale(), 0.0f);
+}

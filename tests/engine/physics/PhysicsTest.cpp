@@ -322,6 +322,12 @@ TEST_F(PhysicsTest, RigidBodyVelocityAndPositionDriveTheBody) {
     ExpectNear(body->position(), {3, 10, 0}, 1e-2f);
     ExpectNear(body->velocity(), {3, 0, 0}, 1e-3f);
 
+    // A paused world (time scale 0) moves nothing.
+    world.timeScale(0);
+    for (int i = 0; i < 60; ++i) world.Frame(1.0f / 60);
+    ExpectNear(body->position(), {3, 10, 0}, 1e-2f);
+    world.timeScale(1);
+
     body->position({-20, 10, 0});  // a teleport that the next query already sees
     EXPECT_EQ(OverlapSphere({-20, 10, 0}, 0.1f), std::vector<Collider*>{ball});
     world.Frame(1.0f / 60);

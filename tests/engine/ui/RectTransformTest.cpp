@@ -34,6 +34,12 @@ TEST_F(UiScene, AScreenCanvasScalesItsReferenceResolutionToTheScreen) {
         {{720, 1920}, CanvasMatch::Width, 720.0f / 1080, {1080, 2880}},  // a taller phone: more canvas height
         {{720, 1920}, CanvasMatch::Height, 1, {720, 1920}},
         {{1920, 1080}, CanvasMatch::Height, 0.5625f, {3413.333f, 1920}},
+        // Expand keeps all of the reference in view: the smaller scale, the extra room at the sides
+        // of a landscape window or above and below on a tall one.
+        {{1920, 1080}, CanvasMatch::Expand, 0.5625f, {3413.333f, 1920}},
+        {{1280, 720}, CanvasMatch::Expand, 0.375f, {3413.333f, 1920}},
+        {{720, 1920}, CanvasMatch::Expand, 720.0f / 1080, {1080, 2880}},
+        {{1080, 1920}, CanvasMatch::Expand, 1, {1080, 1920}},
     };
     Canvas* canvas = MakeCanvas("Screen");
     for (const Case& c : cases) {
@@ -149,6 +155,13 @@ TEST_F(UiScene, AHorizontalLayoutGroupPlacesActiveChildrenInARow) {
         EXPECT_NEAR(bottom(kids[0]), c.firstBottom, 1e-4f);
         EXPECT_NEAR(bottom(kids[3]), c.firstBottom, 1e-4f);
     }
+    // Mirrored: the last child leftmost, the children keeping their indices.
+    group->childAlignment(TextAnchor::UpperLeft);
+    group->reverseArrangement(true);
+    auto left = [&](RectTransform* k) { return k->transform()->localPosition().x + k->rect().x + 250; };
+    EXPECT_NEAR(left(kids[3]), 10, 1e-4f);
+    EXPECT_NEAR(left(kids[2]), 10 + 95, 1e-4f);
+    EXPECT_NEAR(left(kids[0]), 10 + 95 + 65, 1e-4f);
 }
 
 TEST_F(UiScene, AScreenPointConvertsIntoAnElementsLocalSpace) {

@@ -1,0 +1,189 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <set>
+#include <unordered_map>
+
+#include "engine/audio/WavFile.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+namespace {
+using Clip = std::shared_ptr<const std::vector<float>>;
+// Voices beyond this are dropped (the oldest effect first), so a burst of sounds cannot pile up.
+constexpr std::size_t kMaxVoices = 32;
+}  // namespace
+
+struct AudioSystem::Impl {
+    struct Voice {
+        Clip clip;
+        std::size_t position = 0;
+        float volume = 1;
+    };
+    // The device's callback runs on its own thread: everything below is guarded.
+    mutable std::mutex lock;
+    std::unordered_map<std::string, Clip> clips;
+    std::vector<Voice> voices;
+    Clip music;
+    std::size_t musicPosition = 0;
+    float musicVolume = 1, effectsVolume = 1;
+    std::set<std::string> unknownLogged;
+    SDL_AudioDeviceID device = 0;
+    bool audioStarted = false;
+
+    static void Callback(void* user, Uint8* stream, int bytes) {
+        auto* self = static_cast<AudioSystem*>(user);
+        self->Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
+    }
+};
+
+AudioSystem::AudioSystem() : _impl(std::make_unique<Impl>()) {}
+AudioSystem::~AudioSystem() { CloseDevice(); }
+
+AudioSystem& AudioSystem::Get() { return World::Current().System<AudioSystem>(); }
+
+void AudioSystem::AddSound(const std::string& name, std::vector<float> samples) {
+    auto clip = std::make_shared<const std::vector<float>>(std::move(samples));
+    std::lock_guard<std::mutex> g(_impl->lock);
+    _impl->clips[name] = std::move(clip);
+}
+
+bool AudioSystem::HasSound(const std::string& name) const {
+    std::lock_guard<std::mutex> g(_impl->lock);
+    return _impl->clips.count(name) > 0;
+}
+
+void AudioSystem::Play(const std::string& name, float volume) {
+    std::lock_guard<std::mutex> g(_impl->lock);
+    auto it = _impl->clips.find(name);
+    if (it == _impl->clips.end()) {
+        if (_impl->unknownLogged.insert(name).second) Log::Warning("AudioSystem.Play(notFoundSound=" + name + ")");
+        return;
+    }
+    if (_impl->voices.size() >= kMaxVoices) _impl->voices.erase(_impl->voices.begin());
+    _impl->voices.push_back({it->second, 0, std::clamp(volume, 0.0f, 1.0f)});
+}
+
+void AudioSystem::PlayMusic(const std::string& name) {
+    if (name == _musicName) return;
+    std::lock_guard<std::mutex> g(_impl->lock);
+    Clip clip;
+    if (!name.empty()) {
+        auto it = _impl->clips.find(name);
+        if (it == _impl->clips.end()) {
+            if (_impl->unknownLogged.insert(name).second)
+                Log::Warning("AudioSystem.PlayMusic(notFoundSound=" + name + ")");
+        } else {
+            clip = it->second;
+        }
+    }
+    _musicName = clip ? name : std::string();
+    _impl->music = std::move(clip);
+    _impl->musicPosition = 0;
+}
+
+void AudioSystem::volume(AudioBus bus, float value) {
+    value = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
+    std::lock_guard<std::mutex> g(_impl->lock);
+    (bus == AudioBus::Music ? _impl->musicVolume : _impl->effectsVolume) = value;
+}
+
+float AudioSystem::volume(AudioBus bus) const {
+    std::lock_guard<std::mutex> g(_impl->lock);
+    return bus == AudioBus::Music ? _impl->musicVolume : _impl->effectsVolume;
+}
+
+int AudioSystem::voicesPlaying() const {
+    std::lock_guard<std::mutex> g(_impl->lock);
+    return static_cast<int>(_impl->voices.size());
+}
+
+void AudioSystem::Mix(float* out, int count) {
+    std::fill(out, out + count, 0.0f);
+    std::lock_guard<std::mutex> g(_impl->lock);
+    Impl& m = *_impl;
+    if (m.music && !m.music->empty() && m.musicVolume > 0) {
+        const auto& s = *m.music;
+        for (int i = 0; i < count; ++i) {
+            out[i] += s[m.musicPosition] * m.musicVolume;
+            if (++m.musicPosition >= s.size()) m.musicPosition = 0;
+        }
+    }
+    for (auto& v : m.voices) {
+        const auto& s = *v.clip;
+        const float gain = v.volume * m.effectsVolume;
+        const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(count), s.size() - v.position);
+        for (std::size_t i = 0; i < n; ++i) out[i] += s[v.position + i] * gain;
+        v.position += n;
+    }
+    std::erase_if(m.voices, [](const Impl::Voice& v) { return v.position >= v.clip->size(); });
+    // A soft limit instead of hard clipping when many sounds meet.
+    for (int i = 0; i < count; ++i) out[i] = std::tanh(out[i]);
+}
+
+bool AudioSystem::OpenDevice(std::string& error) {
+    if (_impl->device) return true;
+    if (_capturing) {
+        error = "the sound is captured to a file";
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = std::string("no sound: ") + SDL_GetError();
+        return false;
+    }
+    _impl->audioStarted = true;
+    SDL_AudioSpec want{}, have{};
+    want.freq = kSampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    want.callback = &Impl::Callback;
+    want.userdata = this;
+    _impl->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!_impl->device) {
+        error = std::string("no sound device: ") + SDL_GetError();
+        CloseDevice();
+        return false;
+    }
+    SDL_PauseAudioDevice(_impl->device, 0);
+    return true;
+}
+
+void AudioSystem::CloseDevice() {
+    if (_impl->device) SDL_CloseAudioDevice(_impl->device);
+    _impl->device = 0;
+    if (_impl->audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    _impl->audioStarted = false;
+}
+
+bool AudioSystem::deviceOpen() const { return _impl->device != 0; }
+
+void AudioSystem::StartCapture() {
+    CloseDevice();
+    _capturing = true;
+    _captured.clear();
+    _owedSamples = 0;
+}
+
+bool AudioSystem::WriteCapture(const std::filesystem::path& file, std::string& error) const {
+    return WavFile::Write(file, _captured, kSampleRate, error);
+}
+
+void AudioSystem::PlatformEvents(World& world) {
+    if (_impl->device) return;  // the device pulls its own samples
+    _owedSamples += world.unscaledDeltaTime() * kSampleRate;
+    const int count = static_cast<int>(_owedSamples);
+    if (count <= 0) return;
+    _owedSamples -= count;
+    _buffer.resize(static_cast<std::size_t>(count));
+    Mix(_buffer.data(), count);
+    if (_capturing) _captured.insert(_captured.end(), _buffer.begin(), _buffer.end());
+}
+
+}  // namespace Engine

@@ -1,0 +1,70 @@
+#pragma once
+// Sound effects and music: a small mixer of mono clips into one mono output at 44.1 kHz. Output
+// goes to the sound device when one is opened (window mode), else the frame loop mixes what each
+// frame's real length needs, into nothing or into a WAV capture for tests. No device is never an
+// error: the game then plays silently. Mixing runs on unscaled time, so a paused game still plays.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/FrameSystem.h"
+
+namespace Engine {
+
+enum class AudioBus { Music, Effects };
+
+class AudioSystem : public FrameSystem {
+public:
+    static constexpr int kSampleRate = 44100;
+
+    AudioSystem();
+    ~AudioSystem() override;
+
+    // The running world's mixer.
+    static AudioSystem& Get();
+
+    // A clip of samples in [-1, 1] at kSampleRate; a name given again replaces the clip (voices
+    // already playing keep the old one).
+    void AddSound(const std::string& name, std::vector<float> samples);
+    bool HasSound(const std::string& name) const;
+    // An effect, once. An unknown name is logged once and plays nothing.
+    void Play(const std::string& name, float volume = 1);
+    // Loops the clip as music, replacing the current loop; the same name keeps playing on. An
+    // empty name stops the music.
+    void PlayMusic(const std::string& name);
+    const std::string& music() const { return _musicName; }
+    // 0..1 per bus, applied at once to what is playing.
+    void volume(AudioBus bus, float value);
+    float volume(AudioBus bus) const;
+    int voicesPlaying() const;
+
+    // Opens the default sound device. False (with the reason) when there is none; frames then mix
+    // into nothing. Not with a capture.
+    bool OpenDevice(std::string& error);
+    void CloseDevice();
+    bool deviceOpen() const;
+    // Everything mixed from now on is kept for WriteCapture, and no device is opened.
+    void StartCapture();
+    bool capturing() const { return _capturing; }
+    const std::vector<float>& captured() const { return _captured; }
+    bool WriteCapture(const std::filesystem::path& file, std::string& error) const;
+
+    // Mixes the next `count` samples of every voice into `out` (overwritten).
+    void Mix(float* out, int count);
+
+    // Without a device: mixes this frame's real length of sound.
+    void PlatformEvents(World& world) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+    std::string _musicName;
+    bool _capturing = false;
+    std::vector<float> _captured;
+    std::vector<float> _buffer;
+    double _owedSamples = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,54 @@
+#pragma once
+// Pauses the battle: the pause button, the Escape key and focus loss open the pause screen and stop
+// game time (time scale 0); resume, settings, restart level and quit to lobby come from there.
+// Escape also opens and closes the settings screen in the lobby. Ctrl+Q saves and quits anywhere.
+#include "engine/content/Reflector.h"
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+#include "framework/ClickEvent.h"
+#include "framework/OrderableEvent.h"
+
+namespace Client::Game {
+
+class Run;
+class Lobby;
+
+class PauseController : public Engine::Component {
+public:
+    void Reflect(Engine::Reflector& r) override;
+
+    bool paused() const { return _paused; }
+    void Pause();
+    void Resume();
+    void OpenSettings();
+    void CloseSettings();
+    // Loads the level again and goes straight into its battle.
+    void RestartLevel();
+    // Loads the level again, in its lobby.
+    void QuitToLobby();
+
+protected:
+    void OnCreate() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void OnFirstFrame() override;
+    void OnUpdate() override;
+    void OnFocus(bool hasFocus) override;
+
+private:
+    void OnClick(Tamsel::ClickEvent& click, Tamsel::CustomEvent::EventOptions& options);
+    bool BattleRunning() const;
+    bool SettingsOpen() const;
+    void Show(const Engine::Ref<Engine::SceneObject>& screen, bool visible);
+
+    Engine::Ref<Engine::SceneObject> _pauseScreen;
+    Engine::Ref<Engine::SceneObject> _settingsScreen;
+    Engine::Ref<Engine::Component> _run;
+    Engine::Ref<Engine::Component> _lobby;
+    Tamsel::CustomEvent::OrderableEvent<Tamsel::ClickEvent>* _clickEvent = nullptr;
+    bool _paused = false;
+    // Survives the reload of a restart: the new scene's controller starts its battle.
+    static inline bool _restartPending = false;
+};
+
+}  // namespace Client::Game

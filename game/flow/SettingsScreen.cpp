@@ -1,0 +1,69 @@
+#include "game/flow/SettingsScreen.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "framework/SharedObject.h"
+#include "game/flow/GameSettings.h"
+
+namespace Client::Game {
+
+namespace {
+using ClickHandler = Tamsel::CustomEvent::OrderableEvent<Tamsel::ClickEvent>::Action;
+using Key = GameSettings::Key;
+
+// The button of each setting on the screen, in screen order.
+struct Row {
+    Key key;
+    const char* button;
+};
+constexpr Row kRows[] = {
+    {Key::MusicVolume, "MusicVolumeButton"},     {Key::EffectsVolume, "EffectsVolumeButton"},
+    {Key::AimSensitivityX, "AimSensitivityXButton"}, {Key::AimSensitivityY, "AimSensitivityYButton"},
+    {Key::InvertY, "InvertYButton"},             {Key::LeftHanded, "LeftHandedButton"},
+    {Key::ScreenShake, "ScreenShakeButton"},     {Key::FrameCap, "FrameCapButton"},
+    {Key::ShowFrameTime, "ShowFrameTimeButton"},
+};
+}  // namespace
+
+void SettingsScreen::OnCreate() {
+    if (auto* injector = sceneObject()->GetComponentInParent<SharedObject>())
+        _clickEvent = &injector->GetExternalEvent<Tamsel::ClickEvent>();
+    else
+        Engine::Log::Error("SettingsScreen(notFound=SharedObject)");
+}
+
+void SettingsScreen::OnActivate() {
+    if (_clickEvent) _clickEvent->Add(ClickHandler::Make(this, &SettingsScreen::OnClick), 100);
+    OnUpdate();
+}
+
+void SettingsScreen::OnDeactivate() {
+    if (_clickEvent) _clickEvent->Del(ClickHandler::Make(this, &SettingsScreen::OnClick), 100);
+}
+
+void SettingsScreen::OnUpdate() {
+    auto* settings = GameSettings::Current();
+    if (!settings) return;
+    for (const Row& row : kRows) {
+        auto* button = sceneObject()->FindChild(row.button);
+        auto* label = button ? button->FindChild("Label") : nullptr;
+        auto* text = label ? label->GetComponent<Engine::Text>() : nullptr;
+        if (!text) continue;
+        std::string shown = settings->Label(row.key);
+        if (shown != text->text()) text->text(std::move(shown));
+    }
+}
+
+void SettingsScreen::OnClick(Tamsel::ClickEvent& click, Tamsel::CustomEvent::EventOptions&) {
+    auto* settings = GameSettings::Current();
+    if (!settings) return;
+    for (const Row& row : kRows)
+        if (click.name == GameSettings::StoreKey(row.key)) {
+            settings->Cycle(row.key);
+            OnUpdate();
+            return;
+        }
+}
+
+}  // namespace Client::Game
