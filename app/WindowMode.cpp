@@ -92,10 +92,12 @@ int RunWindowMode(const AppOptions& options, Engine::World& world, const Engine:
             }
         }
         window.SwapBuffers();
+#ifndef __EMSCRIPTEN__  // the browser paces the frames; a sleep there would only stall its one thread
         // Without vsync (or beyond it) the loop would spin as fast as it can: hold it to the cap.
         const int cap = Client::GameSettings::Current() ? Client::GameSettings::Current()->frameCap() : 60;
         if (cap > 0) std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(
                                                               std::chrono::duration<double>(1.0 / cap)));
+#endif
         Clock::time_point now = Clock::now();
         double measured = std::chrono::duration<double>(now - last).count();
         last = now;

@@ -24,8 +24,10 @@ function(spellkeep_web_executable)
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB
     -sEXIT_RUNTIME=0
+    "SHELL:--js-library ${web_dir}/library.js"
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=spellkeep_sdl_audio_deps
     -sEXPORTED_FUNCTIONS=_main,_free,_spellkeep_state_json,_spellkeep_object_json,_spellkeep_page_hidden
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS)
-  set_property(TARGET spellkeep APPEND PROPERTY LINK_DEPENDS ${web_dir}/pre.js)
+  set_property(TARGET spellkeep APPEND PROPERTY LINK_DEPENDS ${web_dir}/pre.js ${web_dir}/library.js)
 endfunction()
 cmake_language(DEFER CALL spellkeep_web_executable)

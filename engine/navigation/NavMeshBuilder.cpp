@@ -87,16 +87,18 @@ std::uint64_t NavMeshBuilder::InputHash() const {
         for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
     };
     auto value = [&](auto v) { bytes(&v, sizeof v); };
+    // Counts as 64 bits whatever size_t is, so that a 32-bit build (the browser's) reads the same bakes.
+    auto count = [&](std::size_t n) { value(static_cast<std::uint64_t>(n)); };
     value(std::uint32_t{1});
     const NavMeshBuildSettings& s = _settings;
     for (float f : {s.cellSize, s.cellHeight, s.agentRadius, s.agentHeight, s.maxClimb, s.maxSlope}) value(f);
-    value(_vertices.size());
+    count(_vertices.size());
     bytes(_vertices.data(), _vertices.size() * sizeof(float));
-    value(_triangles.size());
+    count(_triangles.size());
     bytes(_triangles.data(), _triangles.size() * sizeof(int));
-    value(_obstacles.size());
+    count(_obstacles.size());
     for (const Obstacle& o : _obstacles) {
-        value(o.footprint.size());
+        count(o.footprint.size());
         bytes(o.footprint.data(), o.footprint.size() * sizeof(float));
         value(o.minY);
         value(o.maxY);

@@ -48,13 +48,15 @@ function launchBrowser(profile) {
 }
 
 // Opens the game page on `viewport`; resolves once the game has drawn its first frame. The page
-// carries `errors` (uncaught errors and console errors) and `firstFrameMs`.
+// carries `errors` (uncaught errors and console errors), `warnings` (the game's) and `firstFrameMs`.
 async function openGame(browser, url, viewport) {
   const page = await browser.newPage();
   page.errors = [];
+  page.warnings = [];  // the game's own log warnings
   page.on('pageerror', (e) => page.errors.push(String(e)));
   page.on('console', (m) => {
     if (m.type() === 'error') page.errors.push(m.text());
+    if (m.text().startsWith('[warning]')) page.warnings.push(m.text());
     if (process.env.WEB_VERBOSE) console.log(`  page: ${m.text()}`);
   });
   await page.setViewport(viewport);

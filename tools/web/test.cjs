@@ -186,6 +186,8 @@ async function main() {
       `money ${restarted.money}/${saved.money}, level ${restarted.level}/${saved.level}`);
     const errors = again.errors.concat(page.errors);
     check('no page errors', errors.length === 0, errors.slice(0, 3).join(' | '));
+    const warnings = again.warnings.concat(page.warnings);
+    check('the game logged no warnings', warnings.length === 0, warnings.slice(0, 3).join(' | '));
 
     if (shots) {
       for (const vp of [{ width: 412, height: 915, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
