@@ -1,7 +1,6 @@
 # The browser build (Emscripten, configured by tools/web.sh): the same targets as the desktop, with
 # WebGL 2 in place of the OpenGL libraries, the content packaged into the page's file system, and
 # spellkeep emitted as .js + .wasm for our own page (tools/web/index.html).
-set(SPELLKEEP_WEB_PREFIX "" CACHE PATH "libraries built for the browser by tools/web.sh")
 set(web_dir ${CMAKE_SOURCE_DIR}/tools/web)
 
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)

@@ -180,7 +180,7 @@ fi
 mkdir -p "$out"
 step "configuring the game into $out"
 emcmake cmake -S . -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release -DSPELLKEEP_TESTS=OFF -DSPELLKEEP_BENCH=OFF \
-  -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DSPELLKEEP_WEB_PREFIX="$prefix" \
+  -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
   ${WEB_CMAKE_ARGS:-} >"$out/configure.log" 2>&1 || { tail -40 "$out/configure.log"; exit 1; }
 step "building the game"
 cmake --build "$out/cmake" -j"$jobs"
@@ -210,13 +210,18 @@ case "$mode" in
       t0=$(date +%s%N)
       build/spellkeep --headless --frames 900 --autoplay --seed 1 --data-dir "$scratch/h" >/dev/null
       t1=$(date +%s%N)
-      # The window: level 1's battle, started and fired at by an input script, drawn at 720x1280.
-      echo '[{"frame": 20, "click": "lobby-screen/StartButton"}, {"frame": 30, "press": "game-screen"}]' >"$scratch/battle.json"
-      window_ms=$(SDL_VIDEODRIVER=offscreen build/spellkeep --frames 600 --scene level01 --input "$scratch/battle.json" \
-        --seed 1 --screen 720x1280 --data-dir "$scratch/w" 2>/dev/null | grep -oE 'median frame [0-9.]+' | awk '{print $3}')
+      # The window: 10 s of level 1's battle drawn at 720x1280, started and fired at by an input
+      # script that first turns the frame cap off in the settings (the browser's figure is the work
+      # of a frame, without the wait for the next one).
+      printf '%s\n' '[{"frame": 20, "click": "lobby-screen/SettingsButton"},' \
+        '{"frame": 26, "click": "settings-screen/FrameCapButton"}, {"frame": 32, "click": "settings-screen/CloseButton"},' \
+        '{"frame": 40, "click": "lobby-screen/StartButton"}, {"frame": 50, "press": "game-screen"}]' >"$scratch/battle.json"
+      window_ms=$(LP_NUM_THREADS=4 SDL_VIDEODRIVER=offscreen build/spellkeep --seconds 10 --scene level01 \
+        --input "$scratch/battle.json" --seed 1 --screen 720x1280 --data-dir "$scratch/w" 2>/dev/null |
+        grep -oE 'median frame [0-9.]+' | awk '{print $3}')
       rm -rf "$scratch"
       headless_ms=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.2f", (b - a) / 1e6 / 900 }')
-      summary="headless autoplay ${headless_ms} ms per frame (start-up included, nothing drawn); battle in a 720x1280 window on llvmpipe ${window_ms:-?} ms median frame"
+      summary="headless autoplay ${headless_ms} ms per frame (start-up included, nothing drawn); battle in a 720x1280 window on llvmpipe (4 threads, no frame cap) ${window_ms:-?} ms median frame"
       echo "desktop: $summary"
       printf '{"headlessMsPerFrame": %s, "windowMedianMs": %s, "summary": "%s"}\n' \
         "$headless_ms" "${window_ms:-null}" "$summary" >"$out/bench-desktop.json"

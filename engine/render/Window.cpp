@@ -136,7 +136,11 @@ bool Window::Open(int width, int height, const std::string& title, std::string& 
                                      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (_impl->window) _impl->context = SDL_GL_CreateContext(_impl->window);
     if (!_impl->context) {
+#ifdef __EMSCRIPTEN__
+        error = std::string("this browser gives the page no WebGL 2 (") + SDL_GetError() + ")";
+#else
         error = std::string("cannot open a window with OpenGL 3.3 (") + SDL_GetError() + ")";
+#endif
         Close();
         return false;
     }

@@ -37,13 +37,14 @@ function serve(dir) {
 }
 
 // Headless Chromium on SwiftShader's WebGL 2 (no GPU here), keeping its profile in `profile`.
-function launchBrowser(profile) {
+// `extraArgs` go to the browser as well.
+function launchBrowser(profile, extraArgs = []) {
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
     args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-           '--no-sandbox', '--disable-dev-shm-usage', '--no-first-run', '--no-default-browser-check'],
+           '--no-sandbox', '--disable-dev-shm-usage', '--no-first-run', '--no-default-browser-check', ...extraArgs],
   });
 }
 

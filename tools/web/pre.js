@@ -1,9 +1,18 @@
 // Runs inside spellkeep.js before the game starts (linked with --pre-js).
 // The data folder /data lives on IDBFS: loaded from the browser's IndexedDB before main() runs and
 // written back after every commit of the key-value store (Module.spellkeepSyncOut, called by the
-// engine). The page's query string may add flags: ?args=--autoplay+--seed+3
-Module['arguments'] = ['--data-dir', '/data', '--content', '/content'].concat(
-  (new URLSearchParams(location.search).get('args') || '').split(' ').filter(function (a) { return a; }));
+// engine). The page's address may add a few flags for the benchmark and for trying levels:
+// ?args=--autoplay+--seed+3+--scene+level02 (others are ignored, so a link cannot move the saves).
+Module['arguments'] = ['--data-dir', '/data', '--content', '/content'].concat((function () {
+  var words = (new URLSearchParams(location.search).get('args') || '').split(' ').filter(function (a) { return a; });
+  var out = [];
+  for (var i = 0; i < words.length; i++) {
+    if (words[i] === '--autoplay') out.push(words[i]);
+    else if ((words[i] === '--seed' && /^[0-9]{1,19}$/.test(words[i + 1] || '')) ||
+             (words[i] === '--scene' && /^[a-z0-9_-]{1,64}$/.test(words[i + 1] || ''))) out.push(words[i], words[++i]);
+  }
+  return out;
+})());
 
 Module['preRun'] = (Module['preRun'] || []).concat([function () {
   FS.mkdir('/data');

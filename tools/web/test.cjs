@@ -189,6 +189,17 @@ async function main() {
     const warnings = again.warnings.concat(page.warnings);
     check('the game logged no warnings', warnings.length === 0, warnings.slice(0, 3).join(' | '));
 
+    // A browser without WebGL: the page says why the game cannot start.
+    const bare = fs.mkdtempSync(path.join(os.tmpdir(), 'spellkeep-web-profile-'));
+    const noGl = await launchBrowser(bare, ['--disable-webgl']);
+    try {
+      const p = await noGl.newPage();
+      await p.goto(base);
+      const said = await waitFor(() => p.evaluate(() => /WebGL 2/.test(document.getElementById('status').textContent) &&
+                                                     document.getElementById('status').textContent), 20000).catch(() => '');
+      check('without WebGL the page says why the game cannot start', !!said, said);
+    } finally { await noGl.close(); fs.rmSync(bare, { recursive: true, force: true }); }
+
     if (shots) {
       for (const vp of [{ width: 412, height: 915, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
                         { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: false }]) {
