@@ -8,9 +8,13 @@
 #include "game/progression/Tree.h"
 #include "game/progression/Win.h"
 #include "game/progression/WinScreen.h"
+#include "game/ui/BounceAnimation.h"
+#include "game/ui/CharacterIconsList.h"
 #include "game/ui/ChooseWidget.h"
 #include "game/ui/HelpControllController.h"
 #include "game/ui/LevelLabel.h"
+#include "game/ui/RotateAnimation.h"
+#include "game/ui/WorldTweenLabel.h"
 
 namespace Client {
 
@@ -27,6 +31,10 @@ void RegisterUiTypes() {
     r.AddComponent<Environment::PhysicCoin>("PhysicCoin");
     r.AddComponent<Game::WinScreen>("WinScreen");
     r.AddComponent<Game::Win>("Win");
+    r.AddComponent<Ui::WorldTweenLabel>("WorldTweenLabel");
+    r.AddComponent<Ui::CharacterIconsList>("CharacterIconsList");
+    r.AddComponent<Ui::BounceAnimation>("BounceAnimation");
+    r.AddComponent<Ui::RotateAnimation>("RotateAnimation");
 }
 
 }  // namespace Client
