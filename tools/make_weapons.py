@@ -192,11 +192,11 @@ def wave(element, level, damage, cooldown, offset, length, bolts):
 
 
 # Level 1 of every element clears the first level; each further level hits harder and wider.
-gun("fire", 1, damage=20, clip=10, cooldown=1.0, rate=0.3, radius=0.18, trail_rate=30, trail_size=0.22)
+gun("fire", 1, damage=24, clip=12, cooldown=0.8, rate=0.25, radius=0.18, trail_rate=30, trail_size=0.22)
 meteor("fire", 2, damage=30, cooldown=1.1, radius=2.6, rock=0.55, height=14, impact_count=70, extra_rings=1)
 meteor("fire", 3, damage=48, cooldown=0.9, radius=3.4, rock=0.85, height=16, impact_count=110, extra_rings=2)
 
-spray("ice", 1, damage=10, period=0.2, fire=3, cooldown=1, speed=120)
+spray("ice", 1, damage=14, period=0.2, fire=3, cooldown=1, speed=120)
 splash("ice", 2, damage=26, cooldown=1.0, radius=2.6, count=60, extra=0)
 splash("ice", 3, damage=42, cooldown=0.8, radius=3.4, count=100, extra=2)
 
