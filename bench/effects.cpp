@@ -152,9 +152,9 @@ void BM_HundredTreesBreakInOneFrame_RawBullet(benchmark::State& state) {
         float mass, drag, angularDrag;
     };
     const Piece pieces[] = {{{0, 0.6f, 0}, {0.3f, 0.6f, 0.3f}, 3, 0.1f, 0.3f},
-                            {{0, 2.1f, 0}, {0.28f, 0.9f, 0.28f}, 3, 0.1f, 0.3f},
-                            {{0.5f, 3.5f, 0.3f}, {0.375f, 0.375f, 0.375f}, 1, 0.1f, 0.3f},
-                            {{-0.6f, 3.7f, -0.2f}, {0.375f, 0.375f, 0.375f}, 1, 0.1f, 0.3f}};
+                            {{0, 2.35f, 0}, {0.28f, 0.6f, 0.28f}, 3, 0.1f, 0.3f},
+                            {{0.6f, 3.6f, 0.3f}, {0.325f, 0.325f, 0.325f}, 1, 0.1f, 0.3f},
+                            {{-0.6f, 3.8f, -0.3f}, {0.325f, 0.325f, 0.325f}, 1, 0.1f, 0.3f}};
     int bodies = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -199,7 +199,7 @@ void BM_HundredTreesBreakInOneFrame_RawBullet(benchmark::State& state) {
             for (int c = 0; c < 3; ++c) {
                 const Vec3 dir = Quat::AngleAxis(Random::value() * 360.0f, Vec3::up()) * Vec3{0, 0.9f, 0.5f};
                 add(std::make_unique<btBoxShape>(btVector3(0.18f, 0.04f, 0.18f)), 0.1f, foot + Vec3{0, 1.6f, 0},
-                    dir * Random::Range(6.0f, 8.0f), 0.3f, 0.6f);
+                    dir * Random::Range(6.0f, 8.0f), 0.45f, 0.8f);
             }
         }
         world.stepSimulation(kDt, 8, kDt);
