@@ -127,7 +127,9 @@ void BM_HundredTreesBreakInOneFrame_Game(benchmark::State& state) {
         world.Frame(kDt);
         state.ResumeTiming();
         for (Tree* t : trees) t->TakeDamage(1000, nullptr);
-        world.Frame(kDt);  // the pieces and coins join physics and take their first step
+        // Argument 1: the frame too, in which the pieces and coins join physics and take their first
+        // step and the trees go; 0: only the blows, which copy the models and coins.
+        if (state.range(0) == 1) world.Frame(kDt);
         state.PauseTiming();
         std::vector<Rigidbody*> found;
         for (auto& r : world.roots()) r->GetComponentsInChildren<Rigidbody>(found);
@@ -136,7 +138,7 @@ void BM_HundredTreesBreakInOneFrame_Game(benchmark::State& state) {
     }
     state.counters["bodies"] = bodies;
 }
-BENCHMARK(BM_HundredTreesBreakInOneFrame_Game)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HundredTreesBreakInOneFrame_Game)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same 700 bodies (4 pieces and 3 coins a tree, shapes, masses, damping, friction and launch
 // velocities as the content gives them) added to a plain Bullet world and stepped once.
