@@ -153,10 +153,10 @@ void BM_HundredTreesBreakInOneFrame_RawBullet(benchmark::State& state) {
         Vec3 half;  // box half extents
         float mass, drag, angularDrag;
     };
-    const Piece pieces[] = {{{0, 0.6f, 0}, {0.3f, 0.6f, 0.3f}, 3, 0.1f, 0.3f},
-                            {{0, 2.35f, 0}, {0.28f, 0.6f, 0.28f}, 3, 0.1f, 0.3f},
-                            {{0.6f, 3.6f, 0.3f}, {0.325f, 0.325f, 0.325f}, 1, 0.1f, 0.3f},
-                            {{-0.6f, 3.8f, -0.3f}, {0.325f, 0.325f, 0.325f}, 1, 0.1f, 0.3f}};
+    const Piece pieces[] = {{{0, 0.6f, 0}, {0.3f, 0.6f, 0.3f}, 0.5f, 0.1f, 0.3f},
+                            {{0, 2.35f, 0}, {0.28f, 0.6f, 0.28f}, 0.5f, 0.1f, 0.3f},
+                            {{0.6f, 3.6f, 0.3f}, {0.325f, 0.325f, 0.325f}, 0.3f, 0.1f, 0.3f},
+                            {{-0.6f, 3.8f, -0.3f}, {0.325f, 0.325f, 0.325f}, 0.3f, 0.1f, 0.3f}};
     int bodies = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -256,6 +256,6 @@ void BM_CoinsOfHundredTreesComeToRest(benchmark::State& state) {
     state.counters["over_4s"] = static_cast<double>(std::count_if(times.begin(), times.end(), [](float t) { return t > 4; }));
 }
 // The argument is the random seed of the throws.
-BENCHMARK(BM_CoinsOfHundredTreesComeToRest)->Arg(9)->Arg(10)->Arg(11)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoinsOfHundredTreesComeToRest)->Arg(9)->Arg(10)->Arg(11)->Arg(12)->Arg(13)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
