@@ -7,6 +7,8 @@
 #include "game/progression/PlayerElementsUpgradePopup.h"
 #include "game/progression/SkillsRouletteScreen.h"
 #include "game/progression/UpgradeSkillsPopup.h"
+#include "game/progression/PhysicCoin.h"
+#include "game/progression/Tree.h"
 #include "game/progression/Win.h"
 #include "game/progression/WinScreen.h"
 #include "game/ui/BounceAnimation.h"
@@ -31,6 +33,8 @@ void RegisterUiTypes() {
     r.AddComponent<Ui::CoinPartilces>("CoinPartilces");
     r.AddComponent<Ui::CoinParticlesCollector>("CoinParticlesCollector");
     r.AddComponent<Ui::CoinWidget>("CoinWidget");
+    r.AddComponent<Environment::Tree>("Tree");
+    r.AddComponent<Environment::PhysicCoin>("PhysicCoin");
     r.AddComponent<Game::WinScreen>("WinScreen");
     r.AddComponent<Game::Win>("Win");
     r.AddComponent<Ui::PlayerElementsUpgradePopup>("PlayerElementsUpgradePopup");
