@@ -41,6 +41,7 @@ const state = (page) => page.evaluate(() => Module.spellkeepState());
 const inState = async (page, name) => (await state(page)).activeStates.includes(name);
 const projectiles = (page) =>
   page.evaluate(() => Module.spellkeepObject('').children.filter((n) => /Projectile/.test(n)).length);
+const shotCount = async (page) => { const s = (await state(page)).levelStatistics; return s ? s.shots : 0; };
 const facing = (page) => page.evaluate(() => Module.spellkeepObject('Player/CameraPivot/MainCamera').forward);
 
 // The page is hidden (another tab in front) until every commit is in the browser's storage.
@@ -81,7 +82,9 @@ async function play(browser, base, viewport, shots) {
   results.turnInBattle = await inState(page, 'Run');
   results.turn = Math.hypot(after[0] - before[0], after[1] - before[1], after[2] - before[2]);
 
-  // Holding a finger down fires.
+  // Holding a finger down fires: shots counted by the level's statistics where it keeps them,
+  // projectiles in flight otherwise.
+  const shotsBefore = await shotCount(page);
   let most = 0;
   if (touch) await page.touchscreen.touchStart(w * 0.5, h * 0.6);
   else { await page.mouse.move(w * 0.5, h * 0.6); await page.mouse.down(); }
@@ -92,6 +95,7 @@ async function play(browser, base, viewport, shots) {
   }
   if (touch) await page.touchscreen.touchEnd(); else await page.mouse.up();
   results.projectiles = most;
+  results.shots = (await shotCount(page)) - shotsBefore;
 
   // A battle that goes on (one with enemies): the view turned back to the road, and a later picture
   // once the first wave has come closer.
@@ -151,7 +155,8 @@ async function main() {
       r.canvas[2] === phone.width * dpr && r.canvas[3] === phone.height * dpr, `canvas ${r.canvas.join(' ')}`);
     check('a touch tap on the start button starts the battle', r.started);
     check('a touch drag turns the view', r.turn > 0.2, `facing moved by ${r.turn.toFixed(3)}${r.turnInBattle ? '' : ' (battle over)'}`);
-    check('holding a finger down fires', r.projectiles > 0, `${r.projectiles} projectiles in flight`);
+    check('holding a finger down fires', r.projectiles > 0 || r.shots > 0,
+      `${r.shots} shots, ${r.projectiles} projectiles in flight`);
     check('F2 wins the battle and shows the victory screen', r.won && r.win.activeStates.includes('Win'),
       r.battleOnBeforeF2 ? 'the battle was on until F2' : 'the battle had ended by itself (no enemies)');
     check('the victory pays a reward', r.reward > 0, `money ${r.win.money - r.reward} -> ${r.win.money}`);
