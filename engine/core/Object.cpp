@@ -6,8 +6,10 @@ namespace Engine {
 
 static std::atomic<std::uint64_t> gNextId{1};
 
-Object::Object() : _id(gNextId.fetch_add(1, std::memory_order_relaxed)), _life(std::make_shared<Object*>(this)) {}
+Object::Object() : _id(gNextId.fetch_add(1, std::memory_order_relaxed)) {}
 
-Object::~Object() { *_life = nullptr; }
+Object::~Object() {
+    if (_life) *_life = nullptr;
+}
 
 }  // namespace Engine

@@ -20,13 +20,17 @@ public:
     const std::string& name() const { return _name; }
     void name(std::string value) { _name = std::move(value); }
 
-    // Shared with every Ref to this object; cleared when the object is destroyed.
-    const std::shared_ptr<Object*>& lifeCell() const { return _life; }
+    // Shared with every Ref to this object; cleared when the object is destroyed. Made on the first
+    // Ref: most objects are never referred to, and a cell each is a heap block each.
+    const std::shared_ptr<Object*>& lifeCell() const {
+        if (!_life) _life = std::make_shared<Object*>(const_cast<Object*>(this));
+        return _life;
+    }
 
 private:
     std::uint64_t _id;
     std::string _name;
-    std::shared_ptr<Object*> _life;
+    mutable std::shared_ptr<Object*> _life;
 };
 
 // Marks the types the engine itself creates and owns (scene objects, components, transforms,
