@@ -449,9 +449,10 @@ const std::filesystem::path& Content::Root() { return State().root; }
 void Content::ClearTemplateCache() { State().templates.clear(); }
 
 std::shared_ptr<const TemplateData> Content::LoadTemplate(const std::string& rawPath) {
-    std::string path = CheckedPath(rawPath, rawPath, "");
     auto& cache = State().templates;
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    // Only checked paths are ever cached, so a hit needs no check (copies look their fields' templates up here).
+    if (auto it = cache.find(rawPath); it != cache.end()) return it->second;
+    std::string path = CheckedPath(rawPath, rawPath, "");
     LoadScope scope;
     auto data = std::make_shared<TemplateData>();
     data->path = path;

@@ -185,7 +185,8 @@ bool ObjectBlueprint::Write(const SceneObject& root, std::vector<Node>& nodes) {
         for (auto& c : o.components()) {
             Part part;
             part.typeName = registry.NameOf(typeid(*c));
-            if (part.typeName.empty()) complete = false;
+            part.make = registry.FindFactory(part.typeName, TypeRegistry::Kind::Component);
+            if (!part.make) complete = false;
             TapeWriter w(part.fields, places);
             c->Reflect(w);
             n.parts.push_back(std::move(part));
@@ -231,7 +232,6 @@ std::unique_ptr<ObjectBlueprint> ObjectBlueprint::Record(const SceneObject& root
 }
 
 std::unique_ptr<SceneObject> ObjectBlueprint::Build() const {
-    auto& registry = TypeRegistry::Instance();
     // First the objects and their components, then the fields: references may point anywhere in the tree.
     std::vector<std::unique_ptr<SceneObject>> made;
     made.reserve(_nodes.size());
@@ -248,8 +248,7 @@ std::unique_ptr<SceneObject> ObjectBlueprint::Build() const {
         places.push_back(o.get());
         places.push_back(t);
         for (const Part& part : n.parts) {
-            auto c = registry.Create(part.typeName, TypeRegistry::Kind::Component);
-            if (!c) throw ContentError(_file, "", "a registered component type, got \"" + part.typeName + "\"");
+            auto c = (*part.make)();
             Component* raw = o->AddComponent(std::unique_ptr<Component>(static_cast<Component*>(c.release())));
             places.push_back(raw);
             components.push_back(raw);

@@ -2,6 +2,7 @@
 // Internal to engine/content: a built object tree recorded once, field by field, through each
 // type's Reflect, so that copies of a template are made without reading its JSON again. References
 // inside the tree are kept as places in it and point into each copy; assets are shared.
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -34,6 +35,7 @@ public:
 private:
     struct Part {
         std::string typeName;
+        const std::function<std::unique_ptr<Object>()>* make = nullptr;  // the registry's maker of it
         std::vector<Entry> fields;
     };
     struct Node {
