@@ -12,4 +12,16 @@ Object::~Object() {
     if (_life) *_life = nullptr;
 }
 
+const std::string& Object::name() const {
+    static const std::string none;
+    return _name ? *_name : none;
+}
+
+void Object::name(std::string value) {
+    if (_name)
+        *_name = std::move(value);
+    else if (!value.empty())
+        _name = std::make_unique<std::string>(std::move(value));
+}
+
 }  // namespace Engine

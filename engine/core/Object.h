@@ -17,8 +17,8 @@ public:
 
     // Unique in the process and never reused.
     std::uint64_t id() const { return _id; }
-    const std::string& name() const { return _name; }
-    void name(std::string value) { _name = std::move(value); }
+    const std::string& name() const;
+    void name(std::string value);
 
     // Shared with every Ref to this object; cleared when the object is destroyed. Made on the first
     // Ref: most objects are never referred to, and a cell each is a heap block each.
@@ -29,7 +29,8 @@ public:
 
 private:
     std::uint64_t _id;
-    std::string _name;
+    // Held apart: components and transforms, most objects there are, have no name of their own.
+    std::unique_ptr<std::string> _name;
     mutable std::shared_ptr<Object*> _life;
 };
 

@@ -112,7 +112,7 @@ Vec3 SkinnedMeshRenderer::DeformedNormal(int i) {
 
 const std::vector<Vec3>& SkinnedMeshRenderer::deformedVertices() {
     RefreshSkin();
-    if (_deformedEpoch != _skinEpoch || _deformed.size() != _vertexBones.size()) {
+    if (_resolved && (_deformedEpoch != _skinEpoch || _deformed.size() != _vertexBones.size())) {
         _deformedEpoch = _skinEpoch;
         _deformed.resize(_vertexBones.size());
         const auto& verts = _resolved->vertices();
