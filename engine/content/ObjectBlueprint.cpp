@@ -1,6 +1,5 @@
 #include "engine/content/ObjectBlueprint.h"
 
-#include <cstring>
 #include <unordered_map>
 
 #include "engine/content/Content.h"
@@ -15,7 +14,7 @@ using Entry = ObjectBlueprint::Entry;
 bool SameEntry(const Entry& a, const Entry& b) {
     if (a.index() != b.index()) return false;
     if (auto* f = std::get_if<ObjectBlueprint::FieldName>(&a))
-        return std::strcmp(f->name, std::get<ObjectBlueprint::FieldName>(b).name) == 0;
+        return f->name == std::get<ObjectBlueprint::FieldName>(b).name;
     if (auto* s = std::get_if<ObjectBlueprint::ListSize>(&a)) return s->size == std::get<ObjectBlueprint::ListSize>(b).size;
     if (auto* t = std::get_if<ObjectBlueprint::TypeName>(&a)) return t->name == std::get<ObjectBlueprint::TypeName>(b).name;
     if (auto* p = std::get_if<ObjectBlueprint::Place>(&a)) return p->index == std::get<ObjectBlueprint::Place>(b).index;
@@ -93,7 +92,7 @@ public:
     // A field the writer left out keeps its default, as in a file that does not name it.
     bool BeginField(const char* name) override {
         if (_next < _tape.size())
-            if (auto* f = std::get_if<ObjectBlueprint::FieldName>(&_tape[_next]); f && std::strcmp(f->name, name) == 0) {
+            if (auto* f = std::get_if<ObjectBlueprint::FieldName>(&_tape[_next]); f && f->name == name) {
                 ++_next;
                 return true;
             }

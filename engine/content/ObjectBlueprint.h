@@ -23,7 +23,7 @@ public:
     // can no longer be loaded).
     std::unique_ptr<SceneObject> Build() const;
 
-    struct FieldName { const char* name; };
+    struct FieldName { std::string name; };      // kept as text: a Reflect may name a field from a temporary
     struct ListSize { std::size_t size; };
     struct TypeName { std::string name; };       // a polymorphic record's type, empty for none
     struct Place { int index; };                 // an object of the tree, by its place in pre-order
