@@ -99,9 +99,9 @@ def mesh_obj(name, shape, pos, material, skinned=False, rot=None, oid=None):
 
 
 def limb(name, pivot, length, width, material):
-    # The pivot sits at the joint, so the clips turn the limb about its shoulder or hip.
-    return {"name": name, "position": pivot, "children": [
-        mesh_obj("Mesh", {"shape": "Box", "size": [width, length, width]}, [0, -length / 2, 0], material)]}
+    # The object sits at the joint, so the clips turn the limb about its shoulder or hip; the box hangs
+    # below it in the mesh itself, which saves an object per limb.
+    return mesh_obj(name, {"shape": "Box", "size": [width, length, width], "center": [0, -length / 2, 0]}, pivot, material)
 
 
 def health_bar(y, width=100):

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/content/JsonReflectors.h"
+#include "engine/content/ObjectBlueprint.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -20,6 +21,9 @@ using detail::PointerEscape;
 struct TemplateData {
     std::string path;
     Json doc;
+    // The first root as built once at load; copies are made from it. Null: copies read `doc`.
+    std::unique_ptr<ObjectBlueprint> blueprint;
+    std::size_t rootCount = 0;
 };
 
 const std::string& TemplateRef::path() const {
@@ -279,7 +283,7 @@ void ResolveRefs(FileBuild& fb) {
                 throw ContentError(fb.file, p.pointer,
                                    "a " + p.component + " component on the object \"" + p.id + "\"");
             if (!p.slot.set(p.slot.ref, c))
-                throw ContentError(fb.file, p.pointer, "a reference to a " + p.slot.typeName + ", got " + p.component);
+                throw ContentError(fb.file, p.pointer, "a reference to a " + p.slot.typeName() + ", got " + p.component);
             continue;
         }
         if (p.slot.set(p.slot.ref, target) || p.slot.set(p.slot.ref, target->transform())) continue;
@@ -291,7 +295,7 @@ void ResolveRefs(FileBuild& fb) {
             }
         if (!done)
             throw ContentError(fb.file, p.pointer,
-                               "a reference to a " + p.slot.typeName + ", but the object \"" + p.id + "\" has none");
+                               "a reference to a " + p.slot.typeName() + ", but the object \"" + p.id + "\" has none");
     }
     fb.pending.clear();
 }
@@ -490,9 +494,10 @@ const std::filesystem::path& Content::Root() { return State().root; }
 void Content::ClearTemplateCache() { State().templates.clear(); }
 
 std::shared_ptr<const TemplateData> Content::LoadTemplate(const std::string& rawPath) {
-    std::string path = CheckedPath(rawPath, rawPath, "");
     auto& cache = State().templates;
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    // Only checked paths are ever cached, so a hit needs no check (copies look their fields' templates up here).
+    if (auto it = cache.find(rawPath); it != cache.end()) return it->second;
+    std::string path = CheckedPath(rawPath, rawPath, "");
     LoadScope scope;
     auto data = std::make_shared<TemplateData>();
     data->path = path;
@@ -507,6 +512,8 @@ std::shared_ptr<const TemplateData> Content::LoadTemplate(const std::string& raw
         try {
             auto roots = BuildTemplateRoots(*data, &sites);
             Validate(sites);
+            data->rootCount = roots.size();
+            data->blueprint = ObjectBlueprint::Record(*roots.front(), path);
         } catch (...) {
             stack.pop_back();
             throw;
@@ -579,6 +586,10 @@ std::vector<std::unique_ptr<SceneObject>> Content::BuildScene(const std::string&
 }
 
 std::unique_ptr<SceneObject> Content::BuildTemplate(const TemplateData& data) {
+    if (data.blueprint) {
+        if (data.rootCount > 1) Log::Warning("template " + data.path + " has several roots; a copy takes the first");
+        return data.blueprint->Build();
+    }
     std::vector<ComponentSite> sites;
     auto roots = BuildTemplateRoots(data, &sites);
     if (roots.size() > 1) Log::Warning("template " + data.path + " has several roots; a copy takes the first");

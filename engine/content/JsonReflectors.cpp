@@ -223,11 +223,11 @@ void JsonReader::ObjectRef(RefSlot& slot) {
             if (e.file() == a->get<std::string>() && e.pointer().empty()) Fail(e.expected() + ": \"" + e.file() + "\"");
             throw;
         }
-        if (!slot.set(slot.ref, asset)) Fail("an asset of type " + slot.typeName);
+        if (!slot.set(slot.ref, asset)) Fail("an asset of type " + slot.typeName());
         return;
     }
     if (auto l = j.find("live"); l != j.end() && _refs && l->is_number_unsigned() && l->get<std::size_t>() < _refs->live.size()) {
-        if (!slot.set(slot.ref, _refs->live[l->get<std::size_t>()])) Fail("a reference to a " + slot.typeName);
+        if (!slot.set(slot.ref, _refs->live[l->get<std::size_t>()])) Fail("a reference to a " + slot.typeName());
         return;
     }
     auto r = j.find("ref");

@@ -66,7 +66,8 @@ struct RefSlot {
     Object* (*get)(void* ref);
     bool (*set)(void* ref, Object* target);  // false when target is not a T
     const std::type_info* type;
-    std::string typeName;
+    // Named only for messages: demangling on every reference would cost more than the copy itself.
+    std::string typeName() const { return TypeNameOf(*type); }
 };
 
 // Base of authored configuration records loaded from content/assets (element configurations, level
@@ -156,7 +157,7 @@ void ReflectValue(Reflector& r, Ref<T>& ref) {
                      static_cast<Ref<T>*>(p)->reset(t);
                      return true;
                  },
-                 &typeid(T), TypeName<T>()};
+                 &typeid(T)};
     r.ObjectRef(slot);
 }
 

@@ -27,9 +27,14 @@ void TypeRegistry::AddMethodImpl(const std::type_info& type, const std::string& 
 }
 
 std::unique_ptr<Object> TypeRegistry::Create(const std::string& name, Kind kind) const {
+    const Factory* make = FindFactory(name, kind);
+    return make ? (*make)() : nullptr;
+}
+
+const TypeRegistry::Factory* TypeRegistry::FindFactory(const std::string& name, Kind kind) const {
     auto it = _byName.find(name);
     if (it == _byName.end() || it->second.kind != kind) return nullptr;
-    return it->second.make();
+    return &it->second.make;
 }
 
 bool TypeRegistry::Has(const std::string& name, Kind kind) const {

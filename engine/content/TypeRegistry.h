@@ -51,8 +51,11 @@ public:
         AddMethodImpl(typeid(T), name, [fn](Component& c, Transform* t) { (static_cast<T&>(c).*fn)(t); });
     }
 
+    using Factory = std::function<std::unique_ptr<Object>()>;
     // Null when the name is unknown or of another kind.
     std::unique_ptr<Object> Create(const std::string& name, Kind kind) const;
+    // What Create calls, for makers of many copies; it stays valid for the process. Null as above.
+    const Factory* FindFactory(const std::string& name, Kind kind) const;
     bool Has(const std::string& name, Kind kind) const;
     // The content name of a registered type; empty when it is not registered.
     std::string NameOf(const std::type_info& type) const;

@@ -9,7 +9,8 @@
 namespace Engine {
 
 Component::~Component() {
-    for (auto& r : _routines) {
+    if (!_routines) return;
+    for (auto& r : *_routines) {
         r->stopped = true;
         if (!r->running) r->Destroy();
     }
@@ -29,16 +30,18 @@ RoutineHandle Component::StartRoutine(Routine routine) {
         state->Destroy();
         return {};
     }
-    std::erase_if(_routines, [](const std::shared_ptr<RoutineState>& r) { return r->finished(); });
+    if (!_routines) _routines = std::make_unique<std::vector<std::shared_ptr<RoutineState>>>();
+    std::erase_if(*_routines, [](const std::shared_ptr<RoutineState>& r) { return r->finished(); });
     state->owner = this;
-    _routines.push_back(state);
+    _routines->push_back(state);
     _owner->world()->RegisterRoutine(state);
     return RoutineHandle(state);
 }
 
 void Component::StopAllRoutines() {
-    auto routines = std::move(_routines);
-    _routines.clear();
+    if (!_routines) return;
+    auto routines = std::move(*_routines);
+    _routines->clear();
     for (auto& r : routines) {
         r->stopped = true;
         if (!r->running) r->Destroy();

@@ -64,18 +64,19 @@ protected:
     virtual void OnFocus(bool /*hasFocus*/) {}
 
 private:
+    // Bits and a list made on the first routine: a copied enemy has a score of components.
     SceneObject* _owner = nullptr;
-    bool _created = false;
-    bool _active = false;
-    bool _started = false;
-    bool _listed = false;  // in the world's per-frame lists (or on its way there)
-    bool _creating = false;  // inside OnCreate: routines may start already
-    bool _noUpdate = false;  // defines no OnUpdate
+    bool _created : 1 = false;
+    bool _active : 1 = false;
+    bool _started : 1 = false;
+    bool _listed : 1 = false;  // in the world's per-frame lists (or on its way there)
+    bool _creating : 1 = false;  // inside OnCreate: routines may start already
+    bool _noUpdate = false;  // defines no OnUpdate (whole: the world walks its lists by member pointer)
     bool _noLateUpdate = false;  // defines no OnLateUpdate
-    bool _destroyRequested = false;
-    bool _destroyedStepRan = false;
+    bool _destroyRequested : 1 = false;
+    bool _destroyedStepRan : 1 = false;
     void CancelTimedCallsNow();
-    std::vector<std::shared_ptr<RoutineState>> _routines;
+    std::unique_ptr<std::vector<std::shared_ptr<RoutineState>>> _routines;
 };
 
 }  // namespace Engine

@@ -17,16 +17,21 @@ public:
 
     // Unique in the process and never reused.
     std::uint64_t id() const { return _id; }
-    const std::string& name() const { return _name; }
-    void name(std::string value) { _name = std::move(value); }
+    const std::string& name() const;
+    void name(std::string value);
 
-    // Shared with every Ref to this object; cleared when the object is destroyed.
-    const std::shared_ptr<Object*>& lifeCell() const { return _life; }
+    // Shared with every Ref to this object; cleared when the object is destroyed. Made on the first
+    // Ref: most objects are never referred to, and a cell each is a heap block each.
+    const std::shared_ptr<Object*>& lifeCell() const {
+        if (!_life) _life = std::make_shared<Object*>(const_cast<Object*>(this));
+        return _life;
+    }
 
 private:
     std::uint64_t _id;
-    std::string _name;
-    std::shared_ptr<Object*> _life;
+    // Held apart: components and transforms, most objects there are, have no name of their own.
+    std::unique_ptr<std::string> _name;
+    mutable std::shared_ptr<Object*> _life;
 };
 
 // Marks the types the engine itself creates and owns (scene objects, components, transforms,
@@ -41,23 +46,20 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) { reset(target); }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : _cell(other.cell()), _ptr(other.get()) {}
+    Ref(const Ref<U>& other) : _cell(other.get() ? other.cell() : nullptr) {}
 
-    T* get() const { return (_cell && *_cell) ? _ptr : nullptr; }
+    // The cell holds the target as an Object; a T was put in, so the cast back is exact.
+    T* get() const { return (_cell && *_cell) ? static_cast<T*>(*_cell) : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
-    void reset(T* target = nullptr) {
-        _ptr = target;
-        _cell = target ? static_cast<const Object*>(target)->lifeCell() : nullptr;
-    }
+    void reset(T* target = nullptr) { _cell = target ? static_cast<const Object*>(target)->lifeCell() : nullptr; }
     const std::shared_ptr<Object*>& cell() const { return _cell; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
 
 private:
     std::shared_ptr<Object*> _cell;
-    T* _ptr = nullptr;
 };
 
 // "Its class is T, derives from T, or implements T".

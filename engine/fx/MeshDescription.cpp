@@ -9,9 +9,9 @@
 namespace Engine {
 
 namespace {
-using Key = std::tuple<int, float, float, float, float, float, int>;
+using Key = std::tuple<int, float, float, float, float, float, int, float, float, float>;
 
-std::unique_ptr<Mesh> Build(const MeshDescription& d) {
+std::unique_ptr<Mesh> BuildCentred(const MeshDescription& d) {
     switch (d.shape) {
         case MeshShape::Box: return MeshBuilder::Box(d.size);
         case MeshShape::Plane: return MeshBuilder::Plane({d.size.x, d.size.z});
@@ -23,12 +23,22 @@ std::unique_ptr<Mesh> Build(const MeshDescription& d) {
     }
     return nullptr;
 }
+
+std::unique_ptr<Mesh> Build(const MeshDescription& d) {
+    auto mesh = BuildCentred(d);
+    if (mesh && !(d.center == Vec3::zero())) {
+        std::vector<Vec3> moved = mesh->vertices();
+        for (Vec3& v : moved) v = v + d.center;
+        mesh->vertices(std::move(moved));
+    }
+    return mesh;
+}
 }  // namespace
 
 const Mesh* MeshDescription::Resolve() const {
     if (shape == MeshShape::None) return mesh.get();
     static std::map<Key, std::unique_ptr<Mesh>> cache;
-    Key key{static_cast<int>(shape), size.x, size.y, size.z, radius, height, segments};
+    Key key{static_cast<int>(shape), size.x, size.y, size.z, radius, height, segments, center.x, center.y, center.z};
     auto& slot = cache[key];
     if (!slot) slot = Build(*this);
     return slot.get();
@@ -42,6 +52,7 @@ void MeshDescription::Reflect(Reflector& r) {
     Field(r, "height", height, nonNegative, "a height of 0 or more");
     // The upper limit keeps a typo from building millions of triangles.
     Field(r, "segments", segments, [](int v) { return v >= 3 && v <= 256; }, "3 to 256 segments");
+    Field(r, "center", center);
     Field(r, "mesh", mesh, [this](const Ref<Mesh>& m) { return !m || shape == MeshShape::None; },
           "either a shape or a mesh asset, not both");
 }

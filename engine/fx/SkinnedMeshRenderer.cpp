@@ -57,16 +57,19 @@ void SkinnedMeshRenderer::Bind() {
     if (_resolved) {
         const auto& verts = _resolved->vertices();
         const auto& named = _resolved->boneIndices();
-        _vertexBones.resize(verts.size());
+        _vertexBones.assign(verts.size(), 0);
+        std::vector<Vec3> bonePositions;
+        for (auto& bone : _boneTransforms) bonePositions.push_back(bone->position());
         for (std::size_t i = 0; i < verts.size(); ++i) {
             if (i < named.size() && named[i] >= 0 && static_cast<std::size_t>(named[i]) < n) {
                 _vertexBones[i] = named[i];
                 continue;
             }
+            if (n == 1) continue;  // the one bone takes them all
             Vec3 p = meshToWorld.MultiplyPoint3x4(verts[i]);
             float best = -1;
             for (std::size_t b = 0; b < n; ++b) {
-                float d = (_boneTransforms[b]->position() - p).sqrMagnitude();
+                float d = (bonePositions[b] - p).sqrMagnitude();
                 if (best < 0 || d < best) {
                     best = d;
                     _vertexBones[i] = static_cast<int>(b);
@@ -74,7 +77,7 @@ void SkinnedMeshRenderer::Bind() {
             }
         }
     }
-    _deformed.assign(_vertexBones.size(), Vec3{});
+    _deformed.clear();  // filled when first asked for: most bodies are never deformed on the CPU
     _skinEpoch = 0;
     _deformedEpoch = 0;
 }
@@ -109,8 +112,9 @@ Vec3 SkinnedMeshRenderer::DeformedNormal(int i) {
 
 const std::vector<Vec3>& SkinnedMeshRenderer::deformedVertices() {
     RefreshSkin();
-    if (_deformedEpoch != _skinEpoch) {
+    if (_resolved && (_deformedEpoch != _skinEpoch || _deformed.size() != _vertexBones.size())) {
         _deformedEpoch = _skinEpoch;
+        _deformed.resize(_vertexBones.size());
         const auto& verts = _resolved->vertices();
         for (std::size_t i = 0; i < _deformed.size(); ++i) _deformed[i] = _skin[_vertexBones[i]].MultiplyPoint3x4(verts[i]);
     }

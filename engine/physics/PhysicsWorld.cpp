@@ -161,9 +161,16 @@ struct PhysicsWorld::Impl {
     }
 
     // Only bodies on the transforms that moved since the last sync, or below them, are looked at.
+    // When more moved than there are bodies (walkers swinging their limbs), asking every body whether
+    // its placement changed is the shorter walk.
     void Sync() {
         if (!liveWorld) return;
         liveWorld->TakeMovedTransforms(moved);
+        if (moved.size() >= bodies.size()) {
+            for (auto& b : bodies) SyncBody(*b);
+            moved.clear();
+            return;
+        }
         for (auto& ref : moved) {
             Transform* t = ref.get();
             if (!t) continue;

@@ -74,6 +74,33 @@ void Canvas::Layout() {
     if (rt) rt->Layout();
 }
 
+std::uint64_t Canvas::LayoutStamp() const {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    const SceneObject* root = sceneObject();
+    mix(reinterpret_cast<std::uintptr_t>(root->parent()));
+    // A layout root's own placement is the scene's, not the layout's (a health bar turns to the camera).
+    bool rootPlaced = root->parent() && root->parent()->GetComponent<RectTransform>();
+    root->VisitPreOrder([&](const SceneObject& o) {
+        mix(reinterpret_cast<std::uintptr_t>(&o));
+        if (&o != root || rootPlaced) mix(o.transform()->version());
+        mix(static_cast<std::uint64_t>(o.childCount()) << 1 | (o.activeSelf() ? 1 : 0));
+        for (auto& c : o.components()) mix(reinterpret_cast<std::uintptr_t>(c.get()) | (c->isActive() ? 1 : 0));
+        return true;
+    });
+    return h;
+}
+
+void Canvas::LayoutIfChanged() {
+    if (_renderMode == CanvasRenderMode::WorldSpace) {
+        if (LayoutStamp() == _laidOutStamp) return;
+        if (isRootCanvas()) Layout();
+        _laidOutStamp = LayoutStamp();
+        return;
+    }
+    if (isRootCanvas()) Layout();
+}
+
 void Canvas::OnCreate() {
     if (!sceneObject()->GetComponent<RectTransform>()) sceneObject()->AddComponent<RectTransform>();
 }

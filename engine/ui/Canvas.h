@@ -47,6 +47,11 @@ public:
 
     // Places a screen-space root and lays out the elements below (layout groups included).
     void Layout();
+    // The per-frame pass: a world-space root is laid out again only when something its layout reads
+    // changed since it was last laid out (its elements' own placements, the tree's shape, what is
+    // active); the element setters lay out at once. Screen-space roots always are (the screen may
+    // have changed).
+    void LayoutIfChanged();
 
     void Reflect(Reflector& r) override;
 
@@ -61,6 +66,9 @@ private:
     Vec2 _referenceResolution{1080, 1920};
     CanvasMatch _match = CanvasMatch::Width;
     Ref<Camera> _worldCamera;
+    std::uint64_t _laidOutStamp = 0;
+
+    std::uint64_t LayoutStamp() const;
 };
 
 }  // namespace Engine

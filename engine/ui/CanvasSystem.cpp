@@ -17,7 +17,7 @@ void CanvasSystem::Remove(Canvas* canvas) { std::erase(_canvases, canvas); }
 
 void CanvasSystem::Layout() {
     for (std::size_t i = 0; i < _canvases.size(); ++i)
-        if (_canvases[i]->isRootCanvas()) _canvases[i]->Layout();
+        _canvases[i]->LayoutIfChanged();
 }
 
 }  // namespace Engine

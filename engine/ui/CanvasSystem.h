@@ -18,7 +18,7 @@ public:
     // In activation order.
     const std::vector<Canvas*>& canvases() const { return _canvases; }
 
-    // Lays out every root canvas.
+    // Lays out every root canvas (world-space ones only when changed, see Canvas::LayoutIfChanged).
     void Layout();
     void Draw(World&) override { Layout(); }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <limits>
 #include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 
 #include "engine/content/Content.h"
@@ -370,6 +371,100 @@ TEST_F(ContentTest, InstantiateCopiesTemplatesAndLiveObjectsWithTheirInnerRefere
     EXPECT_EQ(kb->marker.get(), outside);    // outer reference is kept
     EXPECT_NE(b->Find("Flag/Cloth"), nullptr);
     EXPECT_EQ(Keep::created, 4);
+}
+
+// What a tree holds, with references written as paths below `root`, to compare two builds.
+std::string Describe(const SceneObject& root) {
+    auto where = [&](const Object* o) -> std::string {
+        if (!o) return "null";
+        if (auto* a = dynamic_cast<const Asset*>(o)) return a->path();
+        const SceneObject* owner = dynamic_cast<const SceneObject*>(o);
+        std::string kind = "object";
+        if (auto* t = dynamic_cast<const Transform*>(o)) owner = t->sceneObject(), kind = "transform";
+        if (auto* c = dynamic_cast<const Component*>(o)) owner = c->sceneObject(), kind = "keep";
+        std::string path;
+        for (const SceneObject* s = owner; s && s != &root; s = s->parent()) path = "/" + s->name() + path;
+        return kind + ":" + path;
+    };
+    std::ostringstream out;
+    root.VisitPreOrder([&](const SceneObject& o) {
+        const Transform* t = o.transform();
+        out << where(&o) << " " << o.activeSelf() << o.layer() << " " << t->localPosition().x << "," << t->localPosition().y
+            << " " << t->localRotation().y << " " << t->localScale().x << "\n";
+        for (auto& c : o.components())
+            if (auto* k = dynamic_cast<const Keep*>(c.get())) {
+                out << "  " << k->_health._max << "/" << k->_health._current << " " << k->_sizeX << " "
+                    << static_cast<int>(k->mood) << " " << k->offset.y << " " << k->mask.bits << " " << where(k->buddy.get())
+                    << " " << where(k->target.get()) << " " << where(k->marker.get()) << " " << where(k->tuning.get())
+                    << " " << k->spawn.path() << " " << k->valid;
+                for (auto& l : k->links) out << " " << where(l.get());
+                if (auto* circle = dynamic_cast<const Circle*>(k->shape.get())) out << " circle " << circle->radius;
+                out << "\n";
+            }
+        return true;
+    });
+    return out.str();
+}
+
+// Copies come from what the template built once; they must hold what a build from the file holds,
+// references inside the tree pointing into each copy and the overrides of inner instances applied.
+TEST_F(ContentTest, ACopyHoldsWhatABuildFromTheFileHolds) {
+    Write("templates/fort.json", R"({"objects": [
+      {"id": "castle", "name": "Castle", "layer": "Castle", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
+       "components": [{"type": "Keep", "_health": {"_max": 100, "_current": 50}, "_sizeX": 6, "mood": "Angry",
+                       "offset": [0, 1, 0], "mask": ["Enemy", "Default"], "buddy": {"ref": "gate", "component": "Keep"},
+                       "target": {"ref": "gate"}, "marker": {"ref": "cloth"}, "tuning": {"asset": "assets/fast.json"},
+                       "spawn": {"template": "templates/tower.json"},
+                       "links": [{"ref": "gate"}, {"ref": "gate", "component": "Keep"}, {"asset": "assets/fast.json"}],
+                       "shape": {"type": "Circle", "radius": 2}}],
+       "children": [{"id": "gate", "name": "Gate", "active": false, "components": [{"type": "Keep"}]},
+                    {"instance": "templates/tower.json", "id": "cloth", "name": "EastTower", "position": [10, 0, 0],
+                     "overrides": {"": {"Keep": {"_sizeX": 7}}, "Flag/Cloth": {"active": false, "Keep": {"marker": {"ref": "castle"}}}}}]}]})");
+    Write("scenes/fort.scene.json", R"({"objects": [{"instance": "templates/fort.json"}]})");
+    std::string fromFile = Describe(*Content::BuildScene("fort").front());
+    EXPECT_NE(fromFile.find("keep:/Gate"), std::string::npos);
+    World world;
+    TemplateRef fort(Content::LoadTemplate("templates/fort.json"));
+    SceneObject* a = Instantiate(fort);
+    SceneObject* b = Instantiate(fort);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(Describe(*a), fromFile);
+    EXPECT_EQ(Describe(*b), fromFile);
+    EXPECT_EQ(a->GetComponent<Keep>()->buddy.get(), a->FindChild("Gate")->GetComponent<Keep>());
+    EXPECT_EQ(Keep::created, 4);  // Gate and Flag/Cloth are inactive
+
+    // After a content reload a new reference copies the new file; copies' template fields load afresh.
+    Write("templates/tower.json", R"({"objects": [{"name": "Tower", "components": [{"type": "Keep", "_sizeX": 9}]}]})");
+    Write("templates/fort.json", R"({"objects": [{"name": "Fort", "components": [{"type": "Keep", "_sizeX": 3, "spawn": {"template": "templates/tower.json"}}]}]})");
+    Content::ClearTemplateCache();
+    EXPECT_EQ(Instantiate(fort)->GetComponent<Keep>()->_sizeX, 6);  // the reference held keeps its template
+    SceneObject* c = Instantiate(TemplateRef(Content::LoadTemplate("templates/fort.json")));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->GetComponent<Keep>()->_sizeX, 3);
+    SceneObject* d = Instantiate(c->GetComponent<Keep>()->spawn);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->GetComponent<Keep>()->_sizeX, 9);
+}
+
+// A type whose Reflect reads back less than it writes cannot be copied from what it wrote; its
+// copies are built from the file.
+class Lopsided : public Component {
+public:
+    int kept = 0, written = 0;
+    void Reflect(Reflector& r) override {
+        if (!r.reading()) Field(r, "written", written);
+        Field(r, "kept", kept);
+    }
+};
+
+TEST_F(ContentTest, ATypeThatReadsOtherwiseThanItWritesIsCopiedFromTheFile) {
+    TypeRegistry::Instance().AddComponent<Lopsided>("Lopsided");
+    Write("templates/lop.json", R"({"objects": [{"name": "L", "components": [{"type": "Lopsided", "kept": 4}]}]})");
+    World world;
+    SceneObject* o = Instantiate(TemplateRef(Content::LoadTemplate("templates/lop.json")));
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->GetComponent<Lopsided>()->kept, 4);
 }
 
 TEST_F(ContentTest, TemplatesThatContainThemselvesAreRefused) {

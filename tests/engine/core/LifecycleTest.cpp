@@ -495,3 +495,24 @@ TEST_F(LifecycleTest, PerFrameStepsWalkOnlyTheComponentsThatDefineThem) {
 }
 
 }  // namespace
+
+// Names are kept apart and life cells made on the first reference: neither may change what an
+// object answers.
+TEST(ObjectTest, NamesAndReferencesMadeLateAnswerAsEver) {
+    auto o = std::make_unique<SceneObject>("Keep");
+    EXPECT_EQ(o->name(), "Keep");
+    o->name("");
+    EXPECT_EQ(o->name(), "");
+    o->name("Gate");
+    EXPECT_EQ(o->name(), "Gate");
+    EXPECT_EQ(o->transform()->name(), "");
+    Ref<SceneObject> first(o.get());
+    Ref<Transform> second(o->transform());
+    Ref<SceneObject> third(o.get());
+    EXPECT_EQ(first.get(), o.get());
+    EXPECT_EQ(third.get(), o.get());
+    o.reset();
+    EXPECT_EQ(first.get(), nullptr);
+    EXPECT_EQ(second.get(), nullptr);
+    EXPECT_EQ(third.get(), nullptr);
+}

@@ -81,6 +81,13 @@ TEST(MeshDescription, EqualDescriptionsShareOneBuiltMeshAndNoneWithoutAssetIsNoM
     EXPECT_NE(a.Resolve(), c.Resolve());
     EXPECT_FLOAT_EQ(c.Resolve()->bounds().size().z, 4);
     EXPECT_EQ(MeshDescription{}.Resolve(), nullptr);
+    // A shape moved off the origin (a limb hanging below its joint) is a mesh of its own.
+    MeshDescription hanging = a;
+    hanging.center = {0, -1, 0};
+    ASSERT_NE(hanging.Resolve(), a.Resolve());
+    EXPECT_EQ(hanging.Resolve()->bounds().center(), (Vec3{0, -1, 0}));
+    EXPECT_EQ(hanging.Resolve()->bounds().size(), a.Resolve()->bounds().size());
+    EXPECT_EQ(a.Resolve()->bounds().center(), Vec3::zero());
 
     Mesh asset;
     asset.vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});

@@ -102,6 +102,33 @@ TEST_F(UiScene, TheRectTransformOwnsTheLocalXYAndTheTransformKeepsTheRest) {
     EXPECT_EQ(t->localScale(), Vec3(2, 2, 2));
 }
 
+// A world-space canvas is laid out again only when something below it changed: a turning canvas
+// (a health bar facing the camera) keeps its turn, while a direct write to an element, a new element
+// and a reparented one are still laid out by the next frame.
+TEST_F(UiScene, AWorldCanvasIsLaidOutAgainWhenWhatItsLayoutReadsChanged) {
+    SceneObject* bar = world.CreateObject("Bar");
+    auto* canvas = bar->AddComponent<Canvas>(CanvasRenderMode::WorldSpace);
+    canvas->rectTransform()->sizeDelta({200, 50});
+    RectTransform* fill = MakeElement("Fill", bar, {-20, 0}, {100, 40});
+    world.Frame(UiTest::kDt);
+    bar->transform()->localRotation(Quat::Euler(0, 30, 0));
+    fill->transform()->localPosition({500, 500, 3});
+    world.Frame(UiTest::kDt);
+    EXPECT_EQ(fill->transform()->localPosition(), Vec3(-20, 0, 3));
+    EXPECT_NEAR(Angle(bar->transform()->localRotation(), Quat::Euler(0, 30, 0)), 0, 1e-3f);
+
+    SceneObject* other = world.CreateObject("Other");
+    other->transform()->localPosition({7, 7, 0});
+    auto* ort = other->AddComponent<RectTransform>();
+    ort->sizeDelta({10, 10});
+    ort->anchoredPosition({30, 5});
+    world.Frame(UiTest::kDt);
+    EXPECT_EQ(other->transform()->localPosition(), Vec3(7, 7, 0)) << "a layout root of its own";
+    other->transform()->SetParent(bar->transform(), false);
+    world.Frame(UiTest::kDt);
+    EXPECT_EQ(other->transform()->localPosition(), Vec3(30, 5, 0)) << "placed by the canvas it joined";
+}
+
 TEST_F(UiScene, AWorldCanvasKeepsItsPlacementAndItsSize) {
     SceneObject* enemy = world.CreateObject("Enemy");
     enemy->transform()->position({3, 0, 10});
