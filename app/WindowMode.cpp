@@ -55,8 +55,11 @@ int RunWindowMode(const AppOptions& options, Engine::World& world, const Engine:
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     double dt = options.fixedDt ? options.dt : 1.0 / 60.0;
+    // The frame times of the last frames only, so a run of days does not grow without end; the
+    // median printed at the end covers about nine minutes at 60 frames a second.
+    constexpr std::size_t kFrameSamples = std::size_t{1} << 15;
     std::vector<float> frameMs;
-    frameMs.reserve(options.frames > 0 ? static_cast<std::size_t>(options.frames) : 4096);
+    frameMs.reserve(options.frames > 0 ? std::min(static_cast<std::size_t>(options.frames), kFrameSamples) : 4096);
     bool closing = false;
     int exitCode = 0;
     int frames = 0;
@@ -102,7 +105,8 @@ int RunWindowMode(const AppOptions& options, Engine::World& world, const Engine:
         double measured = std::chrono::duration<double>(now - last).count();
         last = now;
         render.frameMilliseconds(static_cast<float>(measured * 1000));
-        frameMs.push_back(static_cast<float>(measured * 1000));
+        if (frameMs.size() < kFrameSamples) frameMs.push_back(static_cast<float>(measured * 1000));
+        else frameMs[static_cast<std::size_t>(frames) % kFrameSamples] = static_cast<float>(measured * 1000);
         if (!options.fixedDt) dt = std::clamp(measured, 1e-4, 1.0 / 3.0);
         return !end;
     };
@@ -115,7 +119,7 @@ int RunWindowMode(const AppOptions& options, Engine::World& world, const Engine:
     if (!frameMs.empty()) {
         std::nth_element(frameMs.begin(), frameMs.begin() + static_cast<std::ptrdiff_t>(frameMs.size() / 2), frameMs.end());
         std::printf("spellkeep: window ran %zu frames (%.3f s of game time) in scene \"%s\", median frame %.2f ms\n",
-                    frameMs.size(), world.time(), world.sceneName().c_str(), frameMs[frameMs.size() / 2]);
+                    static_cast<std::size_t>(frames), world.time(), world.sceneName().c_str(), frameMs[frameMs.size() / 2]);
     }
     render.Shutdown();
     audio.CloseDevice();  // before the window's end shuts the platform layer down
