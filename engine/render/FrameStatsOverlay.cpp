@@ -13,7 +13,8 @@ namespace Engine {
 
 void FrameStatsOverlay::Reflect(Reflector& r) {
     Field(r, "visible", _visible);
-    Field(r, "toggleKey", _toggleKey, [](const std::string& k) { return IsKeyName(k); }, "a key name such as \"F1\"");
+    Field(r, "toggleKey", _toggleKey, [](const std::string& k) { return k.empty() || IsKeyName(k); },
+          "a key name such as \"F6\", or empty for none");
 }
 
 void FrameStatsOverlay::OnActivate() {
@@ -22,7 +23,7 @@ void FrameStatsOverlay::OnActivate() {
 }
 
 void FrameStatsOverlay::OnUpdate() {
-    if (Input::Get().keyPressedThisFrame(_toggleKey)) _visible = !_visible;
+    if (!_toggleKey.empty() && Input::Get().keyPressedThisFrame(_toggleKey)) _visible = !_visible;
 }
 
 void FrameStatsOverlay::DrawWindow() {
