@@ -87,6 +87,22 @@ TEST_F(DebugPass, ThePointerFromInputPressesDebugButtons) {
     world.Frame(kDt);
 }
 
+TEST_F(DebugPass, APressOnAWindowThatTakesNoInputIsTheGames) {
+    DebugUi::Get().AddWindow(owner, [&] {
+        ImGui::SetNextWindowPos(ImVec2(100, 100));
+        ImGui::SetNextWindowSize(ImVec2(300, 200));
+        ImGui::Begin("Figures", nullptr, ImGuiWindowFlags_NoInputs);
+        ImGui::Text("frame 16.7 ms");
+        ImGui::End();
+    });
+    world.Frame(kDt);
+    InputFeed::PointerDown(ToScreen(ImVec2(250, 200)));
+    world.Frame(kDt);
+    EXPECT_TRUE(Input::Get().pointerHeld());
+    InputFeed::PointerUp();
+    world.Frame(kDt);
+}
+
 TEST_F(DebugPass, KeysTypeIntoTextFields) {
     char text[16] = "";
     ImVec2 lo, hi;
