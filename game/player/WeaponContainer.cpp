@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "framework/IInjector.h"
 #include "game/player/IPlayerWeapon.h"
@@ -95,7 +96,8 @@ void WeaponContainer::currentWeaponId(int value) {
 }
 
 void WeaponContainer::Tick() {
-    const bool playerCanFire = _player->canFire();
+    // In a pause the pointer works the pause menu: no weapon may fire (nor start to) until play goes on.
+    const bool playerCanFire = _player->canFire() && Engine::Time::timeScale() > 0;
     for (int i = 0; i < count(); ++i)
         if (auto* weapon = _weapons[i].get()) weapon->canFire(i == _currentWeaponId && playerCanFire);
 }
