@@ -7,6 +7,7 @@
 #include <deque>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -119,7 +120,7 @@ void DebugUi::Impl::FeedInput(World& world, ImGuiIO& io) {
     // ImGui counts y down from the top.
     Vec2 p = input->pointerPosition();
     io.MousePos = ImVec2(p.x, io.DisplaySize.y - p.y);
-    io.MouseDown[0] = input->pointerHeld();
+    io.MouseDown[0] = input->debugPointerHeld();
     for (auto& [key, name] : kKeys) io.KeysDown[key] = input->keyHeld(name);
     io.KeyCtrl = input->keyHeld("LeftControl") || input->keyHeld("RightControl");
     io.KeyShift = input->keyHeld("LeftShift") || input->keyHeld("RightShift");
@@ -159,6 +160,14 @@ void DebugUi::Draw(World& world) {
     ImGui::ErrorCheckEndFrameRecover(LogImGuiError);
     ImGui::Render();
     ++_impl->passes;
+    // Where the pass's windows lie, so that a press on one of them stays out of the game.
+    if (Input* input = world.FindSystem<Input>()) {
+        std::vector<Input::ScreenArea> areas;
+        for (ImGuiWindow* w : _impl->context->Windows)
+            if (w->Active && !w->Hidden && !w->ParentWindow && !(w->Flags & ImGuiWindowFlags_NoMouseInputs))
+                areas.push_back({{w->Pos.x, io.DisplaySize.y - w->Pos.y - w->Size.y}, {w->Pos.x + w->Size.x, io.DisplaySize.y - w->Pos.y}});
+        input->debugAreas(std::move(areas));
+    }
     if (_impl->render) _impl->render();
 }
 

@@ -58,14 +58,25 @@ bool Input::Apply(InputEvent& e) {
             _pointer.position = e.position;
             if (_pointer.down) {
                 e.type = InputEventType::PointerMove;
+                e.debug = _pointer.debug;
                 return true;
             }
             _pointer.down = true;
             _pointer.pressedFrame = _frame;
+            _pointer.debug = false;
+            for (const ScreenArea& a : _debugAreas)
+                if (e.position.x >= a.min.x && e.position.x <= a.max.x && e.position.y >= a.min.y &&
+                    e.position.y <= a.max.y)
+                    _pointer.debug = true;
+            e.debug = _pointer.debug;
             return true;
-        case InputEventType::PointerMove: _pointer.position = e.position; return true;
+        case InputEventType::PointerMove:
+            _pointer.position = e.position;
+            e.debug = _pointer.down && _pointer.debug;
+            return true;
         case InputEventType::PointerUp:
             if (!_pointer.down) return false;
+            e.debug = _pointer.debug;
             e.position = _pointer.position;
             _pointer.down = false;
             _pointer.releasedFrame = _frame;

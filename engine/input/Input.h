@@ -23,10 +23,20 @@ public:
     // Screen pixels, x right, y up from the bottom-left corner; kept after a release.
     Vec2 pointerPosition() const { return _pointer.position; }
     // Down after this frame's events, or pressed during this frame (so a tap within one frame counts);
-    // false in the frame of a release otherwise.
-    bool pointerHeld() const { return _pointer.down || _pointer.pressedFrame == _frame; }
-    bool pointerPressedThisFrame() const { return _pointer.pressedFrame == _frame; }
-    bool pointerReleasedThisFrame() const { return _pointer.releasedFrame == _frame; }
+    // false in the frame of a release otherwise. A press that went down on a debug window is the debug
+    // interface's alone: for the game it is neither held, pressed nor released.
+    bool pointerHeld() const { return !_pointer.debug && debugPointerHeld(); }
+    bool pointerPressedThisFrame() const { return !_pointer.debug && _pointer.pressedFrame == _frame; }
+    bool pointerReleasedThisFrame() const { return !_pointer.debug && _pointer.releasedFrame == _frame; }
+    // Held in the same sense, whoever the press belongs to (what the debug interface reads).
+    bool debugPointerHeld() const { return _pointer.down || _pointer.pressedFrame == _frame; }
+
+    // The screen rectangles (pixels, y up) of the debug interface's windows, set after each of its
+    // passes: a press that goes down inside one belongs to the debug interface until it is released.
+    struct ScreenArea {
+        Vec2 min, max;
+    };
+    void debugAreas(std::vector<ScreenArea> areas) { _debugAreas = std::move(areas); }
 
     // Keys by name (see InputTypes.h), held in the same sense as the pointer.
     bool keyHeld(std::string_view name) const;
@@ -62,6 +72,7 @@ private:
     };
     struct Pointer : Button {
         Vec2 position;
+        bool debug = false;  // the current (or last) press went down on a debug window
     };
     struct Key : Button {
         std::string name;
@@ -74,6 +85,7 @@ private:
     Pointer _pointer;
     std::vector<Key> _keys;
     std::vector<InputEvent> _queue, _frameEvents;
+    std::vector<ScreenArea> _debugAreas;
     std::vector<std::unique_ptr<InputDriver>> _drivers;
     std::uint64_t _frame = 0;  // the frame whose events were applied last; frames count from 1
 };

@@ -14,6 +14,9 @@ struct InputEvent {
     // pointer was released at (filled in when it is applied).
     Vec2 position;
     std::string key;  // key events only
+    // Part of a press that went down on a debug-interface window (set when applied): the interface
+    // routing skips it.
+    bool debug = false;
 
     bool isPointer() const { return type == InputEventType::PointerDown || type == InputEventType::PointerMove ||
                                     type == InputEventType::PointerUp; }

@@ -13,7 +13,8 @@ namespace Engine {
 
 void FrameStatsOverlay::Reflect(Reflector& r) {
     Field(r, "visible", _visible);
-    Field(r, "toggleKey", _toggleKey, [](const std::string& k) { return IsKeyName(k); }, "a key name such as \"F1\"");
+    Field(r, "toggleKey", _toggleKey, [](const std::string& k) { return k.empty() || IsKeyName(k); },
+          "a key name such as \"F6\", or empty for none");
 }
 
 void FrameStatsOverlay::OnActivate() {
@@ -22,7 +23,7 @@ void FrameStatsOverlay::OnActivate() {
 }
 
 void FrameStatsOverlay::OnUpdate() {
-    if (Input::Get().keyPressedThisFrame(_toggleKey)) _visible = !_visible;
+    if (!_toggleKey.empty() && Input::Get().keyPressedThisFrame(_toggleKey)) _visible = !_visible;
 }
 
 void FrameStatsOverlay::DrawWindow() {
@@ -32,9 +33,12 @@ void FrameStatsOverlay::DrawWindow() {
     // Smoothed so the figure can be read while it changes every frame.
     _averageMs = _averageMs <= 0 ? s.frameMilliseconds : _averageMs * 0.95f + s.frameMilliseconds * 0.05f;
     if (!_visible) return;
-    ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
+    // At the left edge below the top bar, where the game keeps no buttons; it only shows figures, so
+    // it takes no input and a press on it is the game's.
+    ImGui::SetNextWindowPos(ImVec2(8, ImGui::GetIO().DisplaySize.y * 0.3f), ImGuiCond_Always);
     ImGui::SetNextWindowBgAlpha(0.6f);
-    ImGui::Begin("Frame", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing);
+    ImGui::Begin("Frame", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing |
+                                       ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoTitleBar);
     ImGui::Text("frame %.2f ms (avg %.2f)", s.frameMilliseconds, _averageMs);
     ImGui::Text("draw calls %d", s.drawCalls);
     ImGui::Text("objects %d", s.objects);

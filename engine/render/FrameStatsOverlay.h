@@ -1,6 +1,7 @@
 #pragma once
 // The debug interface's frame-time window (frame milliseconds, draw calls, objects drawn), shown
-// and hidden with a key (F1 by default). Window mode puts one on a persistent object.
+// through `visible` and, when a toggle key is set, toggled by it (none by default: the game shows it
+// from its settings and keeps its keys for itself). Window mode puts one on a persistent object.
 #include <cstdint>
 #include <string>
 
@@ -25,7 +26,7 @@ private:
     void DrawWindow();
 
     bool _visible = false;
-    std::string _toggleKey = "F1";
+    std::string _toggleKey;  // empty: no key
     std::uint64_t _window = 0;
     float _averageMs = 0;
 };

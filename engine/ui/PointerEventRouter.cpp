@@ -122,7 +122,7 @@ void PointerEventRouter::PlatformEvents(World& world) {
     if (input.frameEvents().empty()) return;
     world.System<CanvasSystem>().Layout();
     for (const InputEvent& e : input.frameEvents())
-        if (e.isPointer()) Route(e);
+        if (e.isPointer() && !e.debug) Route(e);
 }
 
 PointerEventData PointerEventRouter::Data(Vec2 position, Vec2 delta) const {

@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/core/World.h"
 #include "framework/IInjector.h"
 #include "game/player/IPlayerWeapon.h"
@@ -95,7 +97,13 @@ void WeaponContainer::currentWeaponId(int value) {
 }
 
 void WeaponContainer::Tick() {
-    const bool playerCanFire = _player->canFire();
+    // In a pause the pointer works the pause menu: no weapon may fire, nor on the release of a press
+    // that began there (the tap on "Resume").
+    const Input& input = Input::Get();
+    const bool paused = Time::timeScale() <= 0;
+    if (paused && input.pointerHeld()) _pressFromPause = true;
+    else if (!input.pointerHeld() && !input.pointerReleasedThisFrame()) _pressFromPause = false;
+    const bool playerCanFire = _player->canFire() && !paused && !_pressFromPause;
     for (int i = 0; i < count(); ++i)
         if (auto* weapon = _weapons[i].get()) weapon->canFire(i == _currentWeaponId && playerCanFire);
 }

@@ -66,6 +66,7 @@ private:
     Player* _player = nullptr;
     int _weaponListDirty = 0;
     int _currentWeaponId = -1;
+    bool _pressFromPause = false;  // the pointer went down in a pause and is not yet released
 };
 
 }  // namespace Client::Playerr

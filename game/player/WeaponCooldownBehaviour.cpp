@@ -26,8 +26,7 @@ void WeaponCooldownBehaviour::Exit() { _routine.Stop(); }
 Routine WeaponCooldownBehaviour::Process() {
     for (;;) {
         if (_weaponData->clipAmount > 0) {
-            // A paused game does not fire: the pointer is busy with the pause screen.
-            if (_weapon->canFire() && Input::Get().pointerHeld() && Time::timeScale() > 0) {
+            if (_weapon->canFire() && Input::Get().pointerHeld()) {
                 _weaponData->clipAmount -= 1;
                 _weapon->Shot();
                 co_await WaitSeconds{_weaponData->rateOfFire};

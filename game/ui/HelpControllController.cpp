@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "framework/SharedObject.h"
 
 namespace Client::Ui {
@@ -32,7 +33,12 @@ void HelpControllController::OnDeactivate() {
 
 void HelpControllController::OnUpdate() {
     if (auto* touch = _touchInput.get()) _amount += touch->percentSwipeDelta().magnitude();
-    if (_amount > kDismissAmount) sceneObject()->SetActive(false);
+    if (_amount > kDismissAmount) {
+        sceneObject()->SetActive(false);
+        return;
+    }
+    // Under the pause menu the hint would read as one more of its buttons: it waits for the game.
+    if (auto* popup = _popup.get()) popup->SetActive(Engine::Time::timeScale() > 0);
 }
 
 }  // namespace Client::Ui

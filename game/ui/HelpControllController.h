@@ -1,6 +1,6 @@
 #pragma once
 // Keeps the drag hint ("drag-to-move-popup") up until the player's drags add up to a tenth of the
-// screen's shorter side, then hides it for good.
+// screen's shorter side, then hides it for good. While the game is paused the hint is hidden.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"

@@ -69,6 +69,32 @@ TEST(ComfortTest, PauseStopsGameTimeAndTheBattleAndResumeGoesOn) {
     EXPECT_NE(resumed.state["enemies"][0]["position"], before.state["enemies"][0]["position"]);
 }
 
+TEST(ComfortTest, TapsOnThePauseButtonAndThePauseMenuFireNoWeapon) {
+    // Ice at its second level fires its splash when the pointer is released: every tap would fire.
+    auto pausedBy = [](const std::string& pause, const std::string& then = "") {
+        GameRunner game;
+        {
+            auto store = Engine::KeyValueStore::Open(game.dataDir());
+            store->SetString("skill-ice", R"({"_levelIndex":1})");
+            EXPECT_TRUE(store->Flush());
+        }
+        GameRun r = game.Run("", R"([{"at": 2.0, "click": "lobby-screen/StartButton"}, )" + pause + R"(,
+            {"frame": 200, "click": "pause-screen/SettingsButton"},
+            {"frame": 210, "click": "settings-screen/CloseButton"})" + then + R"(,
+            {"frame": 300, "quit": true}])");
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(r.state["paused"], then.empty());
+        EXPECT_EQ(r.state["weapons"]["list"][0]["level"], 2);
+        return r.state["levelStatistics"]["shots"];
+    };
+    EXPECT_EQ(pausedBy(R"({"at": 2.5, "click": "game-screen/PauseButton"})"), 0);
+    EXPECT_EQ(pausedBy(R"({"at": 2.5, "key": "Escape"})"), 0);
+    // The tap on Resume is the menu's too; the next one is play again.
+    EXPECT_EQ(pausedBy(R"({"at": 2.5, "key": "Escape"})", R"(, {"frame": 220, "click": "pause-screen/ResumeButton"})"), 0);
+    EXPECT_EQ(pausedBy(R"({"at": 2.5, "key": "Escape"})", R"(, {"frame": 220, "click": "pause-screen/ResumeButton"},
+        {"frame": 240, "click": [540, 1100]})"), 1);
+}
+
 TEST(ComfortTest, FocusLossAndEscapePauseTheBattleAndEscapeResumes) {
     GameRun lost = GameRunner().Run("", R"([
         {"at": 2.0, "click": "lobby-screen/StartButton"},

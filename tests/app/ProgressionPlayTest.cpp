@@ -77,7 +77,7 @@ TEST(ProgressionPlayTest, AnUpgradeArmsTheNextWeaponLevelInTheNextBattleAndSurvi
         {"at": 2.4, "click": "upgrade-popup/CloseButton"},
         {"at": 2.6, "click": "lobby-screen/StartButton"},
         {"at": 2.8, "focus": false},
-        {"frame": 176, "quit": true}])");  // focus loss pauses the battle, and game time with it
+        {"frame": 175, "quit": true}])");  // by frame: the focus loss pauses the battle and game time stands
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.state["activeStates"], json::array({"Run"}));
     EXPECT_EQ(r.state["weapons"]["list"], json::array({{{"element", "ice"}, {"level", 2}}}));

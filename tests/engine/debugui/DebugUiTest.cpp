@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/debugui/DebugUi.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputFeed.h"
 
 using namespace Engine;
@@ -71,11 +72,35 @@ TEST_F(DebugPass, ThePointerFromInputPressesDebugButtons) {
     world.Frame(kDt);
     EXPECT_EQ(clicked, 0);
     EXPECT_TRUE(DebugUi::Get().wantsPointer()) << "held over the debug window";
+    EXPECT_FALSE(Input::Get().pointerHeld()) << "the press is the debug window's, not the game's";
     InputFeed::PointerUp();
     world.Frame(kDt);
     EXPECT_EQ(clicked, 1);
+    EXPECT_FALSE(Input::Get().pointerReleasedThisFrame());
     world.Frame(kDt);
     EXPECT_EQ(clicked, 1);
+    // Beside the window the pointer is the game's again, a touch that jumps there included.
+    InputFeed::PointerDown(ToScreen(ImVec2(hi.x + 400, hi.y + 400)));
+    world.Frame(kDt);
+    EXPECT_TRUE(Input::Get().pointerHeld());
+    InputFeed::PointerUp();
+    world.Frame(kDt);
+}
+
+TEST_F(DebugPass, APressOnAWindowThatTakesNoInputIsTheGames) {
+    DebugUi::Get().AddWindow(owner, [&] {
+        ImGui::SetNextWindowPos(ImVec2(100, 100));
+        ImGui::SetNextWindowSize(ImVec2(300, 200));
+        ImGui::Begin("Figures", nullptr, ImGuiWindowFlags_NoInputs);
+        ImGui::Text("frame 16.7 ms");
+        ImGui::End();
+    });
+    world.Frame(kDt);
+    InputFeed::PointerDown(ToScreen(ImVec2(250, 200)));
+    world.Frame(kDt);
+    EXPECT_TRUE(Input::Get().pointerHeld());
+    InputFeed::PointerUp();
+    world.Frame(kDt);
 }
 
 TEST_F(DebugPass, KeysTypeIntoTextFields) {

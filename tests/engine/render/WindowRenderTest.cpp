@@ -315,24 +315,31 @@ TEST_F(WindowRenderTest, TheScreenFollowsTheWindowSizeAndTheInterfaceScalesWithI
     EXPECT_TRUE(Near(shot.At(200, 420), {0, 0, 0, 1}));
 }
 
-TEST_F(WindowRenderTest, F1PushedThroughSdlTogglesTheFrameStatisticsWindow) {
+TEST_F(WindowRenderTest, ItsToggleKeyPushedThroughSdlTogglesTheFrameStatisticsWindow) {
     auto* overlay = world->CreateObject("frame-stats")->AddComponent<FrameStatsOverlay>();
-    auto key = [](Uint32 type) {
+    auto key = [](Uint32 type, SDL_Keycode sym) {
         SDL_Event e{};
         e.type = type;
-        e.key.keysym.sym = SDLK_F1;
+        e.key.keysym.sym = sym;
         e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
         SDL_PushEvent(&e);
     };
+    auto tap = [&](SDL_Keycode sym) {
+        key(SDL_KEYDOWN, sym);
+        Frame();
+        key(SDL_KEYUP, sym);
+        Frame();
+    };
     Frame();
     const int hidden = render->stats().drawCalls;
-    key(SDL_KEYDOWN);
-    Frame();
-    key(SDL_KEYUP);
-    Frame();
+    // No key by default: F1 is the game's coin key.
+    tap(SDLK_F1);
+    EXPECT_FALSE(overlay->visible());
+    overlay->toggleKey("F6");
+    tap(SDLK_F6);
     EXPECT_TRUE(overlay->visible());
     EXPECT_GT(render->stats().drawCalls, hidden) << "the debug pass draws the window";
-    key(SDL_KEYDOWN);
+    key(SDL_KEYDOWN, SDLK_F6);
     Frame();
     EXPECT_FALSE(overlay->visible());
 }

@@ -5,6 +5,7 @@
 
 #include "UiTestScene.h"
 #include "engine/content/TypeRegistry.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/IBeginDragHandler.h"
@@ -209,4 +210,25 @@ TEST_F(Router, AWorldSpaceCanvasIsHitThroughItsCamera) {
     EXPECT_EQ(log->events[0].data.pressEventCamera, cam);
     Click({540 + 200, 960});  // 1.2 m beside the 1 m target at 10 m (60 degree view): a miss
     EXPECT_EQ(log->events.size(), 3u);
+}
+
+TEST_F(Router, APressOnADebugWindowReachesNoInterfaceElementAndIsNotTheGames) {
+    auto* log = MakeElement("Slot", canvas->sceneObject(), {0, 0}, {400, 400})->sceneObject()->AddComponent<PointerLog>();
+    Input& input = Input::Get();
+    // A debug window over the left half of the slot.
+    input.debugAreas({{At(-300, -300), At(0, 300)}});
+    Press(At(-100, 0));
+    EXPECT_FALSE(input.pointerHeld());
+    EXPECT_TRUE(input.debugPointerHeld());
+    InputFeed::PointerMove(At(100, 0));  // dragged off the window: still the debug interface's press
+    world.Frame(UiTest::kDt);
+    Release();
+    EXPECT_FALSE(input.pointerReleasedThisFrame());
+    EXPECT_EQ(log->kinds(), Kinds{});
+
+    Press(At(100, 0));  // beside the window
+    EXPECT_TRUE(input.pointerHeld());
+    Release();
+    EXPECT_TRUE(input.pointerReleasedThisFrame());
+    EXPECT_EQ(log->kinds(), (Kinds{"down", "up", "click"}));
 }

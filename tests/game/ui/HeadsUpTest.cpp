@@ -86,6 +86,16 @@ TEST_F(DragHintTest, TheHintGoesOnceTheDragsAddUpToMoreThanATenth) {
     EXPECT_FALSE(hint->sceneObject()->activeSelf());
 }
 
+TEST_F(DragHintTest, APauseHidesTheHintUntilTheGameGoesOn) {
+    world.Frame(kDt);
+    world.timeScale(0);
+    world.Frame(kDt);
+    EXPECT_FALSE(popup->activeSelf()) << "the pause menu lies over it";
+    world.timeScale(1);
+    world.Frame(kDt);
+    EXPECT_TRUE(popup->activeSelf());
+}
+
 TEST_F(DragHintTest, ExactlyATenthOrNoDragAtAllKeepsTheHint) {
     for (int i = 0; i < 600; ++i) world.Frame(kDt);
     EXPECT_TRUE(popup->activeSelf());
