@@ -47,6 +47,9 @@ public:
     Collider* collider() const;
 
     void Reflect(Reflector& r) override;
+    // Ahead of the colliders of a copy that becomes active: the collider then joins physics as this
+    // body at once, instead of as a static object that is taken out and put back as a body.
+    int executionOrder() const override { return -1; }
 
 protected:
     void OnActivate() override;
