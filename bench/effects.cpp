@@ -127,9 +127,12 @@ void BM_HundredTreesBreakInOneFrame_Game(benchmark::State& state) {
         world.Frame(kDt);
         state.ResumeTiming();
         for (Tree* t : trees) t->TakeDamage(1000, nullptr);
-        // Argument 1: the frame too, in which the pieces and coins join physics and take their first
-        // step and the trees go; 0: only the blows, which copy the models and coins.
-        if (state.range(0) == 1) world.Frame(kDt);
+        // Argument 1: also the end of the breaking frame, where the trees go, and the next frame, where
+        // the pieces and coins take their first step; 0: only the blows, which copy the models and coins.
+        if (state.range(0) == 1) {
+            world.Frame(0);
+            world.Frame(kDt);
+        }
         state.PauseTiming();
         std::vector<Rigidbody*> found;
         for (auto& r : world.roots()) r->GetComponentsInChildren<Rigidbody>(found);
@@ -174,7 +177,9 @@ void BM_HundredTreesBreakInOneFrame_RawBullet(benchmark::State& state) {
         std::vector<RawBody> all;
         all.reserve(900);
         state.ResumeTiming();
-        auto add = [&](std::unique_ptr<btCollisionShape> shape, float mass, Vec3 p, Vec3 v, float drag, float angularDrag) {
+        // Coins keep out of other moving bodies (they meet only the ground), as the content says.
+        auto add = [&](std::unique_ptr<btCollisionShape> shape, float mass, Vec3 p, Vec3 v, float drag, float angularDrag,
+                       bool coin) {
             btVector3 inertia;
             shape->calculateLocalInertia(mass, inertia);
             btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
@@ -188,7 +193,10 @@ void BM_HundredTreesBreakInOneFrame_RawBullet(benchmark::State& state) {
             shape->getBoundingSphere(c, radius);
             body->setRollingFriction(0.5f * radius);
             body->setSpinningFriction(0.5f * radius);
-            world.addRigidBody(body.get());
+            if (coin)
+                world.addRigidBody(body.get(), btBroadphaseProxy::DebrisFilter, btBroadphaseProxy::StaticFilter);
+            else
+                world.addRigidBody(body.get());
             all.push_back({std::move(shape), std::move(body)});
         };
         for (int i = 0; i < 100; ++i) {
@@ -196,12 +204,12 @@ void BM_HundredTreesBreakInOneFrame_RawBullet(benchmark::State& state) {
             const Vec3 centre = foot + Vec3{0, 1.3f, 0};
             for (const Piece& p : pieces) {
                 const Vec3 at = foot + p.offset;
-                add(std::make_unique<btBoxShape>(btVector3(p.half.x, p.half.y, p.half.z)), p.mass, at, (at - centre).normalized() * Random::Range(2.0f, 6.0f), p.drag, p.angularDrag);
+                add(std::make_unique<btBoxShape>(btVector3(p.half.x, p.half.y, p.half.z)), p.mass, at, (at - centre).normalized() * Random::Range(2.0f, 6.0f), p.drag, p.angularDrag, false);
             }
             for (int c = 0; c < 3; ++c) {
                 const Vec3 dir = Quat::AngleAxis(Random::value() * 360.0f, Vec3::up()) * Vec3{0, 0.9f, 0.5f};
                 add(std::make_unique<btBoxShape>(btVector3(0.18f, 0.04f, 0.18f)), 0.1f, foot + Vec3{0, 1.6f, 0},
-                    dir * Random::Range(6.0f, 8.0f), 0.45f, 0.8f);
+                    dir * Random::Range(6.0f, 8.0f), 0.45f, 0.8f, true);
             }
         }
         world.stepSimulation(kDt, 8, kDt);
@@ -227,6 +235,9 @@ void BM_CoinsOfHundredTreesComeToRest(benchmark::State& state) {
         std::vector<Tree*> trees = PlantTrees();
         world.Frame(kDt);
         for (Tree* t : trees) t->TakeDamage(1000, nullptr);
+        // Blows land during a frame's updates and the trees go at its end, before any step: a frame of
+        // no time does the same here, so that no piece or coin is pushed out of a tree still standing.
+        world.Frame(0);
         std::vector<Ref<PhysicCoin>> coins;
         for (auto& r : world.roots())
             if (auto* c = r->GetComponent<PhysicCoin>()) coins.emplace_back(c);
@@ -255,7 +266,7 @@ void BM_CoinsOfHundredTreesComeToRest(benchmark::State& state) {
     state.counters["over_3s"] = static_cast<double>(std::count_if(times.begin(), times.end(), [](float t) { return t > 3; }));
     state.counters["over_4s"] = static_cast<double>(std::count_if(times.begin(), times.end(), [](float t) { return t > 4; }));
 }
-// The argument is the random seed of the throws.
-BENCHMARK(BM_CoinsOfHundredTreesComeToRest)->Arg(9)->Arg(10)->Arg(11)->Arg(12)->Arg(13)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The argument is the random seed of the throws: twelve seeds, as one seed hides the tail.
+BENCHMARK(BM_CoinsOfHundredTreesComeToRest)->DenseRange(1, 12)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -133,6 +133,7 @@ void PhysicsBody::ConfigureRigidBody() {
         b.setGravity(btVector3(0, 0, 0));
     }
     b.setDamping(rb._drag, rb._angularDrag);
+    b.setUserIndex(rb._collidesWithBodies ? -1 : kAvoidsBodies);
     btVector3 centre;
     btScalar radius = 0;
     shape->getBoundingSphere(centre, radius);

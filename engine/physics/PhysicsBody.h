@@ -16,6 +16,10 @@ class Rigidbody;
 class Transform;
 
 struct PhysicsBody {
+    // The Bullet user index of a rigid body that keeps out of other simulated bodies (Bullet's own
+    // default, -1, marks all others); the world's pair filter reads it.
+    static constexpr int kAvoidsBodies = 1;
+
     explicit PhysicsBody(Collider& owner);
     ~PhysicsBody();
 
@@ -24,7 +28,7 @@ struct PhysicsBody {
     // Makes the collision object: a rigid body configured from `driver`, or a static object when null.
     // The object must be out of the world; it is placed at the transform.
     void MakeObject(Rigidbody* driver);
-    // Applies the rigid body's settings (mass, kinematic, gravity, drag) to the object.
+    // Applies the rigid body's settings (mass, kinematic, gravity, drag, meeting bodies) to the object.
     void ConfigureRigidBody();
 
     // The Bullet placement of the shape for the transform's current placement.

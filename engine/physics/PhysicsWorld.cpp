@@ -43,12 +43,18 @@ bool Related(const Collider* a, const Collider* b) {
     return ta->IsChildOf(tb) || tb->IsChildOf(ta);
 }
 
-// Pairs that Bullet needs to solve: at least one moving body, and not two parts of one object tree.
+bool AvoidsBodies(const btCollisionObject* o) { return o->getUserIndex() == PhysicsBody::kAvoidsBodies; }
+
+// Pairs that Bullet needs to solve: at least one moving body, not two parts of one object tree, and
+// not two moving bodies of which one keeps out of the others.
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const btCollisionObject* a = ObjectOf(p0);
         const btCollisionObject* b = ObjectOf(p1);
-        if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
+        const bool aStill = a->isStaticOrKinematicObject();
+        const bool bStill = b->isStaticOrKinematicObject();
+        if (aStill && bStill) return false;
+        if (!aStill && !bStill && (AvoidsBodies(a) || AvoidsBodies(b))) return false;
         return !Related(ColliderOf(a), ColliderOf(b));
     }
 };

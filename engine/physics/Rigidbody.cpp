@@ -30,6 +30,11 @@ void Rigidbody::isKinematic(bool value) {
     SettingsChanged();
 }
 
+void Rigidbody::collidesWithBodies(bool value) {
+    _collidesWithBodies = value;
+    SettingsChanged();
+}
+
 void Rigidbody::drag(float value) {
     _drag = Mathf::Clamp01(value);
     SettingsChanged();
@@ -75,6 +80,7 @@ void Rigidbody::Reflect(Reflector& r) {
     Field(r, "isKinematic", _isKinematic);
     Field(r, "drag", _drag, unit, "a drag from 0 to 1");
     Field(r, "angularDrag", _angularDrag, unit, "an angular drag from 0 to 1");
+    Field(r, "collidesWithBodies", _collidesWithBodies);
 }
 
 void Rigidbody::OnActivate() {

@@ -28,6 +28,10 @@ public:
     void drag(float value);
     float angularDrag() const { return _angularDrag; }
     void angularDrag(float value);
+    // When false the body passes through other simulated bodies and meets only colliders without one
+    // (the ground, walls, kinematic bodies): small debris that must not keep each other awake.
+    bool collidesWithBodies() const { return _collidesWithBodies; }
+    void collidesWithBodies(bool value);
 
     // World velocity. Set before the body is simulated (inactive object), it applies once it is.
     Vec3 velocity() const;
@@ -43,6 +47,9 @@ public:
     Collider* collider() const;
 
     void Reflect(Reflector& r) override;
+    // Ahead of the colliders of a copy that becomes active: the collider then joins physics as this
+    // body at once, instead of as a static object that is taken out and put back as a body.
+    int executionOrder() const override { return -1; }
 
 protected:
     void OnActivate() override;
@@ -57,6 +64,7 @@ private:
     float _mass = 1.0f;
     bool _useGravity = true;
     bool _isKinematic = false;
+    bool _collidesWithBodies = true;
     // Tuned with the sleeping settings so that small bodies come to rest within a few seconds.
     float _drag = 0.05f;
     float _angularDrag = 0.2f;

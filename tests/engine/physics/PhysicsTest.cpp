@@ -312,6 +312,51 @@ TEST_F(PhysicsTest, FallingBodiesComeToRestOnTheGround) {
     }
 }
 
+// A coin dropped on a plank lying on the ground: it stops on the plank unless it keeps out of other
+// simulated bodies, and a kinematic plank stops it either way.
+TEST_F(PhysicsTest, ABodyThatAvoidsBodiesPassesThroughSimulatedOnesOnly) {
+    struct Case {
+        const char* what;
+        bool coinMeetsBodies;
+        bool plankKinematic;
+        float restHeight;  // of the coin's centre
+    } cases[] = {
+        {"meets bodies", true, false, 0.3f + 0.025f},
+        {"avoids bodies", false, false, 0.025f},
+        {"avoids bodies, kinematic plank", false, true, 0.3f + 0.025f},
+    };
+    Box({0, -0.5f, 0}, {20, 1, 20});
+    for (auto& c : cases) {
+        BoxCollider* plank = Box({0, 0.15f, 0}, {4, 0.3f, 4});
+        auto* plankBody = plank->sceneObject()->AddComponent<Rigidbody>();
+        plankBody->mass(5);
+        plankBody->isKinematic(c.plankKinematic);
+        BoxCollider* coin = Box({0, 2, 0}, {0.3f, 0.05f, 0.3f});
+        auto* body = coin->sceneObject()->AddComponent<Rigidbody>();
+        body->mass(0.05f);
+        body->collidesWithBodies(c.coinMeetsBodies);
+        // (A body on a kinematic one never sleeps: Bullet keeps it awake for the kinematic's sake.)
+        for (int i = 0; i < 180; ++i) world.Frame(1.0f / 60);
+        EXPECT_NEAR(coin->transform()->position().y, c.restHeight, 0.02f) << c.what;
+        world.Destroy(plank->sceneObject());
+        world.Destroy(coin->sceneObject());
+        world.Frame(1.0f / 60);
+    }
+
+    // Switched off on a body already resting on the plank, it takes effect at once: the coin drops
+    // through to the ground.
+    BoxCollider* plank = Box({0, 0.15f, 0}, {4, 0.3f, 4});
+    plank->sceneObject()->AddComponent<Rigidbody>()->mass(5);
+    BoxCollider* coin = Box({0, 1, 0}, {0.3f, 0.05f, 0.3f});
+    auto* body = coin->sceneObject()->AddComponent<Rigidbody>();
+    body->mass(0.05f);
+    ASSERT_GT(StepUntilAsleep(body, 4.0f), 0);
+    EXPECT_NEAR(coin->transform()->position().y, 0.325f, 0.02f);
+    body->collidesWithBodies(false);
+    EXPECT_GT(StepUntilAsleep(body, 4.0f), 0);
+    EXPECT_NEAR(coin->transform()->position().y, 0.025f, 0.02f);
+}
+
 TEST_F(PhysicsTest, RigidBodyVelocityAndPositionDriveTheBody) {
     auto* ball = Make<SphereCollider>({0, 10, 0});
     auto* body = ball->sceneObject()->AddComponent<Rigidbody>();
