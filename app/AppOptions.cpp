@@ -25,6 +25,11 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("--dump-state", o.dumpStateFile, "write the game state as JSON at exit");
     cli.add_option("--screenshot", o.screenshotFile, "write what the window shows to a PNG at the end");
     cli.add_flag("--autoplay", o.autoplay, "let the built-in player play");
+    cli.add_option("--autoplay-skill", o.autoplaySkill, "the built-in player's skill, 0 (idle) to 1 (good; default)")
+        ->check(CLI::Range(0.0, 1.0));
+    cli.add_option("--autoplay-levels", o.autoplayLevels, "quit once the built-in player has finished N levels")
+        ->check(CLI::Range(0, 1000000));
+    cli.add_option("--report", o.reportFile, "write the built-in player's level report as JSON at exit");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -42,6 +47,10 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
         }
         o.screenWidth = std::stoi(m[1]);
         o.screenHeight = std::stoi(m[2]);
+    }
+    if ((!o.reportFile.empty() || o.autoplayLevels > 0) && !o.autoplay) {
+        std::fprintf(stderr, "--report and --autoplay-levels need --autoplay\n");
+        return 2;
     }
     if (o.headless && o.frames < 0 && o.inputFile.empty()) {
         std::fprintf(stderr, "--headless needs --frames N (or an --input script)\n");

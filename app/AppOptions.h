@@ -19,6 +19,9 @@ struct AppOptions {
     std::string dumpStateFile;
     std::string screenshotFile;
     bool autoplay = false;
+    double autoplaySkill = 1;  // 1 a good player, 0 an idle one
+    int autoplayLevels = 0;    // quit after this many finished levels (0: no limit)
+    std::string reportFile;    // the built-in player's level report (JSON)
 };
 
 // Parses argv. Returns an exit code when the process should end now (help, or bad flags with a

@@ -1,37 +1,159 @@
 #include "app/Autoplayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/IScreenElement.h"
 #include "engine/input/InputFeed.h"
+#include "engine/ui/Text.h"
+#include "framework/ClickAction.h"
+#include "framework/ClickSlotAction.h"
 
 namespace Spellkeep {
 
 namespace {
-bool CenterOf(Engine::SceneObject* o, Engine::Vec2& out) {
+using Engine::Vec2;
+using Engine::Vec3;
+
+constexpr float kDegrees = 57.2957795f;
+
+bool CenterOf(const Engine::SceneObject* o, Vec2& out) {
     if (!o || !o->activeInHierarchy()) return false;
     for (auto& c : o->components())
         if (auto* e = dynamic_cast<Engine::IScreenElement*>(c.get()); e && e->ScreenCenter(out)) return true;
     return false;
 }
-}  // namespace
 
-bool Autoplayer::Visible(Engine::World& world, const char* path) const {
+bool Visible(Engine::World& world, const char* path) {
     Engine::SceneObject* o = world.Find(path);
     return o && o->activeInHierarchy();
 }
 
-bool Autoplayer::Click(Engine::World& world, const std::string& path) {
-    Engine::Vec2 p;
-    if (!CenterOf(world.Find(path), p)) return false;
+// The shown elements carrying a click action of that name (either kind of action), in tree order.
+void FindClickables(const Engine::SceneObject& o, const std::string& name, std::vector<const Engine::SceneObject*>& out) {
+    if (!o.activeSelf()) return;
+    auto* click = o.GetComponent<Tamsel::ClickAction>();
+    auto* slot = o.GetComponent<Tamsel::ClickSlotAction>();
+    if ((click && click->name() == name) || (slot && slot->name() == name)) out.push_back(&o);
+    for (auto& ch : o.children()) FindClickables(*ch, name, out);
+}
+
+// The number a price label shows, or -1.
+int PriceOn(const Engine::SceneObject& button) {
+    std::vector<Engine::Text*> labels;
+    button.GetComponentsInChildren(labels);
+    for (auto* label : labels) {
+        const std::string& s = label->text();
+        if (!s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }) && s.size() < 9)
+            return std::stoi(s);
+    }
+    return -1;
+}
+
+float Yaw(Vec3 d) { return std::atan2(d.x, d.z) * kDegrees; }
+float Pitch(Vec3 d) { return std::asin(std::clamp(d.y, -1.0f, 1.0f)) * kDegrees; }
+float WrapDegrees(float a) {
+    while (a > 180) a -= 360;
+    while (a < -180) a += 360;
+    return a;
+}
+
+// Learns how many degrees the view turns per pixel of drag from one observation; a drag pinned at
+// the turning limit says nothing and is ignored.
+void Learn(float& perPixel, float drag, float turned) {
+    if (std::fabs(drag) < 4) return;
+    float s = turned / drag;
+    if (!std::isfinite(s) || std::fabs(s) < 0.3f * std::fabs(perPixel)) return;
+    if (s * perPixel > 0) perPixel = 0.8f * perPixel + 0.2f * s;
+    else perPixel = s;
+}
+}  // namespace
+
+Autoplayer::Autoplayer(std::unique_ptr<PlayerPerception> perception, double skill, std::uint64_t seed,
+                       PlayReport* report, int levelLimit)
+    : _perception(std::move(perception)),
+      _skill(std::clamp(skill, 0.0, 1.0)),
+      _random(seed),
+      _report(report ? report : &_ownReport),
+      _levelLimit(levelLimit) {}
+
+float Autoplayer::Gauss(float sigma) {
+    if (sigma <= 0) return 0;
+    std::normal_distribution<float> d(0, sigma);
+    return d(_random);
+}
+
+LevelRecord* Autoplayer::Current() {
+    return _levelOpen && !_report->levels().empty() ? &_report->levels().back() : nullptr;
+}
+
+void Autoplayer::Release() {
     if (_holding) Engine::InputFeed::PointerUp();
     _holding = false;
+    _haveLast = false;
+}
+
+bool Autoplayer::Click(Engine::World& world, const std::string& path) { return Tap(world.Find(path), path); }
+
+bool Autoplayer::Tap(const Engine::SceneObject* o, const std::string& what) {
+    Vec2 p;
+    if (!CenterOf(o, p)) return false;
+    Release();
     Engine::InputFeed::PointerDown(p);
     _phase = Phase::Release;
-    Engine::Log::Info("autoplay: taps " + path);
+    Engine::Log::Info("autoplay: taps " + what);
     return true;
+}
+
+bool Autoplayer::ClickNamed(Engine::World& world, const std::string& clickName) {
+    std::vector<const Engine::SceneObject*> found;
+    for (auto& r : world.roots()) FindClickables(*r, clickName, found);
+    for (auto* o : found)
+        if (Tap(o, o->name() + " (" + clickName + ")")) return true;
+    return false;
+}
+
+void Autoplayer::BeginLevel(Engine::World& world) {
+    LevelRecord r;
+    r.level = _perception->LevelNumber();
+    r.scene = world.sceneName();
+    _report->levels().push_back(std::move(r));
+    _levelOpen = true;
+    _scene = world.sceneName();
+    _tracks.clear();
+    _target = 0;
+    _upgradeTapFailed = 0;
+}
+
+void Autoplayer::EndLevel(const std::string& result, double now) {
+    LevelRecord* r = Current();
+    if (!r || !r->result.empty()) return;
+    r->result = result;
+    r->time = now - _battleStart;
+    r->castleHealth = std::max(0.0f, _perception->CastleHealth());
+    Engine::Log::Info("autoplay: level " + std::to_string(r->level) + " " + result);
+}
+
+// Coins, shots, enemies and kills, watched every frame whatever the screen.
+void Autoplayer::Observe() {
+    LevelRecord* r = Current();
+    int coins = _perception->Coins();
+    if (r && _coins >= 0 && coins != _coins) {
+        if (coins > _coins) {
+            r->coinsEarned += coins - _coins;
+        } else {
+            r->coinsSpent += _coins - coins;
+            if (_spending) ++r->upgrades;
+        }
+    }
+    if (_spending && coins == _coinsBeforeTap && _phase == Phase::Idle) ++_upgradeTapFailed;
+    if (_phase == Phase::Idle) _spending = false;
+    _coins = coins;
+    int shots = _perception->TakeShots();
+    if (r) r->shots += shots;
 }
 
 void Autoplayer::Poll(Engine::World& world) {
@@ -41,44 +163,224 @@ void Autoplayer::Poll(Engine::World& world) {
         return;
     }
     const double now = world.time();
+    if (world.sceneName() != _scene) {
+        _levelOpen = false;  // a level left before its result (a reload) stays unfinished
+        _scene.clear();
+    }
+    Observe();
     std::string screen = Visible(world, "win-screen")     ? "win-screen"
                          : Visible(world, "fail-screen")  ? "fail-screen"
                          : Visible(world, "lobby-screen") ? "lobby-screen"
                          : Visible(world, "game-screen")  ? "game-screen"
                                                           : "";
     if (screen != _screen) {
+        if (screen == "lobby-screen" && !_levelOpen && _perception->LevelNumber() > 0) BeginLevel(world);
+        if (screen == "game-screen") _battleStart = now;
+        if (screen == "win-screen" || screen == "fail-screen") {
+            EndLevel(screen == "win-screen" ? "win" : "lose", now);
+            if (_levelLimit > 0 && _report->finished() >= _levelLimit) world.Quit();
+        }
         _screen = screen;
         _screenSince = now;
-        if (_holding) {
-            Engine::InputFeed::PointerUp();
-            _holding = false;
+        _nextAction = now + 0.2;
+        Release();
+        return;
+    }
+    Screens(world, screen, now - _screenSince);
+}
+
+void Autoplayer::Screens(Engine::World& world, const std::string& screen, double shown) {
+    const double now = world.time();
+    // A pause screen, wherever it comes from, is left at once.
+    if (now >= _nextAction && (ClickNamed(world, "pause.resume") || ClickNamed(world, "pause.continue"))) {
+        _nextAction = now + 0.3;
+        return;
+    }
+    if (screen == "lobby-screen") {
+        Lobby(world, shown);
+    } else if (screen == "win-screen") {
+        if (shown > 3.0 && now >= _nextAction) Click(world, "win-screen/NextButton") || ClickNamed(world, "win.next");
+    } else if (screen == "fail-screen") {
+        if (shown > 1.5 && now >= _nextAction)
+            Click(world, "fail-screen/RetryButton") || ClickNamed(world, "fail.retry");
+    } else if (screen == "game-screen") {
+        if (_skill > 0) Battle(world);
+    } else if (now >= _nextAction && ClickNamed(world, "skills-roulette-screen.start")) {
+        _nextAction = now + 0.5;  // the roulette has settled and shows its start button
+    }
+}
+
+void Autoplayer::Lobby(Engine::World& world, double shown) {
+    const double now = world.time();
+    if (shown < 0.5 || now < _nextAction) return;
+    _nextAction = now + 0.3;
+    // Spend coins first: the cheapest upgrade the wallet can pay, by the price on its button. A tap
+    // that buys nothing (a price misread) ends the shopping for this lobby.
+    if (_upgradeTapFailed < 2) {
+        std::vector<const Engine::SceneObject*> buttons;
+        for (auto& r : world.roots()) FindClickables(*r, "skill-slot.upgrade", buttons);
+        const Engine::SceneObject* best = nullptr;
+        int bestPrice = 0;
+        for (auto* b : buttons) {
+            int price = PriceOn(*b);
+            if (price >= 0 && price <= _perception->Coins() && (!best || price < bestPrice)) {
+                best = b;
+                bestPrice = price;
+            }
+        }
+        if (best && Tap(best, "upgrade " + best->name() + " for " + std::to_string(bestPrice))) {
+            _spending = true;
+            _coinsBeforeTap = _perception->Coins();
+            return;
+        }
+    }
+    Click(world, "lobby-screen/StartButton");
+}
+
+void Autoplayer::Drag(Engine::World& world, Vec2 pixels) {
+    const Vec2 size = world.screenSize();
+    const Vec2 grip{size.x * 0.5f, size.y * 0.55f};
+    if (!_holding) {
+        Engine::InputFeed::PointerDown(grip);
+        _pointer = grip;
+        _holding = true;
+        _lastDrag = {};
+        return;
+    }
+    Vec2 next = _pointer + pixels;
+    // A finger near the edge of the touch area lets go and takes a new grip.
+    if (next.x < size.x * 0.1f || next.x > size.x * 0.9f || next.y < size.y * 0.3f || next.y > size.y * 0.85f) {
+        Release();
+        return;
+    }
+    Engine::InputFeed::PointerMove(next);
+    _lastDrag = next - _pointer;
+    _pointer = next;
+}
+
+bool Autoplayer::Aim(Engine::World& world, Vec3 point, bool& onTarget) {
+    onTarget = false;
+    AimLine aim;
+    if (!_perception->Aim(aim)) return false;
+    const float yaw = Yaw(aim.forward), pitch = Pitch(aim.forward);
+    if (_haveLast) {
+        Learn(_yawPerPixel, _lastDrag.x, WrapDegrees(yaw - _lastYaw));
+        Learn(_pitchPerPixel, _lastDrag.y, pitch - _lastPitch);
+    }
+    _lastYaw = yaw;
+    _lastPitch = pitch;
+    _haveLast = true;
+    const Vec3 to = (point - aim.origin).normalized();
+    const float errYaw = WrapDegrees(Yaw(to) - yaw + _aimNoise.x), errPitch = Pitch(to) - pitch + _aimNoise.y;
+    // A good hand turns fast; a poor one slowly.
+    const float maxStep = static_cast<float>((60 + 300 * _skill) * world.deltaTime());
+    Vec2 step{std::clamp(errYaw, -maxStep, maxStep), std::clamp(errPitch, -maxStep, maxStep)};
+    onTarget = std::fabs(errYaw) < 1.2f && std::fabs(errPitch) < 1.2f;
+    Drag(world, {step.x / _yawPerPixel, step.y / _pitchPerPixel});
+    return true;
+}
+
+void Autoplayer::Battle(Engine::World& world) {
+    const double now = world.time();
+    LevelRecord* record = Current();
+
+    // What is in view now; motion is judged from where each target was last seen.
+    std::vector<SeenTarget> seen = _perception->VisibleTargets(world);
+    std::map<std::uint64_t, Track> tracks;
+    for (auto& t : seen) {
+        Track tr;
+        tr.kind = t.kind;
+        tr.position = t.position;
+        tr.health = t.health;
+        tr.seenAt = now;
+        auto old = _tracks.find(t.id);
+        if (old == _tracks.end()) {
+            if (record) record->enemies[t.kind]++;
+        } else {
+            double gap = now - old->second.seenAt;
+            if (gap > 0 && gap < 0.5) {
+                Vec3 v = (t.position - old->second.position) / static_cast<float>(gap);
+                tr.velocity = old->second.velocity * 0.7f + v * 0.3f;
+            }
+            if (record && t.health < old->second.health) {
+                ++record->hits;
+                if (t.health == 0) {
+                    auto elements = _perception->CarriedElements();
+                    int slot = _perception->CurrentSlot();
+                    record->kills[slot >= 0 && slot < static_cast<int>(elements.size()) ? elements[slot] : "none"]++;
+                }
+            }
+        }
+        tracks.emplace(t.id, std::move(tr));
+    }
+    // Targets out of view for a while are forgotten, so a returning one counts again only as a track.
+    for (auto& [id, tr] : _tracks)
+        if (!tracks.count(id) && now - tr.seenAt < 3.0) tracks.emplace(id, tr);
+    _tracks = std::move(tracks);
+
+    // The target: the current one while it stays in view and alive, else the nearest living one.
+    const std::vector<std::string> elements = _perception->CarriedElements();
+    auto hurtable = [&](const SeenTarget& t) {
+        return t.onlyElement.empty() || std::find(elements.begin(), elements.end(), t.onlyElement) != elements.end();
+    };
+    const SeenTarget* target = nullptr;
+    for (auto& t : seen)
+        if (t.id == _target && t.health > 0 && hurtable(t)) target = &t;
+    if (!target) {
+        for (auto& t : seen)
+            if (t.health > 0 && hurtable(t) && (!target || t.distance < target->distance)) target = &t;
+        if (target) {
+            _target = target->id;
+            // Reaction: a moment to notice and decide, longer for a weaker player.
+            _engageAt = now + 0.1 + (1.0 - _skill) * 0.9 + std::fabs(Gauss(0.1f));
+        }
+    }
+    if (now >= _noiseUntil) {
+        float sigma = static_cast<float>((1.0 - _skill) * 3.0);
+        _aimNoise = {Gauss(sigma), Gauss(sigma)};
+        _noiseUntil = now + 0.5;
+    }
+
+    if (!target) {
+        _target = 0;
+        if (_noTargetSince == 0) _noTargetSince = now;
+        // Nothing in view: after a moment, look around from side to side.
+        if (now - _noTargetSince > 1.5) {
+            AimLine aim;
+            if (_perception->Aim(aim)) {
+                float yaw = Yaw(aim.forward);
+                if (_haveLast && std::fabs(WrapDegrees(yaw - _lastYaw)) < 0.01f && std::fabs(_lastDrag.x) > 1)
+                    _sweep = -_sweep;  // the view stopped turning: the edge of the turning range
+                _lastYaw = yaw;
+                _lastPitch = Pitch(aim.forward);
+                _haveLast = true;
+                Drag(world, {_sweep * 6.0f, 0});
+            }
+        } else {
+            Release();
         }
         return;
     }
-    const double shown = now - _screenSince;
-    if (screen == "lobby-screen" && shown > 0.5) {
-        Click(world, "lobby-screen/StartButton");
-    } else if (screen == "win-screen" && shown > 3.0) {
-        Click(world, "win-screen/NextButton");
-    } else if (screen == "fail-screen" && shown > 1.5) {
-        Click(world, "fail-screen/RetryButton");
-    } else if (screen == "game-screen") {
-        if (now >= _nextSwitch && shown > 1.0) {
-            _nextSwitch = now + 6.0;
-            _slot = (_slot + 1) % 3;
-            if (Click(world, "game-screen/ChooseWidget/" + std::to_string(_slot))) return;
-        }
-        // Hold to fire while sweeping the view slowly from side to side.
-        Engine::Vec2 size = world.screenSize();
-        float phase = static_cast<float>(std::sin(now * 0.7));
-        Engine::Vec2 p{size.x * (0.5f + 0.25f * phase), size.y * 0.45f};
-        if (!_holding) {
-            Engine::InputFeed::PointerDown(p);
-            _holding = true;
-        } else {
-            Engine::InputFeed::PointerMove(p);
+    _noTargetSince = 0;
+    if (now < _engageAt) return;
+
+    // The element: keep the one in hand unless the target shrugs it off.
+    const int slot = _perception->CurrentSlot();
+    if (!target->onlyElement.empty() && (slot < 0 || slot >= static_cast<int>(elements.size()) ||
+                                         elements[slot] != target->onlyElement)) {
+        auto it = std::find(elements.begin(), elements.end(), target->onlyElement);
+        if (now >= _nextAction &&
+            Click(world, "game-screen/ChooseWidget/" + std::to_string(it - elements.begin()))) {
+            _nextAction = now + 0.3;
+            return;
         }
     }
+
+    // Lead it: aim where it will be when the shot arrives.
+    const Track& tr = _tracks[target->id];
+    Vec3 point = target->position + tr.velocity * _perception->FlightTime(target->distance);
+    bool onTarget = false;
+    Aim(world, point, onTarget);
 }
 
 }  // namespace Spellkeep

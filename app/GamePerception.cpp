@@ -1,0 +1,151 @@
+#include "app/GamePerception.h"
+
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/Camera.h"
+#include "framework/SharedLink.h"
+#include "framework/SharedObject.h"
+#include "game/battlefield/Castle.h"
+#include "game/damage/IProjectileCollisionHandler.h"
+#include "game/flow/IGameLevel.h"
+#include "game/player/IPlayerWeapon.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerWeaponConnector.h"
+#include "game/progression/Money.h"
+#include "game/progression/SkillModel.h"
+
+namespace Spellkeep {
+
+namespace {
+using Engine::Vec3;
+
+bool IsPartOf(const Engine::SceneObject* o, const Engine::SceneObject* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+
+// What can be shot at: anything that takes projectile damage on its own object.
+void CollectTargets(const Engine::SceneObject& o, std::vector<const Engine::SceneObject*>& out) {
+    if (!o.activeSelf()) return;
+    for (auto& c : o.components())
+        if (dynamic_cast<Client::Weapon::IProjectileCollisionHandler*>(c.get())) {
+            out.push_back(&o);
+            break;
+        }
+    for (auto& ch : o.children()) CollectTargets(*ch, out);
+}
+}  // namespace
+
+Client::Playerr::Player* GamePerception::CurrentPlayer() {
+    auto* player = SharedLink::GetLink<Client::Playerr::Player>();
+    if (player && _listenedPlayer.get() != player) {
+        // A new level brought a new player: listen to its shots (its event goes with it).
+        if (auto* shared = player->sceneObject()->GetComponent<SharedObject>()) {
+            using Event = Tamsel::CustomEvent::OrderableEvent<Client::PlayerWeapon::WeaponShotEvent>;
+            shared->GetInternalEvent<Client::PlayerWeapon::WeaponShotEvent>().Add(
+                Event::Action::Make(this, &GamePerception::OnShot), 200);
+        }
+        _listenedPlayer.reset(player);
+    }
+    return player;
+}
+
+void GamePerception::OnShot(Client::PlayerWeapon::WeaponShotEvent&, Tamsel::CustomEvent::EventOptions&) { ++_shots; }
+
+int GamePerception::TakeShots() {
+    CurrentPlayer();
+    int n = _shots;
+    _shots = 0;
+    return n;
+}
+
+std::vector<SeenTarget> GamePerception::VisibleTargets(Engine::World& world) {
+    std::vector<SeenTarget> seen;
+    Engine::Camera* camera = Engine::Camera::main();
+    if (!camera) return seen;
+    std::vector<const Engine::SceneObject*> candidates;
+    for (auto& r : world.roots()) CollectTargets(*r, candidates);
+    const Vec3 eye = camera->transform()->position();
+    for (const Engine::SceneObject* o : candidates) {
+        const Vec3 p = o->transform()->position();
+        const Vec3 v = camera->WorldToViewportPoint(p);
+        if (v.z <= camera->nearClipPlane() || v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1) continue;
+        Engine::RaycastHit hit;
+        if (Engine::Physics::Linecast(eye, p, hit) && hit.collider && !IsPartOf(hit.collider->sceneObject(), o))
+            continue;  // something stands between the eye and the target
+        SeenTarget t;
+        t.id = o->id();
+        t.kind = o->name();
+        t.position = p;
+        t.distance = (p - eye).magnitude();
+        t.health = 1;
+        seen.push_back(std::move(t));
+    }
+    return seen;
+}
+
+bool GamePerception::Aim(AimLine& out) {
+    auto* player = CurrentPlayer();
+    if (!player) return false;
+    auto* connector = player->sceneObject()->GetComponentInChildren<Client::PlayerWeapon::PlayerWeaponConnector>();
+    if (!connector) return false;
+    out.origin = connector->transform()->position();
+    out.forward = connector->transform()->forward().normalized();
+    return true;
+}
+
+float GamePerception::FlightTime(float distance) const {
+    // The guns send a shot to the aimed point in about 0.025 s per world unit.
+    return distance * 0.025f;
+}
+
+std::vector<std::string> GamePerception::CarriedElements() {
+    std::vector<std::string> out;
+    if (auto* player = CurrentPlayer()) {
+        auto& container = player->weaponContainer();
+        for (int i = 0; i < container.count(); ++i) {
+            auto* skill = container.GetWeaponSkill(i);
+            out.push_back(skill ? skill->name() : std::string());
+        }
+    }
+    return out;
+}
+
+int GamePerception::CurrentSlot() {
+    auto* player = CurrentPlayer();
+    return player ? player->weaponContainer().currentWeaponId() : -1;
+}
+
+bool GamePerception::Reloading() {
+    auto* player = CurrentPlayer();
+    if (!player) return false;
+    auto& container = player->weaponContainer();
+    int id = container.currentWeaponId();
+    if (id < 0 || id >= container.count()) return false;
+    auto* weapon = container.GetWeapon(id);
+    return weapon && weapon->isCooldown();
+}
+
+float GamePerception::CastleHealth() {
+    auto* castle = SharedLink::GetLink<Client::Game::Castle>();
+    if (!castle || castle->health().max() <= 0) return -1;
+    return castle->health().normalized();
+}
+
+int GamePerception::Coins() {
+    auto* money = SharedLink::GetLink<Client::Money>();
+    return money ? money->amount() : 0;
+}
+
+int GamePerception::LevelNumber() {
+    auto* level = SharedLink::GetLink<Client::LevelLoopSystem::IGameLevel>();
+    return level ? level->current() + 1 : 0;
+}
+
+}  // namespace Spellkeep

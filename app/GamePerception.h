@@ -1,0 +1,36 @@
+#pragma once
+// The player's perception read from the running game's own types: the main camera, the player's
+// weapon connector and container, the castle, the wallet and the level loop.
+#include "app/PlayerPerception.h"
+#include "engine/core/Object.h"
+#include "framework/EventOptions.h"
+#include "game/player/WeaponShotEvent.h"
+
+namespace Client::Playerr {
+class Player;
+}
+
+namespace Spellkeep {
+
+class GamePerception : public PlayerPerception {
+public:
+    std::vector<SeenTarget> VisibleTargets(Engine::World& world) override;
+    bool Aim(AimLine& out) override;
+    float FlightTime(float distance) const override;
+    std::vector<std::string> CarriedElements() override;
+    int CurrentSlot() override;
+    bool Reloading() override;
+    int TakeShots() override;
+    float CastleHealth() override;
+    int Coins() override;
+    int LevelNumber() override;
+
+private:
+    Client::Playerr::Player* CurrentPlayer();
+    void OnShot(Client::PlayerWeapon::WeaponShotEvent&, Tamsel::CustomEvent::EventOptions&);
+
+    Engine::Ref<Client::Playerr::Player> _listenedPlayer;  // whose shots are counted
+    int _shots = 0;
+};
+
+}  // namespace Spellkeep

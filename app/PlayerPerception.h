@@ -1,0 +1,55 @@
+#pragma once
+// What the built-in player can know about the game, the way a person at the screen knows it: the
+// targets in view, where the weapon aims, the carried elements, the castle's health, the coins and
+// the level number. The autoplayer decides only from this and acts only through the pointer.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+class World;
+}
+
+namespace Spellkeep {
+
+struct SeenTarget {
+    std::uint64_t id = 0;   // stays the same while the target lives
+    std::string kind;       // what kind of enemy it is (its template's name)
+    Engine::Vec3 position;  // the point to aim at
+    float distance = 0;     // from the camera
+    int health = 0;
+    // Empty when every element hurts it; otherwise the one element that does (the icon above it).
+    std::string onlyElement;
+};
+
+struct AimLine {
+    Engine::Vec3 origin;
+    Engine::Vec3 forward;  // unit length
+};
+
+class PlayerPerception {
+public:
+    virtual ~PlayerPerception() = default;
+    // Living targets inside the camera's view and not hidden behind anything (a ray from the camera).
+    virtual std::vector<SeenTarget> VisibleTargets(Engine::World& world) = 0;
+    // The line every weapon aims along; false while there is no player.
+    virtual bool Aim(AimLine& out) = 0;
+    // Seconds a shot takes to fly `distance` world units (a player's feel for it).
+    virtual float FlightTime(float distance) const = 0;
+    // The elements of the carried weapons, by slot, and the slot in hand (-1 for none).
+    virtual std::vector<std::string> CarriedElements() = 0;
+    virtual int CurrentSlot() = 0;
+    // The weapon in hand is reloading.
+    virtual bool Reloading() = 0;
+    // Shots fired since the last call (the hand's shot animation, as seen on screen).
+    virtual int TakeShots() = 0;
+    // 0..1, or -1 when there is no castle.
+    virtual float CastleHealth() = 0;
+    virtual int Coins() = 0;
+    // From 1, as the level label shows it; 0 before the level loop runs.
+    virtual int LevelNumber() = 0;
+};
+
+}  // namespace Spellkeep
