@@ -10,6 +10,8 @@
 #include "engine/store/KeyValueStore.h"
 #include "framework/SharedLink.h"
 #include "game/battlefield/Castle.h"
+#include "game/battlefield/Enemy.h"
+#include "game/battlefield/EnemyWavePoint.h"
 #include "game/flow/IGameLevel.h"
 #include "game/player/Player.h"
 #include "game/player/WeaponContainer.h"
@@ -38,6 +40,31 @@ void CollectStates(const Engine::SceneObject& o, Json& out) {
         }
     for (auto& child : o.children()) CollectStates(*child, out);
 }
+
+// Living and dying enemies (they are scene roots), and how many spawn points are done.
+void DumpBattle(const Engine::World& world, Json& j) {
+    Json enemies = Json::array();
+    int alive = 0, completed = 0;
+    for (auto& r : world.roots()) {
+        if (auto* point = r->GetComponent<Client::Game::EnemyWavePoint>()) completed += point->completed();
+        auto* enemy = r->GetComponent<Client::Game::Enemy>();
+        if (!enemy || enemy->state() == Client::Game::Enemy::State::None) continue;
+        alive += enemy->state() == Client::Game::Enemy::State::Default;
+        Json resistant = nullptr;
+        auto& sources = enemy->blockDamageSourceAbility().list();
+        if (!sources.empty() && sources.front()) resistant = sources.front()->name();
+        Engine::Vec3 p = r->transform()->position();
+        enemies.push_back({{"template", r->name()},
+                           {"state", Engine::EnumNames<Client::Game::Enemy::State>::entries[static_cast<int>(enemy->state())].name},
+                           {"health", enemy->health().current()},
+                           {"maxHealth", enemy->health().max()},
+                           {"position", {p.x, p.y, p.z}},
+                           {"resistantTo", resistant}});
+    }
+    j["enemies"] = enemies;
+    j["enemiesAlive"] = alive;
+    j["spawnPointsCompleted"] = completed;
+}
 }  // namespace
 
 std::string StateDumpJson(const Engine::World& world) {
@@ -56,6 +83,7 @@ std::string StateDumpJson(const Engine::World& world) {
 
     auto* castle = SharedLink::GetLink<Client::Game::Castle>();
     j["castleHealth"] = castle ? Json(castle->health().current()) : Json(nullptr);
+    DumpBattle(world, j);
 
     Json weapons = Json::object();
     if (auto* player = SharedLink::GetLink<Client::Playerr::Player>()) {

@@ -2,6 +2,13 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "game/battlefield/CameraShake.h"
+#include "game/battlefield/CastleAttackerAiBehaviour.h"
+#include "game/battlefield/CharacterAnimEventRouter.h"
+#include "game/battlefield/CrownEnemyModel.h"
+#include "game/battlefield/DefaultEnemyModel.h"
+#include "game/battlefield/Enemy.h"
+#include "game/battlefield/EnemyWavePoint.h"
+#include "game/battlefield/HealthBar_InstanceCanvas.h"
 #include "game/battlefield/Castle.h"
 #include "game/battlefield/CastleHealthBarController.h"
 #include "game/battlefield/FxService.h"
@@ -16,6 +23,15 @@ void RegisterBattlefieldTypes() {
     r.AddComponent<Game::CameraShake>("CameraShake");
     r.AddComponent<Game::CastleHealthBarController>("CastleHealthBarController");
     r.AddComponent<Game::FxService>("FxService");
+    r.AddRecord<Tamsel::Behaviour>("Behaviour");
+    r.AddRecord<EnemyBehaviours::CastleAttackerAiBehaviour>("CastleAttackerAiBehaviour");
+    r.AddComponent<Game::Enemy>("Enemy");
+    r.AddComponent<Game::EnemyWavePoint>("EnemyWavePoint");
+    r.AddComponent<Game::DefaultEnemyModel>("DefaultEnemyModel");
+    r.AddComponent<Game::CrownEnemyModel>("CrownEnemyModel");
+    r.AddComponent<Game::CharacterAnimEventRouter>("CharacterAnimEventRouter");
+    r.AddMethod<Game::CharacterAnimEventRouter>("OnAnimAttack", &Game::CharacterAnimEventRouter::OnAnimAttack);
+    r.AddComponent<Game::HealthBar_InstanceCanvas>("HealthBar_InstanceCanvas");
 }
 
 }  // namespace Client

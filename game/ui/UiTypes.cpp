@@ -6,9 +6,13 @@
 #include "game/progression/CoinWidget.h"
 #include "game/progression/Win.h"
 #include "game/progression/WinScreen.h"
+#include "game/ui/BounceAnimation.h"
+#include "game/ui/CharacterIconsList.h"
 #include "game/ui/ChooseWidget.h"
 #include "game/ui/HelpControllController.h"
 #include "game/ui/LevelLabel.h"
+#include "game/ui/RotateAnimation.h"
+#include "game/ui/WorldTweenLabel.h"
 
 namespace Client {
 
@@ -23,6 +27,10 @@ void RegisterUiTypes() {
     r.AddComponent<Ui::CoinWidget>("CoinWidget");
     r.AddComponent<Game::WinScreen>("WinScreen");
     r.AddComponent<Game::Win>("Win");
+    r.AddComponent<Ui::WorldTweenLabel>("WorldTweenLabel");
+    r.AddComponent<Ui::CharacterIconsList>("CharacterIconsList");
+    r.AddComponent<Ui::BounceAnimation>("BounceAnimation");
+    r.AddComponent<Ui::RotateAnimation>("RotateAnimation");
 }
 
 }  // namespace Client

@@ -30,7 +30,7 @@ TEST(GameFlowTest, FreshStartLoadsTheFirstLevelOneSecondAfterStartAndShowsTheLob
 
 TEST(GameFlowTest, StartButtonArmsTheOpenElementsAndAWinPaysTheRewardAndMovesOn) {
     GameRunner game;
-    // No spawn points in the first levels of this build: the battle is won at its first check.
+    // F2 held over the first check forces the win there, whatever is on the road.
     GameRun r = game.Run("", R"([
         {"at": 2.0, "click": "lobby-screen/StartButton"},
         {"at": 2.5, "quit": true}])");
@@ -44,9 +44,9 @@ TEST(GameFlowTest, StartButtonArmsTheOpenElementsAndAWinPaysTheRewardAndMovesOn)
     EXPECT_NE(r.out.find("Analytics.LevelStart([level_number, 1])"), std::string::npos);
 
     // Clicked at 2.0 s, the battle starts in the next frame; the win state follows 1.8 s later.
-    r = game.Run("", R"([{"at": 2.0, "click": "lobby-screen/StartButton"}, {"at": 3.75, "quit": true}])");
+    r = game.Run("", R"([{"at": 2.0, "click": "lobby-screen/StartButton"}, {"at": 2.05, "key": "F2", "hold": 0.5}, {"at": 3.75, "quit": true}])");
     EXPECT_EQ(r.state["activeStates"], nlohmann::json::array({"Run"}));
-    r = game.Run("", R"([{"at": 2.0, "click": "lobby-screen/StartButton"}, {"at": 3.9, "quit": true}])");
+    r = game.Run("", R"([{"at": 2.0, "click": "lobby-screen/StartButton"}, {"at": 2.05, "key": "F2", "hold": 0.5}, {"at": 3.9, "quit": true}])");
     EXPECT_EQ(r.state["activeStates"], nlohmann::json::array({"Win"}));
     auto finish = r.state["analytics"].back();
     EXPECT_EQ(finish["name"], "level_finish");
@@ -57,12 +57,14 @@ TEST(GameFlowTest, StartButtonArmsTheOpenElementsAndAWinPaysTheRewardAndMovesOn)
     // The reward flies in, then "win.next" loads the next level one second later.
     r = game.Run("", R"([
         {"at": 2.0, "click": "lobby-screen/StartButton"},
+        {"at": 2.05, "key": "F2", "hold": 0.5},
         {"at": 8.0, "click": "win-screen/NextButton"},
         {"at": 8.9, "quit": true}])");
     EXPECT_EQ(r.state["money"], 100) << r.out;
     EXPECT_EQ(r.state["scene"], "level01");
     r = game.Run("", R"([
         {"at": 2.0, "click": "lobby-screen/StartButton"},
+        {"at": 2.05, "key": "F2", "hold": 0.5},
         {"at": 8.0, "click": "win-screen/NextButton"},
         {"at": 9.2, "quit": true}])");
     EXPECT_EQ(r.state["scene"], "level02");
@@ -71,12 +73,12 @@ TEST(GameFlowTest, StartButtonArmsTheOpenElementsAndAWinPaysTheRewardAndMovesOn)
 }
 
 TEST(GameFlowTest, F3DoesNotOverruleAWonCheck) {
-    // These levels have no spawn points yet, so the first check finds the level won; F3 held
-    // during that check does not turn it into a defeat (the defeat path is covered by the game
-    // state tests, which veto the win).
+    // F2 makes the first check a won one; F3 held during that same check does not turn it into a
+    // defeat.
     GameRunner game;
     GameRun r = game.Run("", R"([
         {"at": 2.0, "click": "lobby-screen/StartButton"},
+        {"at": 2.1, "key": "F2", "hold": 0.5},
         {"at": 2.1, "key": "F3", "hold": 0.5},
         {"at": 4.5, "quit": true}])");
     ASSERT_EQ(r.status, 0) << r.out;
@@ -88,6 +90,7 @@ TEST(GameFlowTest, FocusLossSavesProgressAndTheNextProcessRestoresIt) {
     GameRunner game;
     GameRun r = game.Run("", R"([
         {"at": 2.0, "click": "lobby-screen/StartButton"},
+        {"at": 2.05, "key": "F2", "hold": 0.5},
         {"at": 8.0, "click": "win-screen/NextButton"},
         {"at": 9.5, "focus": false},
         {"at": 9.6, "quit": true}])");

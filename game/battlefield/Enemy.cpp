@@ -1,0 +1,160 @@
+#include "game/battlefield/Enemy.h"
+
+#include <vector>
+
+#include "engine/content/Content.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "framework/SharedObject.h"
+#include "game/battlefield/CastleAttackerAiBehaviour.h"
+#include "game/battlefield/IEnemyModel.h"
+#include "game/progression/SkillModel.h"
+#include "game/ui/CharacterIconsList.h"
+#include "game/ui/WorldTweenLabel.h"
+
+namespace Client::Game {
+
+using Engine::Field;
+
+Enemy::Enemy() = default;
+Enemy::~Enemy() = default;
+
+void Enemy::Reflect(Engine::Reflector& r) {
+    Field(r, "_characterIconsListTemplate", _characterIconsListTemplate);
+    Field(r, "_characterIconsListY", _characterIconsListY);
+    Field(r, "_useHealthBarBehaviour", _useHealthBarBehaviour);
+    Field(r, "_healthBarBehaviour", _healthBarBehaviour);
+    Field(r, "_aiBehaviour", _aiBehaviour);
+    Field(r, "_navAgent", _navAgent);
+    Field(r, "_health", _health);
+    Field(r, "_damage", _damage);
+    Field(r, "_attackDistance", _attackDistance, [](float v) { return v >= 0; }, "a distance of 0 or more");
+    Field(r, "_needDieNearCastle", _needDieNearCastle);
+    Field(r, "_labelTemplate", _labelTemplate);
+    Field(r, "_useHitLabel", _useHitLabel);
+}
+
+void Enemy::SetAiBehavioutCastleAttacker() { _aiBehaviour = std::make_unique<EnemyBehaviours::CastleAttackerAiBehaviour>(); }
+
+void Enemy::OnCreate() {
+    _playerNeedWinReaction = std::make_unique<EnemyBehaviours::PlayerNeedWinReaction>();
+    _blockDamageSourceAbility = std::make_unique<EnemyBehaviours::BlockDamageSourceAbility>();
+    // Content that names no AI gets the plain one, which does nothing.
+    if (!_aiBehaviour) _aiBehaviour = std::make_unique<Tamsel::Behaviour>();
+    _enemyModel = sceneObject()->GetComponentInChildren<IEnemyModel>();
+    auto* injector = sceneObject()->GetComponent<SharedObject>();
+    if (!injector) injector = sceneObject()->AddComponent<SharedObject>();
+    _fxService.reset(injector->GetExternalLink<FxService>());
+    injector->AddInterLink(&_health);
+    injector->AddInterLink(transform());
+    injector->AddInterLink(_navAgent.get());
+    injector->AddInterLink(dynamic_cast<Engine::Object*>(_enemyModel));
+    injector->AddInterLink(this);
+    _healthBarBehaviour.Bind(*injector);
+    _aiBehaviour->Bind(*injector);
+    _playerNeedWinReaction->Bind(*injector);
+    _blockDamageSourceAbility->Bind(*injector);
+}
+
+void Enemy::OnActivate() {
+    _state = State::None;
+    SetState(State::Default);
+}
+
+void Enemy::OnDeactivate() {
+    _healthBarBehaviour.enabled(false);
+    _aiBehaviour->enabled(false);
+    _playerNeedWinReaction->enabled(false);
+}
+
+void Enemy::OnUpdate() {
+    _aiBehaviour->Run();
+    _healthBarBehaviour.Run();
+}
+
+void Enemy::SetState(State state) {
+    if (state == State::Default) {
+        _playerNeedWinReaction->enabled(true);
+        _aiBehaviour->enabled(true);
+        if (_useHealthBarBehaviour) _healthBarBehaviour.enabled(true);
+    } else if (state != State::None) {
+        EnterDie(state);
+    }
+    if (_state == State::Default) {
+        _playerNeedWinReaction->enabled(false);
+        _aiBehaviour->enabled(false);
+        _healthBarBehaviour.enabled(false);
+    }
+    _state = state;
+}
+
+void Enemy::EnterDie(State state) {
+    CharactersIconsList_Diactivate();
+    std::vector<Engine::Collider*> colliders;
+    sceneObject()->GetComponents(colliders);
+    for (auto* c : colliders) c->enabled(false);
+    if (auto* agent = _navAgent.get()) agent->enabled(false);
+    if (_enemyModel) _enemyModel->isWalk(false);
+    if (state == State::DieTween) {
+        if (_enemyModel) {
+            _enemyModel->isDie(true);
+            _enemyModel->TweenDown();
+        }
+        Engine::Destroy(sceneObject(), kTweenDestroyDelay);
+        return;
+    }
+    auto* mesh = _enemyModel ? _enemyModel->meshRenderer() : nullptr;
+    if (auto* fx = _fxService.get()) {
+        if (state == State::DieIce)
+            fx->PlayIceShatterFx(transform()->position(), mesh);
+        else
+            fx->PlayFireShatterFx(transform()->position(), mesh);
+    }
+    if (_enemyModel) _enemyModel->isActive(false);
+    Engine::Destroy(sceneObject(), kShatterDestroyDelay);
+}
+
+void Enemy::TakeDamage(int damage, Engine::Object* source) {
+    if (_blockDamageSourceAbility && _blockDamageSourceAbility->NeedIgnoreDamage(source)) return;
+    int removed = _health.Take(damage);
+    if (removed >= 1 && _useHitLabel && _labelTemplate) {
+        float height = _navAgent ? _navAgent->height() : 0.0f;
+        Engine::Vec3 at = transform()->TransformPoint({Engine::Random::Range(-0.3f, 0.3f), height + 0.5f, 0});
+        if (auto* copy = Engine::Instantiate(_labelTemplate, at, Engine::Quat::identity()))
+            if (auto* label = copy->GetComponentInChildren<Ui::WorldTweenLabel>()) label->SetText("-" + std::to_string(removed));
+    }
+    if (_health.current() == 0) KillWithDamage(source);
+}
+
+void Enemy::KillWithDamage(Engine::Object* source) {
+    if (_state != State::Default) return;
+    State death = State::DieTween;
+    if (auto* skill = dynamic_cast<Playerr::Skills::SkillModel*>(source)) {
+        using Tag = Playerr::Skills::SkillConfig::Tag;
+        if (skill->tag() == Tag::Fire) death = State::DieFire;
+        else if (skill->tag() == Tag::Ice) death = State::DieIce;
+    }
+    SetState(death);
+}
+
+void Enemy::Kill() {
+    if (_state == State::Default) SetState(State::DieTween);
+}
+
+void Enemy::CharactersIconsList_AddIcon(const std::string& sprite) {
+    if (!_characterIconsListInstance && _characterIconsListTemplate) {
+        if (auto* copy = Engine::Instantiate(_characterIconsListTemplate, transform())) {
+            copy->transform()->localPosition({0, _characterIconsListY, 0});
+            _characterIconsListInstance.reset(copy->GetComponent<Ui::CharacterIconsList>());
+        }
+    }
+    if (auto* icons = _characterIconsListInstance.get()) icons->AddIcon(sprite);
+}
+
+void Enemy::CharactersIconsList_Diactivate() {
+    if (auto* icons = _characterIconsListInstance.get()) icons->sceneObject()->SetActive(false);
+}
+
+}  // namespace Client::Game

@@ -1,0 +1,92 @@
+#pragma once
+// The root component of every enemy: its health, its AI and side behaviours, hits with damage
+// numbers, and the three deaths (ice and fire shatter, sinking) chosen by the killing element.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/content/Reflector.h"
+#include "engine/core/Component.h"
+#include "engine/navigation/NavAgent.h"
+#include "framework/Behaviour.h"
+#include "game/battlefield/BlockDamageSourceAbility.h"
+#include "game/battlefield/FxService.h"
+#include "game/battlefield/Health.h"
+#include "game/battlefield/HealthBarBehaviour.h"
+#include "game/battlefield/PlayerNeedWinReaction.h"
+#include "game/damage/IProjectileCollisionHandler.h"
+
+namespace Client::Ui {
+class CharacterIconsList;
+}
+
+namespace Client::Game {
+
+class IEnemyModel;
+
+class Enemy : public Engine::Component, public Weapon::IProjectileCollisionHandler {
+public:
+    enum class State { None = 0, Default = 1, DieIce = 2, DieFire = 3, DieTween = 4 };
+    static constexpr float kShatterDestroyDelay = 5.0f;
+    static constexpr float kTweenDestroyDelay = 2.0f;
+
+    Enemy();
+    ~Enemy() override;
+
+    int damage() const { return _damage; }
+    float attackDistance() const { return _attackDistance; }
+    bool needDieNearCastle() const { return _needDieNearCastle; }
+    State state() const { return _state; }
+    Health& health() { return _health; }
+    EnemyBehaviours::BlockDamageSourceAbility& blockDamageSourceAbility() { return *_blockDamageSourceAbility; }
+    Tamsel::Behaviour* aiBehaviour() const { return _aiBehaviour.get(); }
+
+    // A filtered source changes nothing; a hit that takes the health to 0 kills, once.
+    void TakeDamage(int damage, Engine::Object* source) override;
+    // Ice and Fire elements shatter, anything else (or no source) sinks; only a living enemy dies.
+    void KillWithDamage(Engine::Object* source);
+    void Kill();
+    void CharactersIconsList_AddIcon(const std::string& sprite);
+    void CharactersIconsList_Diactivate();
+    void SetAiBehavioutCastleAttacker();
+
+    void Reflect(Engine::Reflector& r) override;
+
+protected:
+    void OnCreate() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void OnUpdate() override;
+
+private:
+    // The new state's entry runs before Default's exit.
+    void SetState(State state);
+    void EnterDie(State state);
+
+    Engine::TemplateRef _characterIconsListTemplate;
+    float _characterIconsListY = 1;
+    bool _useHealthBarBehaviour = false;
+    EnemyBehaviours::HealthBarBehaviour _healthBarBehaviour;
+    std::unique_ptr<Tamsel::Behaviour> _aiBehaviour;
+    Engine::Ref<Engine::NavAgent> _navAgent;
+    Health _health;
+    int _damage = 1;
+    float _attackDistance = 2;
+    bool _needDieNearCastle = false;
+    Engine::TemplateRef _labelTemplate;
+    bool _useHitLabel = false;
+    std::unique_ptr<EnemyBehaviours::PlayerNeedWinReaction> _playerNeedWinReaction;
+    std::unique_ptr<EnemyBehaviours::BlockDamageSourceAbility> _blockDamageSourceAbility;
+    IEnemyModel* _enemyModel = nullptr;  // a component below this object, gone with it
+    Engine::Ref<FxService> _fxService;
+    State _state = State::None;
+    Engine::Ref<Ui::CharacterIconsList> _characterIconsListInstance;
+};
+
+}  // namespace Client::Game
+
+template <>
+struct Engine::EnumNames<Client::Game::Enemy::State> {
+    static constexpr std::array<EnumEntry, 5> entries{
+        {{"None", 0}, {"Default", 1}, {"DieIce", 2}, {"DieFire", 3}, {"DieTween", 4}}};
+};

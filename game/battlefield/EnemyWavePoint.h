@@ -1,0 +1,58 @@
+#pragma once
+// A spawn point: when the battle starts it releases its waves, each after its delay, cloning the
+// wave's enemy template `count` times at its place and perhaps making each copy resistant; until
+// the last wave is out it vetoes the win.
+#include <vector>
+
+#include "engine/content/Reflector.h"
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "framework/EventOptions.h"
+#include "framework/OrderableEvent.h"
+#include "game/flow/PlayerNeedWin.h"
+#include "game/flow/SharedData.h"
+#include "game/flow/SpawnerPlayCmd.h"
+
+namespace Client::Game {
+
+class EnemyWavePoint : public Engine::Component {
+public:
+    struct Wave {
+        float delay = 0;  // seconds after the previous wave (or the start)
+        Engine::TemplateRef template_;
+        int count = 0;
+        float addResistanceProbability = 0;
+        void Reflect(Engine::Reflector& r);
+    };
+
+    // Before the default order, so that in one scene load its handlers are in place first.
+    int executionOrder() const override { return -100; }
+
+    bool completed() const { return _completed; }
+    const std::vector<Wave>& waves() const { return _waves; }
+    // Starts another independent run of every wave.
+    void Play();
+    void OnPlay(SpawnerPlayCmd& data, Tamsel::CustomEvent::EventOptions& options);
+    void OnPlayerNeedWin(PlayerNeedWin& data, Tamsel::CustomEvent::EventOptions& options);
+
+    void Reflect(Engine::Reflector& r) override;
+
+protected:
+    void OnCreate() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+
+private:
+    using PlayEvent = Tamsel::CustomEvent::OrderableEvent<SpawnerPlayCmd>;
+    using NeedWinEvent = Tamsel::CustomEvent::OrderableEvent<PlayerNeedWin>;
+    Engine::Routine SpawnProcess();
+    void MakeResistant(Engine::SceneObject& copy);
+
+    std::vector<Wave> _waves;
+    Engine::Ref<SharedData> _sharedData;
+    PlayEvent* _playSpawnEvent = nullptr;
+    NeedWinEvent* _playerNeedWinEvent = nullptr;
+    bool _completed = false;
+};
+
+}  // namespace Client::Game

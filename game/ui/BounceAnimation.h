@@ -1,0 +1,23 @@
+#pragma once
+// Pulses its object's local scale between two scales, one swing every 2*pi/speed seconds.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace Client::Ui {
+
+class BounceAnimation : public Engine::Component {
+public:
+    static constexpr float _timeRound = 6.2831855f;
+    void Reflect(Engine::Reflector& r) override;
+
+protected:
+    void OnLateUpdate() override;
+
+private:
+    Engine::Vec3 _minScale = Engine::Vec3::one();
+    Engine::Vec3 _maxScale = Engine::Vec3::one();
+    float _speed = 1;
+    float _time = 0;
+};
+
+}  // namespace Client::Ui

@@ -1,0 +1,264 @@
+#!/usr/bin/env python3
+"""Writes the enemy content: templates/enemies/*.json, their materials, animation clips and
+controllers under assets/enemies/. The bodies are built from primitive shapes and the clips are
+keyed by hand below; run again after changing a table here."""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+
+
+def write(rel, data):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def asset(rel):
+    return {"asset": rel}
+
+
+def track(path, prop, keys):
+    return {"path": path, "property": prop, "keys": [{"time": t, "value": v} for t, v in keys]}
+
+
+# ---- clips shared by every one-character enemy: the parts have the same names in every body
+CLIPS = {
+    "idle": {"type": "AnimationClip", "length": 1.2, "loop": True, "tracks": [
+        track("Body", "LocalScale", [(0, [1, 1, 1]), (0.6, [1.03, 0.97, 1.03]), (1.2, [1, 1, 1])])]},
+    "walk": {"type": "AnimationClip", "length": 0.6, "loop": True, "tracks": [
+        track("LegL", "LocalRotation", [(0, [30, 0, 0]), (0.3, [-30, 0, 0]), (0.6, [30, 0, 0])]),
+        track("LegR", "LocalRotation", [(0, [-30, 0, 0]), (0.3, [30, 0, 0]), (0.6, [-30, 0, 0])]),
+        track("ArmL", "LocalRotation", [(0, [-25, 0, 0]), (0.3, [25, 0, 0]), (0.6, [-25, 0, 0])]),
+        track("ArmR", "LocalRotation", [(0, [25, 0, 0]), (0.3, [-25, 0, 0]), (0.6, [25, 0, 0])])]},
+    # The weapon arm is raised, then brought down on the door; the blow lands at 0.45 s.
+    "attack": {"type": "AnimationClip", "length": 1.0, "loop": True, "tracks": [
+        track("ArmR", "LocalRotation", [(0, [0, 0, 0]), (0.3, [-150, 0, 0]), (0.45, [20, 0, 0]), (1.0, [0, 0, 0])]),
+        track("Body", "LocalRotation", [(0, [0, 0, 0]), (0.3, [-10, 0, 0]), (0.45, [15, 0, 0]), (1.0, [0, 0, 0])])],
+        "events": [{"time": 0.45, "method": "OnAnimAttack"}]},
+    "die": {"type": "AnimationClip", "length": 0.6, "loop": False, "tracks": [
+        track("", "LocalRotation", [(0, [0, 0, 0]), (0.6, [-85, 0, 0])])]},
+    # A crown character has no attack clip: standing at the door it stamps, and each stamp lands.
+    "stomp": {"type": "AnimationClip", "length": 0.8, "loop": True, "tracks": [
+        track("", "LocalPosition", [(0, [0, 0, 0]), (0.3, [0, 0.35, 0]), (0.4, [0, 0, 0]), (0.8, [0, 0, 0])])],
+        "events": [{"time": 0.4, "method": "OnAnimAttack"}]},
+    "crown_walk": {"type": "AnimationClip", "length": 0.4, "loop": True, "tracks": [
+        track("Body", "LocalRotation", [(0, [0, 0, 12]), (0.2, [0, 0, -12]), (0.4, [0, 0, 12])])]},
+    "crown_die": {"type": "AnimationClip", "length": 0.5, "loop": False, "tracks": [
+        track("", "LocalRotation", [(0, [0, 0, 0]), (0.5, [0, 0, 90])])]},
+}
+
+
+def controller(attack_speed=1.0, walk_speed=1.0):
+    c = "assets/enemies/clips/"
+    return {
+        "type": "AnimatorController",
+        "parameters": [{"name": n, "type": "Bool"} for n in ("walk", "attack", "die")],
+        "states": [
+            {"name": "Idle", "clip": asset(c + "idle.json")},
+            {"name": "Walk", "clip": asset(c + "walk.json"), "speed": walk_speed},
+            {"name": "Attack", "clip": asset(c + "attack.json"), "speed": attack_speed},
+            {"name": "Die", "clip": asset(c + "die.json"), "loop": False},
+        ],
+        "defaultState": "Idle",
+        "transitions": [
+            {"from": "", "to": "Die", "conditions": [{"parameter": "die"}]},
+            {"from": "Idle", "to": "Attack", "conditions": [{"parameter": "attack"}]},
+            {"from": "Walk", "to": "Attack", "conditions": [{"parameter": "attack"}]},
+            {"from": "Attack", "to": "Idle", "conditions": [{"parameter": "attack", "value": False}]},
+            {"from": "Idle", "to": "Walk", "conditions": [{"parameter": "walk"}]},
+            {"from": "Walk", "to": "Idle", "conditions": [{"parameter": "walk", "value": False}]},
+        ],
+    }
+
+
+CROWN_CONTROLLER = {
+    "type": "AnimatorController",
+    "parameters": [{"name": n, "type": "Bool"} for n in ("walk", "attack", "die")],
+    "states": [
+        {"name": "Stomp", "clip": asset("assets/enemies/clips/stomp.json")},
+        {"name": "Walk", "clip": asset("assets/enemies/clips/crown_walk.json")},
+        {"name": "Die", "clip": asset("assets/enemies/clips/crown_die.json"), "loop": False},
+    ],
+    "defaultState": "Stomp",
+    "transitions": [
+        {"from": "", "to": "Die", "conditions": [{"parameter": "die"}]},
+        {"from": "Stomp", "to": "Walk", "conditions": [{"parameter": "walk"}]},
+        {"from": "Walk", "to": "Stomp", "conditions": [{"parameter": "walk", "value": False}]},
+    ],
+}
+
+
+def mat(name):
+    return asset("assets/enemies/materials/%s.json" % name)
+
+
+def mesh_obj(name, shape, pos, material, skinned=False, rot=None, oid=None):
+    o = {"name": name, "position": pos,
+         "components": [dict({"type": "SkinnedMeshRenderer" if skinned else "MeshRenderer",
+                              "mesh": shape, "material": mat(material)})]}
+    if rot:
+        o["rotation"] = rot
+    if oid:
+        o["id"] = oid
+    return o
+
+
+def limb(name, pivot, length, width, material):
+    # The pivot sits at the joint, so the clips turn the limb about its shoulder or hip.
+    return {"name": name, "position": pivot, "children": [
+        mesh_obj("Mesh", {"shape": "Box", "size": [width, length, width]}, [0, -length / 2, 0], material)]}
+
+
+def health_bar(y, width=100):
+    return {"id": "bar", "name": "HealthBar", "position": [0, y, 0], "scale": [0.01, 0.01, 0.01],
+            "components": [{"type": "Canvas", "renderMode": "WorldSpace"},
+                           {"type": "RectTransform", "sizeDelta": [width, 14]},
+                           {"type": "HealthBar_InstanceCanvas", "barImage": {"ref": "fill", "component": "Image"}}],
+            "children": [
+                {"name": "Back", "components": [
+                    {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [4, 4]},
+                    {"type": "Image", "color": "#000000b0", "sprite": "ui/white", "raycastTarget": False}]},
+                {"id": "fill", "name": "Fill", "components": [
+                    {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                    {"type": "Image", "color": "#e53935", "sprite": "ui/white", "raycastTarget": False,
+                     "imageType": "Filled", "fillMethod": "Horizontal", "fillOrigin": 0}]}]}
+
+
+def character(s, model_id="model", name="Model", with_animator=True, root_ref="enemy"):
+    """One body scaled by s: Body (skinned, the shatter surface), Head, two arms and two legs."""
+    h = s["height"]
+    w = s["width"]
+    leg = h * 0.4
+    body_h = h * 0.42
+    kids = [
+        mesh_obj("Body", {"shape": "Capsule", "radius": w / 2, "height": body_h + w}, [0, leg + body_h / 2, 0],
+                 s["body"], skinned=True, oid=model_id + "-body"),
+        mesh_obj("Head", {"shape": s.get("headShape", "Sphere"), "radius": s["head"], "size": [s["head"] * 2] * 3},
+                 [0, leg + body_h + s["head"] * 0.9, 0], s["skin"], skinned=True),
+        limb("ArmL", [-w / 2 - s["arm"] / 2, leg + body_h * 0.95, 0], body_h * 0.95, s["arm"], s["skin"]),
+        limb("ArmR", [w / 2 + s["arm"] / 2, leg + body_h * 0.95, 0], body_h * 0.95, s["arm"], s["skin"]),
+        limb("LegL", [-w / 4, leg, 0], leg, s["arm"] * 1.2, s["legs"]),
+        limb("LegR", [w / 4, leg, 0], leg, s["arm"] * 1.2, s["legs"]),
+    ]
+    kids += s.get("extras", [])
+    comps = []
+    if with_animator:
+        comps = [{"type": "Animator", "controller": asset("assets/enemies/%s.controller.json" % s["controller"])},
+                 {"type": "CharacterAnimEventRouter", "_rootObject": {"ref": root_ref}}]
+    return {"id": model_id, "name": name, "components": comps, "children": kids}
+
+
+def enemy(name, s, model):
+    h = s["height"]
+    radius = max(s["width"] * 0.75, 0.35)
+    components = [
+        {"type": "SharedObject"},
+        {"type": "Enemy",
+         "_characterIconsListTemplate": {"template": "templates/battlefield/icons_list.json"},
+         "_characterIconsListY": h + 0.75,
+         "_useHealthBarBehaviour": True,
+         "_healthBarBehaviour": {"_healthBar": {"ref": "bar", "component": "HealthBar_InstanceCanvas"}},
+         "_aiBehaviour": {"type": "CastleAttackerAiBehaviour"},
+         "_navAgent": {"ref": "enemy", "component": "NavAgent"},
+         "_health": {"_max": s["health"], "_current": s["health"]},
+         "_damage": s["damage"],
+         "_attackDistance": s["attackDistance"],
+         "_needDieNearCastle": s.get("dieAtDoor", False),
+         "_labelTemplate": {"template": "templates/battlefield/hit_label.json"},
+         "_useHitLabel": True},
+        {"type": "NavAgent", "speed": s["speed"], "acceleration": 12, "angularSpeed": 360, "radius": radius,
+         "height": h},
+        {"type": "CapsuleCollider", "radius": radius, "height": h, "center": [0, h / 2, 0]},
+    ]
+    doc = {"objects": [{"id": "enemy", "name": name, "components": components,
+                        "children": [model, health_bar(h + 0.35, s.get("barWidth", 100))]}]}
+    write("templates/enemies/%s.json" % name.lower(), doc)
+
+
+def main():
+    for n, c in CLIPS.items():
+        write("assets/enemies/clips/%s.json" % n, c)
+    write("assets/enemies/default.controller.json", controller())
+    write("assets/enemies/brute.controller.json", controller(attack_speed=0.55, walk_speed=0.6))
+    write("assets/enemies/runner.controller.json", controller(attack_speed=1.6, walk_speed=1.7))
+    write("assets/enemies/crown.controller.json", CROWN_CONTROLLER)
+    for n, color in {"goblin": "#5fae3a", "goblin_cloth": "#7a4f2a", "iron": "#8d939b", "ogre": "#a08262",
+                     "ogre_cloth": "#4a3b2c", "bomb": "#2b2b2b", "fuse": "#ff6a00", "imp": "#9b4fd1",
+                     "imp_dark": "#5b2a80", "gold": "#ffc83d", "knight": "#3f6fc6", "knight_skin": "#e0b48a",
+                     "dead": "#3b3b3b"}.items():
+        write("assets/enemies/materials/%s.json" % n, {"type": "Material", "color": color})
+
+    # Fast and weak: small, green, quick feet, light blows.
+    runner = {"height": 1.2, "width": 0.42, "head": 0.2, "arm": 0.12, "body": "goblin_cloth", "skin": "goblin",
+              "legs": "goblin_cloth", "controller": "runner", "health": 20, "damage": 2, "speed": 4.8,
+              "attackDistance": 3.5, "barWidth": 80,
+              "extras": [mesh_obj("EarL", {"shape": "Cone", "radius": 0.07, "height": 0.3}, [-0.2, 1.0, 0], "goblin",
+                                  rot=[0, 0, 70]),
+                         mesh_obj("EarR", {"shape": "Cone", "radius": 0.07, "height": 0.3}, [0.2, 1.0, 0], "goblin",
+                                  rot=[0, 0, -70])]}
+    m = character(runner)
+    m["components"].insert(0, {"type": "DefaultEnemyModel", "_animator": {"ref": "model", "component": "Animator"},
+                               "_dieMaterial": mat("dead"),
+                               "_meshRenderer": {"ref": "model-body", "component": "SkinnedMeshRenderer"}})
+    enemy("Runner", runner, m)
+
+    # Slow and armoured: big, iron helmet and shoulder plates, a heavy blow.
+    brute = {"height": 2.6, "width": 1.0, "head": 0.32, "arm": 0.34, "body": "ogre_cloth", "skin": "ogre",
+             "legs": "ogre_cloth", "controller": "brute", "health": 160, "damage": 12, "speed": 1.6,
+             "attackDistance": 4.0, "barWidth": 160, "headShape": "Box",
+             "extras": [mesh_obj("Helmet", {"shape": "Cone", "radius": 0.42, "height": 0.5}, [0, 2.55, 0], "iron"),
+                        mesh_obj("PlateL", {"shape": "Box", "size": [0.5, 0.2, 0.6]}, [-0.62, 2.05, 0], "iron"),
+                        mesh_obj("PlateR", {"shape": "Box", "size": [0.5, 0.2, 0.6]}, [0.62, 2.05, 0], "iron")]}
+    m = character(brute)
+    m["components"].insert(0, {"type": "DefaultEnemyModel", "_animator": {"ref": "model", "component": "Animator"},
+                               "_dieMaterial": mat("dead"),
+                               "_meshRenderer": {"ref": "model-body", "component": "SkinnedMeshRenderer"}})
+    enemy("Brute", brute, m)
+
+    # Dies at the door dealing its damage once: a round black bomb body with a burning fuse.
+    bomber = {"height": 1.3, "width": 0.8, "head": 0.16, "arm": 0.1, "body": "bomb", "skin": "goblin",
+              "legs": "goblin_cloth", "controller": "default", "health": 30, "damage": 15, "speed": 2.8,
+              "attackDistance": 3.5, "dieAtDoor": True,
+              "extras": [mesh_obj("Fuse", {"shape": "Cylinder", "radius": 0.05, "height": 0.35}, [0.2, 1.45, 0],
+                                  "fuse", rot=[0, 0, -30])]}
+    m = character(bomber)
+    m["components"].insert(0, {"type": "DefaultEnemyModel", "_animator": {"ref": "model", "component": "Animator"},
+                               "_dieMaterial": mat("dead"),
+                               "_meshRenderer": {"ref": "model-body", "component": "SkinnedMeshRenderer"}})
+    enemy("Bomber", bomber, m)
+
+    # A medium all-rounder in blue with a shield.
+    knight = {"height": 1.8, "width": 0.55, "head": 0.22, "arm": 0.16, "body": "knight", "skin": "knight_skin",
+              "legs": "iron", "controller": "default", "health": 60, "damage": 5, "speed": 2.6,
+              "attackDistance": 3.5,
+              "extras": [mesh_obj("Shield", {"shape": "Box", "size": [0.6, 0.8, 0.1]}, [-0.45, 1.0, 0.25], "iron")]}
+    m = character(knight)
+    m["components"].insert(0, {"type": "DefaultEnemyModel", "_animator": {"ref": "model", "component": "Animator"},
+                               "_dieMaterial": mat("dead"),
+                               "_meshRenderer": {"ref": "model-body", "component": "SkinnedMeshRenderer"}})
+    enemy("Knight", knight, m)
+
+    # A crown group: three purple imps, the middle one crowned, under one model; they stamp at the door.
+    imp = {"height": 0.9, "width": 0.34, "head": 0.17, "arm": 0.09, "body": "imp_dark", "skin": "imp",
+           "legs": "imp_dark", "controller": "crown", "health": 70, "damage": 3, "speed": 3.2,
+           "attackDistance": 3.5, "barWidth": 140}
+    imps = []
+    for i, x in enumerate([-0.55, 0, 0.55]):
+        s = dict(imp)
+        if i == 1:
+            s["extras"] = [mesh_obj("Crown", {"shape": "Cylinder", "radius": 0.14, "height": 0.14}, [0, 0.92, 0],
+                                    "gold")]
+        c = character(s, model_id="imp%d" % i, name="Imp%d" % i)
+        c["position"] = [x, 0, -0.25 if i != 1 else 0.2]
+        imps.append(c)
+    model = {"id": "model", "name": "Model",
+             "components": [{"type": "CrownEnemyModel", "_dieMaterial": mat("dead")}], "children": imps}
+    crown = dict(imp, width=1.3, height=1.1)
+    enemy("ImpCrown", crown, model)
+
+
+if __name__ == "__main__":
+    main()
