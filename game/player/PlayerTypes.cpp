@@ -5,6 +5,8 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerHandView.h"
 #include "game/player/PlayerWeaponConnector.h"
+#include "game/player/RemoteWeapon.h"
+#include "game/player/SprayWeapon.h"
 
 namespace Client {
 
@@ -14,6 +16,8 @@ void RegisterPlayerTypes() {
     registry.AddComponent<View::PlayerHandView>("PlayerHandView");
     registry.AddComponent<PlayerWeapon::PlayerWeaponConnector>("PlayerWeaponConnector");
     registry.AddComponent<PlayerWeapon::GunWeapon>("GunWeapon");
+    registry.AddComponent<PlayerWeapon::RemoteWeapon>("RemoteWeapon");
+    registry.AddComponent<PlayerWeapon::SprayWeapon>("SprayWeapon");
     registry.AddComponentBase<PlayerWeapon::IPlayerWeapon>("IPlayerWeapon");
 }
 

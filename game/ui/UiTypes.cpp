@@ -4,6 +4,8 @@
 #include "game/progression/CoinParticlesCollector.h"
 #include "game/progression/CoinPartilces.h"
 #include "game/progression/CoinWidget.h"
+#include "game/progression/PhysicCoin.h"
+#include "game/progression/Tree.h"
 #include "game/progression/Win.h"
 #include "game/progression/WinScreen.h"
 #include "game/ui/BounceAnimation.h"
@@ -25,6 +27,8 @@ void RegisterUiTypes() {
     r.AddComponent<Ui::CoinPartilces>("CoinPartilces");
     r.AddComponent<Ui::CoinParticlesCollector>("CoinParticlesCollector");
     r.AddComponent<Ui::CoinWidget>("CoinWidget");
+    r.AddComponent<Environment::Tree>("Tree");
+    r.AddComponent<Environment::PhysicCoin>("PhysicCoin");
     r.AddComponent<Game::WinScreen>("WinScreen");
     r.AddComponent<Game::Win>("Win");
     r.AddComponent<Ui::WorldTweenLabel>("WorldTweenLabel");

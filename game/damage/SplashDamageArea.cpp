@@ -1,0 +1,24 @@
+#include "game/damage/SplashDamageArea.h"
+
+#include "engine/core/World.h"
+#include "game/damage/SphereDamage.h"
+
+namespace Client::Weapon {
+
+using namespace Engine;
+
+void SplashDamageArea::Reflect(Reflector& r) {
+    Field(r, "_fx", _fx);
+    Field(r, "_layerMask", _layerMask);
+    Field(r, "_lifetime", _lifetime, [](float v) { return v >= 0; }, "a lifetime of 0 seconds or more");
+    Field(r, "_radius", _radius, [](float v) { return v >= 0; }, "a radius of 0 or more");
+    Field(r, "_damage", _damage);
+}
+
+void SplashDamageArea::OnFirstFrame() {
+    if (auto* fx = _fx.get()) fx->Play();
+    Engine::Destroy(sceneObject(), _lifetime);
+    SphereDamage::Apply(transform()->position(), _radius, _layerMask, _damage, _source.get(), _overlaps);
+}
+
+}  // namespace Client::Weapon

@@ -1,0 +1,112 @@
+#include "game/player/RemoteWeapon.h"
+
+#include "engine/content/Content.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "framework/SharedLink.h"
+#include "game/damage/IDamageComponent.h"
+#include "game/damage/ISourceDamageComponent.h"
+#include "game/player/PlayerWeaponConnector.h"
+
+namespace Client::PlayerWeapon {
+
+using namespace Engine;
+
+void RemoteWeapon::Reflect(Reflector& r) {
+    Field(r, "_projectile", _projectile);
+    Field(r, "_damage", _damage);
+    Field(r, "_cooldownDuration", _cooldownDuration, [](float v) { return v >= 0; }, "a cooldown of 0 seconds or more");
+    Field(r, "_rayMask", _rayMask);
+    Field(r, "_rotateSetMethod", _rotateSetMethod);
+    Field(r, "_fireTrigger", _fireTrigger);
+}
+
+void RemoteWeapon::OnCreate() {
+    // External links are process-wide: the injector would only forward to the registry.
+    _camera.reset(SharedLink::GetLink<Camera>());
+    _playerWeaponConnector.reset(sceneObject()->GetComponentInParent<PlayerWeaponConnector>());
+}
+
+void RemoteWeapon::OnActivate() { StartRoutine(Work()); }
+
+bool RemoteWeapon::FireTriggerTest() const {
+    switch (_fireTrigger) {
+        case FireTrigger::MousePress: return Input::Get().pointerHeld();
+        case FireTrigger::MouseUp: return Input::Get().pointerReleasedThisFrame();
+    }
+    return false;
+}
+
+Routine RemoteWeapon::Work() {
+    for (;;) {
+        if (!(_canFire && FireTriggerTest())) {
+            co_await WaitFrame{};
+            continue;
+        }
+        Shot();
+        // A shot that found no target cools down all the same.
+        _isCooldown = true;
+        float c = 0;
+        while (c < _cooldownDuration) {
+            c += Time::deltaTime();
+            _cooldownNormalized = c / _cooldownDuration;
+            co_await WaitFrame{};
+        }
+        _isCooldown = false;
+        co_await WaitFrame{};
+    }
+}
+
+bool RemoteWeapon::FindTargetPoint(Vec3& point) const {
+    const Transform* t = transform();
+    const Vec3 origin = t->position();
+    const Vec3 forward = t->forward();
+    RaycastHit hit;
+    if (auto* connector = _playerWeaponConnector.get()) {
+        RaycastHit ground;
+        // An aimed enemy puts the effect on the ground below it, not on the enemy.
+        if (connector->EnemyRaycast(origin, forward, hit, kAimDistance) &&
+            connector->GroundRaycast(hit.point, Vec3::down(), ground, kGroundDistance)) {
+            point = ground.point;
+            return true;
+        }
+    }
+    if (Physics::Raycast(origin, forward, hit, kAimDistance, _rayMask)) {
+        point = hit.point;
+        return true;
+    }
+    return false;
+}
+
+Quat RemoteWeapon::EffectRotation(Vec3 target) const {
+    const Transform* t = transform();
+    switch (_rotateSetMethod) {
+        case RotateSetMethod::CameraAngle: {
+            Vec3 flat = t->forward();
+            flat.y = 0;
+            return Quat::LookRotation(flat, Vec3::up());
+        }
+        case RotateSetMethod::DirectionFromCamera: {
+            const Vec3 p = t->position();
+            return Quat::LookRotation({target.x - p.x, 0, target.z - p.z}, Vec3::up());
+        }
+        case RotateSetMethod::Identity: break;
+    }
+    return Quat::identity();
+}
+
+void RemoteWeapon::Shot() {
+    Vec3 target;
+    if (!FindTargetPoint(target)) return;
+    SceneObject* copy = _projectile ? Instantiate(_projectile, target, EffectRotation(target)) : nullptr;
+    if (copy) {
+        // Set right after creation: the effects read them on their first frame or at their impact.
+        if (auto* damage = copy->GetComponent<Weapon::IDamageComponent>()) damage->value(_damage);
+        if (auto* source = copy->GetComponent<Weapon::ISourceDamageComponent>()) source->source(_source.get());
+    }
+    if (auto* connector = _playerWeaponConnector.get()) connector->SendShotMessage();
+}
+
+}  // namespace Client::PlayerWeapon
