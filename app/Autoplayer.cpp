@@ -122,10 +122,12 @@ void Autoplayer::BeginLevel(Engine::World& world) {
     r.scene = world.sceneName();
     _report->levels().push_back(std::move(r));
     _levelOpen = true;
-    _scene = world.sceneName();
     _tracks.clear();
+    _met.clear();
+    _killed.clear();
     _target = 0;
     _upgradeTapFailed = 0;
+    _shopped = false;
 }
 
 void Autoplayer::EndLevel(const std::string& result, double now) {
@@ -163,10 +165,6 @@ void Autoplayer::Poll(Engine::World& world) {
         return;
     }
     const double now = world.time();
-    if (world.sceneName() != _scene) {
-        _levelOpen = false;  // a level left before its result (a reload) stays unfinished
-        _scene.clear();
-    }
     Observe();
     std::string screen = Visible(world, "win-screen")     ? "win-screen"
                          : Visible(world, "fail-screen")  ? "fail-screen"
@@ -174,7 +172,9 @@ void Autoplayer::Poll(Engine::World& world) {
                          : Visible(world, "game-screen")  ? "game-screen"
                                                           : "";
     if (screen != _screen) {
-        if (screen == "lobby-screen" && !_levelOpen && _perception->LevelNumber() > 0) BeginLevel(world);
+        // A lobby after a result begins a level, a retry after a defeat too.
+        if (screen == "lobby-screen" && _perception->LevelNumber() > 0 && (!Current() || !Current()->result.empty()))
+            BeginLevel(world);
         if (screen == "game-screen") _battleStart = now;
         if (screen == "win-screen" || screen == "fail-screen") {
             EndLevel(screen == "win-screen" ? "win" : "lose", now);
@@ -214,25 +214,34 @@ void Autoplayer::Lobby(Engine::World& world, double shown) {
     const double now = world.time();
     if (shown < 0.5 || now < _nextAction) return;
     _nextAction = now + 0.3;
-    // Spend coins first: the cheapest upgrade the wallet can pay, by the price on its button. A tap
-    // that buys nothing (a price misread) ends the shopping for this lobby.
-    if (_upgradeTapFailed < 2) {
-        std::vector<const Engine::SceneObject*> buttons;
-        for (auto& r : world.roots()) FindClickables(*r, "skill-slot.upgrade", buttons);
-        const Engine::SceneObject* best = nullptr;
-        int bestPrice = 0;
-        for (auto* b : buttons) {
-            int price = PriceOn(*b);
-            if (price >= 0 && price <= _perception->Coins() && (!best || price < bestPrice)) {
-                best = b;
-                bestPrice = price;
+    // Spend coins first, once per lobby: open the upgrade popup, buy the cheapest upgrade the wallet
+    // pays by the price on its button until none is left (or a tap buys nothing), close it.
+    if (Visible(world, "upgrade-popup")) {
+        _shopped = true;
+        if (_upgradeTapFailed < 2) {
+            std::vector<const Engine::SceneObject*> buttons;
+            for (auto& r : world.roots()) FindClickables(*r, "skill-slot.upgrade", buttons);
+            const Engine::SceneObject* best = nullptr;
+            int bestPrice = 0;
+            for (auto* b : buttons) {
+                int price = PriceOn(*b);
+                if (price >= 0 && price <= _perception->Coins() && (!best || price < bestPrice)) {
+                    best = b;
+                    bestPrice = price;
+                }
+            }
+            if (best && Tap(best, "upgrade " + best->parent()->name() + " for " + std::to_string(bestPrice))) {
+                _spending = true;
+                _coinsBeforeTap = _perception->Coins();
+                return;
             }
         }
-        if (best && Tap(best, "upgrade " + best->name() + " for " + std::to_string(bestPrice))) {
-            _spending = true;
-            _coinsBeforeTap = _perception->Coins();
-            return;
-        }
+        Click(world, "upgrade-popup/CloseButton");
+        return;
+    }
+    if (!_shopped && _perception->Coins() > 0 && Click(world, "lobby-screen/UpgradeButton")) {
+        _shopped = true;
+        return;
     }
     Click(world, "lobby-screen/StartButton");
 }
@@ -293,10 +302,9 @@ void Autoplayer::Battle(Engine::World& world) {
         tr.position = t.position;
         tr.health = t.health;
         tr.seenAt = now;
+        if (record && _met.insert(t.id).second) record->enemies[t.kind]++;
         auto old = _tracks.find(t.id);
-        if (old == _tracks.end()) {
-            if (record) record->enemies[t.kind]++;
-        } else {
+        if (old != _tracks.end()) {
             double gap = now - old->second.seenAt;
             if (gap > 0 && gap < 0.5) {
                 Vec3 v = (t.position - old->second.position) / static_cast<float>(gap);
@@ -304,7 +312,7 @@ void Autoplayer::Battle(Engine::World& world) {
             }
             if (record && t.health < old->second.health) {
                 ++record->hits;
-                if (t.health == 0) {
+                if (t.health == 0 && _killed.insert(t.id).second) {
                     auto elements = _perception->CarriedElements();
                     int slot = _perception->CurrentSlot();
                     record->kills[slot >= 0 && slot < static_cast<int>(elements.size()) ? elements[slot] : "none"]++;
@@ -381,6 +389,8 @@ void Autoplayer::Battle(Engine::World& world) {
     Vec3 point = target->position + tr.velocity * _perception->FlightTime(target->distance);
     bool onTarget = false;
     Aim(world, point, onTarget);
+    // A weapon that fires on release is let go once the aim sits on the target.
+    if (onTarget && _holding && _perception->FiresOnRelease() && !_perception->Reloading()) Release();
 }
 
 }  // namespace Spellkeep

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 
 #include "app/PlayReport.h"
@@ -65,17 +66,18 @@ private:
     Phase _phase = Phase::Idle;
     std::string _screen;        // the screen seen last frame
     double _screenSince = 0;    // when it appeared
-    std::string _scene;         // the scene of the current record
     double _nextAction = 0;     // not before: a person needs a moment between taps
     double _battleStart = 0;
     bool _levelOpen = false;
     int _coins = -1;
     bool _spending = false;     // an upgrade tap is under way
     int _coinsBeforeTap = 0;
-    int _upgradeTapFailed = 0;  // taps on a buy button that bought nothing, this lobby
+    int _upgradeTapFailed = 0;
+    bool _shopped = false;      // the upgrade popup was opened in this lobby  // taps on a buy button that bought nothing, this lobby
 
     // Battle.
     std::map<std::uint64_t, Track> _tracks;
+    std::set<std::uint64_t> _met, _killed;  // this level's enemies by id
     std::uint64_t _target = 0;
     double _engageAt = 0;       // reaction: aiming starts here
     Engine::Vec2 _aimNoise;     // degrees of yaw and pitch the hand is off by

@@ -11,11 +11,12 @@
 #include "framework/SharedLink.h"
 #include "framework/SharedObject.h"
 #include "game/battlefield/Castle.h"
-#include "game/damage/IProjectileCollisionHandler.h"
+#include "game/battlefield/Enemy.h"
 #include "game/flow/IGameLevel.h"
 #include "game/player/IPlayerWeapon.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerWeaponConnector.h"
+#include "game/player/RemoteWeapon.h"
 #include "game/progression/Money.h"
 #include "game/progression/SkillModel.h"
 
@@ -30,15 +31,20 @@ bool IsPartOf(const Engine::SceneObject* o, const Engine::SceneObject* root) {
     return false;
 }
 
-// What can be shot at: anything that takes projectile damage on its own object.
-void CollectTargets(const Engine::SceneObject& o, std::vector<const Engine::SceneObject*>& out) {
+// The enemies, living or dying.
+void CollectTargets(const Engine::SceneObject& o, std::vector<Client::Game::Enemy*>& out) {
     if (!o.activeSelf()) return;
-    for (auto& c : o.components())
-        if (dynamic_cast<Client::Weapon::IProjectileCollisionHandler*>(c.get())) {
-            out.push_back(&o);
-            break;
-        }
+    if (auto* enemy = o.GetComponent<Client::Game::Enemy>()) {
+        out.push_back(enemy);  // dying ones too: the eye sees them fall
+        return;
+    }
     for (auto& ch : o.children()) CollectTargets(*ch, out);
+}
+
+// The middle of the body, where the eye puts the crosshair.
+Vec3 BodyCentre(const Engine::SceneObject& o) {
+    if (auto* collider = o.GetComponent<Engine::Collider>()) return o.transform()->TransformPoint(collider->center());
+    return o.transform()->position() + Vec3{0, 0.8f, 0};
 }
 }  // namespace
 
@@ -69,11 +75,12 @@ std::vector<SeenTarget> GamePerception::VisibleTargets(Engine::World& world) {
     std::vector<SeenTarget> seen;
     Engine::Camera* camera = Engine::Camera::main();
     if (!camera) return seen;
-    std::vector<const Engine::SceneObject*> candidates;
+    std::vector<Client::Game::Enemy*> candidates;
     for (auto& r : world.roots()) CollectTargets(*r, candidates);
     const Vec3 eye = camera->transform()->position();
-    for (const Engine::SceneObject* o : candidates) {
-        const Vec3 p = o->transform()->position();
+    for (Client::Game::Enemy* enemy : candidates) {
+        const Engine::SceneObject* o = enemy->sceneObject();
+        const Vec3 p = BodyCentre(*o);
         const Vec3 v = camera->WorldToViewportPoint(p);
         if (v.z <= camera->nearClipPlane() || v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1) continue;
         Engine::RaycastHit hit;
@@ -84,7 +91,10 @@ std::vector<SeenTarget> GamePerception::VisibleTargets(Engine::World& world) {
         t.kind = o->name();
         t.position = p;
         t.distance = (p - eye).magnitude();
-        t.health = 1;
+        t.health = enemy->health().current();
+        // The icon above a resistant enemy names the one element that hurts it.
+        for (Engine::Object* source : enemy->blockDamageSourceAbility().list())
+            if (auto* skill = dynamic_cast<Client::Playerr::Skills::SkillModel*>(source)) t.onlyElement = skill->name();
         seen.push_back(std::move(t));
     }
     return seen;
@@ -120,6 +130,16 @@ std::vector<std::string> GamePerception::CarriedElements() {
 int GamePerception::CurrentSlot() {
     auto* player = CurrentPlayer();
     return player ? player->weaponContainer().currentWeaponId() : -1;
+}
+
+bool GamePerception::FiresOnRelease() {
+    auto* player = CurrentPlayer();
+    if (!player) return false;
+    auto& container = player->weaponContainer();
+    int id = container.currentWeaponId();
+    if (id < 0 || id >= container.count()) return false;
+    auto* remote = dynamic_cast<Client::PlayerWeapon::RemoteWeapon*>(container.GetWeapon(id));
+    return remote && remote->fireTrigger() == Client::PlayerWeapon::RemoteWeapon::FireTrigger::MouseUp;
 }
 
 bool GamePerception::Reloading() {

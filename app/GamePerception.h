@@ -19,6 +19,7 @@ public:
     float FlightTime(float distance) const override;
     std::vector<std::string> CarriedElements() override;
     int CurrentSlot() override;
+    bool FiresOnRelease() override;
     bool Reloading() override;
     int TakeShots() override;
     float CastleHealth() override;

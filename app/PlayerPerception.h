@@ -41,6 +41,8 @@ public:
     // The elements of the carried weapons, by slot, and the slot in hand (-1 for none).
     virtual std::vector<std::string> CarriedElements() = 0;
     virtual int CurrentSlot() = 0;
+    // The weapon in hand fires when the finger lifts (else while it is held).
+    virtual bool FiresOnRelease() = 0;
     // The weapon in hand is reloading.
     virtual bool Reloading() = 0;
     // Shots fired since the last call (the hand's shot animation, as seen on screen).

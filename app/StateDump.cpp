@@ -16,7 +16,9 @@
 #include "game/player/Player.h"
 #include "game/player/WeaponContainer.h"
 #include "game/progression/Money.h"
+#include "game/progression/PlayerModel.h"
 #include "game/progression/SkillModel.h"
+#include "game/progression/SkillsRoulette.h"
 
 namespace Spellkeep {
 
@@ -98,6 +100,21 @@ std::string StateDumpJson(const Engine::World& world) {
         weapons["current"] = container.currentWeaponId();
     }
     j["weapons"] = weapons;
+
+    Json elements = Json::array();
+    if (auto* model = SharedLink::GetLink<Client::Playerr::PlayerModel>())
+        for (int i = 0; i < model->skillsCount(); ++i)
+            elements.push_back({{"name", model->GetSkill(i)->name()},
+                                {"open", i < model->openSkillsCount()},
+                                {"levelIndex", model->GetSkill(i)->levelIndex()}});
+    j["elements"] = elements;
+    Json draw = Json::array();
+    for (auto& r : world.roots())
+        if (auto* roulette = r->GetComponentInChildren<Client::Game::SkillsRoulette>()) {
+            for (auto& name : roulette->lastDraw()) draw.push_back(name);
+            break;
+        }
+    j["rouletteDraw"] = draw;
 
     Json store = Json::object();
     for (auto& e : Engine::KeyValueStore::Current().AllEntries())

@@ -13,6 +13,7 @@
 #include "game/flow/SceneAnalytics.h"
 #include "game/flow/ServicesInit.h"
 #include "game/progression/SkillConfig.h"
+#include "game/progression/SkillsRoulette.h"
 
 namespace Client {
 
@@ -28,6 +29,7 @@ void RegisterFlowTypes() {
     reg.AddComponent<SceneAnalytics>("SceneAnalytics");
     reg.AddComponent<Game::Lobby>("Lobby");
     reg.AddMethod<Game::Lobby>("ToNextState", &Game::Lobby::ToNextState);
+    reg.AddComponent<Game::SkillsRoulette>("SkillsRoulette");
     reg.AddComponent<Game::Run>("Run");
     reg.AddComponent<Game::Fail>("Fail");
     reg.AddAsset<Playerr::Skills::SkillConfig>("SkillConfig");

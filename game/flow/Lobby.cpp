@@ -1,10 +1,15 @@
 #include "game/flow/Lobby.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/content/Reflector.h"
 #include "engine/core/Log.h"
 #include "framework/SharedObject.h"
 #include "game/flow/NamedScreen.h"
 #include "game/player/Player.h"
+#include "game/progression/SkillsRoulette.h"
+#include "game/progression/SkillsRouletteScreen.h"
 
 namespace Client::Game {
 
@@ -43,19 +48,21 @@ void Lobby::ToNextState() {
     _complete = true;
     sceneObject()->SetActive(false);
     int open = _playerModel ? _playerModel->openSkillsCount() : 0;
-    int first = 0;
     if (open > kCarried) {
         if (_skillsRoulette) {
             _skillsRoulette->SetActive(true);
             return;
         }
-        // A scene without a roulette still fills only the weapon slots there are: the newest elements.
-        first = open - kCarried;
-    }
-    for (int i = first; i < open; ++i) {
-        Playerr::Skills::SkillModel* skill = _playerModel->GetSkill(i);
-        if (_player) _player->weaponContainer().AddWeapon(skill);
-        if (_sharedData) _sharedData->playerRuntimeSkills.push_back(skill);
+        // Without the roulette the level still gets three elements, drawn as the roulette would
+        // draw them and armed in its slot order; but the scene is missing a part, so say so.
+        Engine::Log::Error("Lobby.ToNextState(notFound=_skillsRoulette): armed three of " + std::to_string(open) +
+                           " open elements without the roulette");
+        auto drawn = SkillsRouletteScreen::SettledOn(SkillsRouletteScreen::ShuffledOrder(open));
+        SkillsRoulette::Arm(drawn, *_playerModel, _player.get(), _sharedData.get());
+    } else {
+        std::vector<int> all;
+        for (int i = 0; i < open; ++i) all.push_back(i);
+        if (_playerModel) SkillsRoulette::Arm(all, *_playerModel, _player.get(), _sharedData.get());
     }
     if (_runState) _runState->SetActive(true);
 }

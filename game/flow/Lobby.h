@@ -17,8 +17,9 @@ public:
     std::string ValidateContent() const override;
 
     // Bound to the start control. With more than three open elements the roulette chooses the
-    // carried ones (without a roulette object, the three newest are armed); otherwise every open
-    // element is armed and the battle starts. Once per activation.
+    // carried ones (without a roulette object, an error is logged and three are drawn and armed as
+    // the roulette would); otherwise every open element is armed and the battle starts. Once per
+    // activation.
     void ToNextState();
 
 protected:

@@ -6,6 +6,9 @@
 #include "game/progression/CoinWidget.h"
 #include "game/progression/PhysicCoin.h"
 #include "game/progression/Tree.h"
+#include "game/progression/PlayerElementsUpgradePopup.h"
+#include "game/progression/SkillsRouletteScreen.h"
+#include "game/progression/UpgradeSkillsPopup.h"
 #include "game/progression/Win.h"
 #include "game/progression/WinScreen.h"
 #include "game/ui/BounceAnimation.h"
@@ -35,6 +38,11 @@ void RegisterUiTypes() {
     r.AddComponent<Ui::CharacterIconsList>("CharacterIconsList");
     r.AddComponent<Ui::BounceAnimation>("BounceAnimation");
     r.AddComponent<Ui::RotateAnimation>("RotateAnimation");
+    r.AddComponent<Ui::PlayerElementsUpgradePopup>("PlayerElementsUpgradePopup");
+    r.AddComponent<Ui::UpgradeSkillsPopup>("UpgradeSkillsPopup");
+    r.AddMethod<Ui::UpgradeSkillsPopup>("Open", &Ui::UpgradeSkillsPopup::Open);
+    r.AddMethod<Ui::UpgradeSkillsPopup>("Close", &Ui::UpgradeSkillsPopup::Close);
+    r.AddComponent<Game::SkillsRouletteScreen>("SkillsRouletteScreen");
 }
 
 }  // namespace Client

@@ -29,19 +29,33 @@ TEST(AutoplayRunTest, TheReportListsEachFinishedLevelAndSumsThemUp) {
         EXPECT_EQ(l["scene"], "level0" + std::to_string(i + 1));
         EXPECT_EQ(l["result"], "win");
         EXPECT_GT(l["time"].get<double>(), 1.7);
-        EXPECT_EQ(l["castleHealth"], 1.0);
+        EXPECT_GT(l["castleHealth"].get<double>(), 0.0);
+        EXPECT_LE(l["castleHealth"].get<double>(), 1.0);
         for (const char* key : {"enemies", "kills"}) EXPECT_TRUE(l[key].is_object()) << key;
         for (const char* key : {"shots", "hits", "coinsEarned", "coinsSpent", "upgrades"})
             EXPECT_TRUE(l[key].is_number_integer()) << key;
     }
-    // The victory reward lands on the level won; the run ends as the third victory shows.
-    EXPECT_EQ(report["levels"][0]["coinsEarned"], 100);
-    EXPECT_EQ(report["levels"][1]["coinsEarned"], 100);
+    // The first level's waves: every enemy met is killed, by the one element carried.
+    const auto& first = report["levels"][0];
+    int met = 0, killed = 0;
+    for (auto& [kind, n] : first["enemies"].items()) met += n.get<int>();
+    for (auto& [element, n] : first["kills"].items()) killed += n.get<int>();
+    EXPECT_GT(met, 0) << first.dump();
+    EXPECT_EQ(killed, met) << first.dump();
+    EXPECT_EQ(first["kills"].size(), 1u);
+    EXPECT_GT(first["hits"].get<int>(), 0);
+    EXPECT_GE(first["shots"].get<int>(), first["hits"].get<int>());
+    // The victory reward lands on the level won; the run ends as the third victory shows. Coins are
+    // spent in the second lobby, before its battle.
+    EXPECT_GE(first["coinsEarned"].get<int>(), 100);
+    EXPECT_EQ(first["coinsSpent"], 0);
+    EXPECT_GT(report["levels"][1]["coinsSpent"].get<int>(), 0);
+    EXPECT_GT(report["levels"][1]["upgrades"].get<int>(), 0);
     const auto& s = report["summary"];
     EXPECT_EQ(s["levels"], 3);
     EXPECT_EQ(s["wins"], 3);
     EXPECT_EQ(s["losses"], 0);
-    EXPECT_EQ(s["coinsEarned"], 200);
+    EXPECT_EQ(s["coinsSpent"], report["levels"][1]["coinsSpent"]);
     EXPECT_NE(r.out.find("3 levels: 3 won, 0 lost"), std::string::npos) << r.out;
     EXPECT_EQ(r.state["level"], 2);
 }

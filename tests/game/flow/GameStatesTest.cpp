@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/store/JsonSerializer.h"
 #include "framework/ClickEvent.h"
@@ -10,6 +11,7 @@
 #include "game/flow/SpawnerPlayCmd.h"
 #include "game/player/Player.h"
 #include "game/progression/PlayerModel.h"
+#include "game/progression/SkillsRouletteScreen.h"
 #include "FlowFixture.h"
 
 using Client::PlayerNeedWin;
@@ -78,17 +80,29 @@ TEST_F(GameStatesTest, LobbyArmsEveryOpenElementUpToThreeAndOtherwiseRunsTheRoul
     }
 }
 
-TEST_F(GameStatesTest, WithoutARouletteObjectTheThreeNewestOpenElementsAreArmed) {
-    StartLevel(4);
+TEST_F(GameStatesTest, WithoutARouletteObjectThreeElementsAreDrawnAsTheRouletteWouldAndTheLackIsLogged) {
+    StartLevel(4);  // five open elements
     world->Destroy(world->Find("States/Roulette"));
     world->Frame(kFrame);
+    // The same seed, the same draw: the roulette's own shuffle and settling rule.
+    Engine::Random::Seed(7);
+    const std::vector<int> expected = Client::Game::SkillsRouletteScreen::SettledOn(
+        Client::Game::SkillsRouletteScreen::ShuffledOrder(5));
+    Engine::Random::Seed(7);
+    int errors = Engine::Log::ErrorCount();
     lobby->ToNextState();
+    EXPECT_EQ(Engine::Log::ErrorCount(), errors + 1);
+    EXPECT_TRUE(Engine::Log::Contains("Lobby.ToNextState(notFound=_skillsRoulette)", Engine::LogLevel::Error));
     EXPECT_TRUE(Active("States/Run"));
     auto* model = SharedLink::GetLink<Client::Playerr::PlayerModel>();
+    auto& container = PlayerOf()->weaponContainer();
+    ASSERT_EQ(expected.size(), 3u);
     ASSERT_EQ(Data()->playerRuntimeSkills.size(), 3u);
-    EXPECT_EQ(Data()->playerRuntimeSkills[0], model->GetSkill(2));
-    EXPECT_EQ(Data()->playerRuntimeSkills[2], model->GetSkill(4));
-    EXPECT_EQ(PlayerOf()->weaponContainer().count(), 3);
+    ASSERT_EQ(container.count(), 3);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(Data()->playerRuntimeSkills[i], model->GetSkill(expected[i]));
+        EXPECT_EQ(container.GetWeaponSkill(static_cast<int>(i)), model->GetSkill(expected[i]));
+    }
 }
 
 TEST_F(GameStatesTest, ASecondToNextStateDoesNothing) {

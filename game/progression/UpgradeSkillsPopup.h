@@ -1,0 +1,39 @@
+#pragma once
+// The upgrade popup's controller: one slot per open element with its icon, level and price; a click
+// on a slot's buy button ("skill-slot.upgrade") pays the price from the wallet and raises the
+// element one level. Shown while its object is active.
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "framework/ClickSlotEvent.h"
+#include "framework/EventOptions.h"
+#include "framework/OrderableEvent.h"
+#include "game/progression/Money.h"
+#include "game/progression/PlayerElementsUpgradePopup.h"
+#include "game/progression/PlayerModel.h"
+
+namespace Client::Ui {
+
+class UpgradeSkillsPopup : public Engine::Component {
+public:
+    // Bound to the lobby's upgrade button and the popup's close button.
+    void Open();
+    void Close();
+
+protected:
+    void OnCreate() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+
+private:
+    void ApplyPopupState();
+    void SkillSlotUpdate(int i);
+    void SkillSlotUpgrade(int i);
+    void OnSlotClick(Tamsel::ClickSlotEvent& click, Tamsel::CustomEvent::EventOptions& options);
+
+    Engine::Ref<PlayerElementsUpgradePopup> _popup;
+    Engine::Ref<Playerr::PlayerModel> _playerModel;
+    Engine::Ref<Money> _money;
+    Tamsel::CustomEvent::OrderableEvent<Tamsel::ClickSlotEvent>* _clickSlotEvent = nullptr;
+};
+
+}  // namespace Client::Ui
