@@ -136,6 +136,8 @@ void Autoplayer::EndLevel(const std::string& result, double now) {
     r->result = result;
     r->time = now - _battleStart;
     r->castleHealth = std::max(0.0f, _perception->CastleHealth());
+    r->carried = _perception->CarriedElements();
+    r->residentKb = PlayReport::ResidentKb();
     Engine::Log::Info("autoplay: level " + std::to_string(r->level) + " " + result);
 }
 

@@ -1,6 +1,7 @@
 #include "app/PlayReport.h"
 
 #include <fstream>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 namespace Spellkeep {
@@ -46,7 +47,9 @@ std::string PlayReport::ToJson() const {
                           {"hits", l.hits},
                           {"coinsEarned", l.coinsEarned},
                           {"coinsSpent", l.coinsSpent},
-                          {"upgrades", l.upgrades}});
+                          {"upgrades", l.upgrades},
+                          {"carried", l.carried},
+                          {"residentKb", l.residentKb}});
         (l.result == "win" ? wins : losses)++;
         shots += l.shots;
         hits += l.hits;
@@ -72,6 +75,15 @@ std::string PlayReport::ToJson() const {
     j["levels"] = levels;
     j["summary"] = summary;
     return j.dump(2);
+}
+
+long PlayReport::ResidentKb() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 bool PlayReport::Write(const std::filesystem::path& file) const {

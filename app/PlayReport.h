@@ -21,6 +21,8 @@ struct LevelRecord {
     int shots = 0, hits = 0;
     int coinsEarned = 0, coinsSpent = 0;
     int upgrades = 0;  // bought in the lobby before the battle
+    std::vector<std::string> carried;  // the elements carried into the battle, by slot
+    long residentKb = 0;  // the process's resident memory at the result (0 where unknown)
 };
 
 class PlayReport {
@@ -32,6 +34,8 @@ public:
     std::string ToJson() const;
     bool Write(const std::filesystem::path& file) const;
     void PrintTable(std::FILE* out) const;
+    // The process's resident memory now, in kB; 0 where the system does not tell.
+    static long ResidentKb();
 
 private:
     std::vector<LevelRecord> _levels;
