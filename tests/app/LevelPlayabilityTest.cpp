@@ -83,3 +83,60 @@ TEST(LevelPlayabilityTest, AnIdlePlayerLosesEveryLevelSceneWithWaves) {
 }
 
 }  // namespace
+
+namespace {
+
+// Level 1 made harder: every enemy resistant to all carried elements but one, and more of them.
+std::string ResistantContent(const std::string& dataDir) {
+    namespace fs = std::filesystem;
+    const fs::path content = fs::path(dataDir).parent_path() / "content";  // beside the data folder
+    fs::remove_all(content);
+    fs::copy(SPELLKEEP_SOURCE_DIR "/content", content, fs::copy_options::recursive);
+    const fs::path scene = content / "scenes" / "level01.scene.json";
+    nlohmann::ordered_json j = nlohmann::ordered_json::parse(std::ifstream(scene));
+    int points = 0;
+    for (auto& o : j["objects"])
+        for (auto& c : o.value("components", nlohmann::ordered_json::array()))
+            if (c.value("type", "") == "EnemyWavePoint") {
+                ++points;
+                for (auto& w : c["_waves"]) {
+                    w["addResistanceProbability"] = 1.0;
+                    w["count"] = w["count"].get<int>() + 1;
+                }
+            }
+    EXPECT_GE(points, 1);
+    std::ofstream(scene) << j.dump(1);
+    return content.string();
+}
+
+TEST(LevelPlayabilityTest, EveryRouletteDrawAgainstResistantEnemiesCanBeWonByTheGoodPlayer) {
+    GameRunner game;
+    const std::string content = ResistantContent(game.dataDir());
+    std::set<std::set<std::string>> draws;
+    std::set<std::string> killedBy;
+    for (int seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        GameRunner run;
+        {
+            // Every element open, so the roulette draws three of them.
+            auto store = Engine::KeyValueStore::Open(run.dataDir());
+            store->SetString("player-model", R"({"_openElementExperience":100})");
+            ASSERT_TRUE(store->Flush());
+        }
+        const std::string file = run.dataDir() + "/../report.json";
+        GameRun r = run.Run("--frames 2000000 --autoplay --autoplay-levels 1 --seed " + std::to_string(seed) +
+                            " --content " + content + " --report " + file);
+        ASSERT_EQ(r.status, 0) << r.out;
+        nlohmann::json report = ReadJson(file);
+        ASSERT_EQ(report["levels"].size(), 1u) << r.out;
+        const auto& l = report["levels"][0];
+        EXPECT_EQ(l["result"], "win") << l.dump();
+        ASSERT_EQ(l["carried"].size(), 3u) << l.dump();
+        draws.insert(std::set<std::string>(l["carried"].begin(), l["carried"].end()));
+        for (auto& [element, n] : l["kills"].items()) killedBy.insert(element);
+    }
+    EXPECT_EQ(draws.size(), 4u) << "the seeds should cover every draw of three of the four elements";
+    EXPECT_GE(killedBy.size(), 3u) << "resistant enemies are killed with the one element that hurts them";
+}
+
+}  // namespace
