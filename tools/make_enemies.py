@@ -183,7 +183,7 @@ def main():
         write("assets/enemies/clips/%s.json" % n, c)
     write("assets/enemies/default.controller.json", controller())
     write("assets/enemies/brute.controller.json", controller(attack_speed=0.55, walk_speed=0.6))
-    write("assets/enemies/runner.controller.json", controller(attack_speed=1.6, walk_speed=1.7))
+    write("assets/enemies/runner.controller.json", controller(attack_speed=1.0, walk_speed=1.7))
     write("assets/enemies/crown.controller.json", CROWN_CONTROLLER)
     for n, color in {"goblin": "#5fae3a", "goblin_cloth": "#7a4f2a", "iron": "#8d939b", "ogre": "#a08262",
                      "ogre_cloth": "#4a3b2c", "bomb": "#2b2b2b", "fuse": "#ff6a00", "imp": "#9b4fd1",
@@ -193,7 +193,7 @@ def main():
 
     # Fast and weak: small, green, quick feet, light blows.
     runner = {"height": 1.2, "width": 0.42, "head": 0.2, "arm": 0.12, "body": "goblin_cloth", "skin": "goblin",
-              "legs": "goblin_cloth", "controller": "runner", "health": 20, "damage": 2, "speed": 4.8,
+              "legs": "goblin_cloth", "controller": "runner", "health": 20, "damage": 1, "speed": 4.8,
               "attackDistance": 3.5, "barWidth": 80,
               "extras": [mesh_obj("EarL", {"shape": "Cone", "radius": 0.07, "height": 0.3}, [-0.2, 1.0, 0], "goblin",
                                   rot=[0, 0, 70]),
@@ -232,7 +232,7 @@ def main():
 
     # A medium all-rounder in blue with a shield.
     knight = {"height": 1.8, "width": 0.55, "head": 0.22, "arm": 0.16, "body": "knight", "skin": "knight_skin",
-              "legs": "iron", "controller": "default", "health": 60, "damage": 5, "speed": 2.6,
+              "legs": "iron", "controller": "default", "health": 60, "damage": 3, "speed": 2.6,
               "attackDistance": 3.5,
               "extras": [mesh_obj("Shield", {"shape": "Box", "size": [0.6, 0.8, 0.1]}, [-0.45, 1.0, 0.25], "iron")]}
     m = character(knight)

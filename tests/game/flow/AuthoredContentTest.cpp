@@ -99,7 +99,7 @@ TEST_F(AuthoredContentTest, EveryLevelSceneOfTheListLoads) {
     }
 }
 
-TEST_F(AuthoredContentTest, TheStartButtonBeginsTheBattleWhichIsWonWithoutSpawnPoints) {
+TEST_F(AuthoredContentTest, TheStartButtonBeginsTheBattleWhichIsNotWonWhileWavesAreToCome) {
     store->SetInt("level", 1);
     ASSERT_TRUE(world->LoadScene("level02"));
     world->Frame(1.0 / 60);
@@ -112,10 +112,11 @@ TEST_F(AuthoredContentTest, TheStartButtonBeginsTheBattleWhichIsWonWithoutSpawnP
     EXPECT_FALSE(lobbyScreen->activeSelf());
     EXPECT_TRUE(world->Find("GameStates/Run")->activeSelf());
     EXPECT_TRUE(world->Find("game-screen")->activeSelf());
-    // Without spawn points the battle is won at its first check.
-    for (int i = 0; i < 120 && !world->Find("GameStates/Win")->activeSelf(); ++i) world->Frame(1.0 / 60);
-    EXPECT_TRUE(world->Find("GameStates/Win")->activeSelf());
-    EXPECT_TRUE(Engine::Log::Contains("SceneAnalytics.LevelFinish([level_number, 2], [result, win]", Engine::LogLevel::Info));
+    // The first wave is 3 s away: checks until then find no enemy, yet the spawn point vetoes.
+    for (int i = 0; i < 150; ++i) world->Frame(1.0 / 60);
+    EXPECT_TRUE(world->Find("GameStates/Run")->activeSelf());
+    EXPECT_FALSE(world->Find("GameStates/Win")->activeSelf());
+    EXPECT_FALSE(Engine::Log::Contains("SceneAnalytics.LevelFinish", Engine::LogLevel::Info));
 }
 
 namespace {

@@ -1,0 +1,95 @@
+// Level 1 as a player meets it: the real binary, headless, driven by input scripts; the outcome read
+// from the state dump and the analytics reports.
+// g++ 12 reports a false out-of-bounds access inside the JSON library when comparing JSON values.
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GameRun.h"
+
+namespace {
+
+// Starts the battle and then does nothing at all.
+const char* kIdle = R"([{"at": 2.0, "click": "lobby-screen/StartButton"}])";
+
+// Starts the battle, tilts the view down the road to where attackers stand at the door, and from
+// then on keeps the fire held while sweeping the view from side to side across the door.
+std::string SweepingPlayer(double quitAt) {
+    std::string s = R"([{"at": 2.0, "click": "lobby-screen/StartButton"},
+        {"at": 2.2, "drag": [0, -390], "from": [540, 960], "frames": 10},
+        {"at": 2.5, "drag": [280, 0], "from": [540, 960], "frames": 75})";
+    double t = 2.5 + 75.0 / 60 + 0.05;
+    int side = -1;
+    while (t < quitAt - 1) {
+        s += ",\n{\"at\": " + std::to_string(t) + ", \"drag\": [" + std::to_string(side * 560) +
+             ", 0], \"from\": [540, 960], \"frames\": 150}";
+        t += 150.0 / 60 + 0.05;
+        side = -side;
+    }
+    return s + ",\n{\"at\": " + std::to_string(quitAt) + ", \"quit\": true}]";
+}
+
+const nlohmann::json& LastFinish(const GameRun& r) {
+    static const nlohmann::json none;
+    for (auto it = r.state["analytics"].rbegin(); it != r.state["analytics"].rend(); ++it)
+        if ((*it)["name"] == "level_finish") return *it;
+    return none;
+}
+
+TEST(BattleTest, AnIdlePlayerLosesLevel1AndRetryLoadsItAgain) {
+    GameRunner game;
+    // Half-way: the first enemies are out and walking, the door still stands.
+    GameRun r = game.Run("--frames 900", kIdle);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.state["activeStates"], nlohmann::json::array({"Run"}));
+    EXPECT_GE(r.state["enemiesAlive"].get<int>(), 1) << r.state.dump();
+    EXPECT_EQ(r.state["castleHealth"], 100);
+    EXPECT_EQ(r.state["spawnPointsCompleted"], 0);
+    const auto& first = r.state["enemies"][0];
+    EXPECT_EQ(first["template"], "Runner");
+    EXPECT_EQ(first["state"], "Default");
+    EXPECT_EQ(first["health"], first["maxHealth"]);
+    EXPECT_TRUE(first["resistantTo"].is_null());  // level 1 never makes an enemy resistant
+
+    // The enemies reach the door and strike it until it falls; then the defeat screen shows.
+    r = game.Run("--frames 4200", kIdle);
+    EXPECT_EQ(r.state["castleHealth"], 0) << r.out;
+    EXPECT_EQ(r.state["activeStates"], nlohmann::json::array({"Fail"}));
+    EXPECT_GE(r.state["enemiesAlive"].get<int>(), 1);
+    const auto& finish = LastFinish(r);
+    EXPECT_EQ(finish["params"]["result"], "lose") << r.state["analytics"].dump();
+    EXPECT_EQ(finish["params"]["level_number"], 1);
+    // Once the door is down every attacker stands idle: no enemy is dying, none has lost health.
+    for (const auto& e : r.state["enemies"]) {
+        EXPECT_EQ(e["state"], "Default");
+        EXPECT_EQ(e["health"], e["maxHealth"]);
+    }
+
+    // "fail.retry" loads the same level again, with a full castle and the lobby showing.
+    r = game.Run("--frames 4500", R"([{"at": 2.0, "click": "lobby-screen/StartButton"},
+        {"at": 69.0, "click": "fail-screen/RetryButton"}])");
+    EXPECT_EQ(r.state["scene"], "level01") << r.out;
+    EXPECT_EQ(r.state["level"], 0);
+    EXPECT_EQ(r.state["activeStates"], nlohmann::json::array({"Lobby"}));
+    EXPECT_EQ(r.state["castleHealth"], 100);
+    EXPECT_EQ(r.state["enemies"].size(), 0u);
+}
+
+TEST(BattleTest, APlayerWhoHoldsFireAtTheDoorWinsLevel1) {
+    GameRunner game;
+    GameRun r = game.Run("", SweepingPlayer(90));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.state["activeStates"], nlohmann::json::array({"Win"})) << r.state.dump();
+    EXPECT_EQ(r.state["enemiesAlive"], 0);
+    EXPECT_EQ(r.state["spawnPointsCompleted"], 1);
+    EXPECT_GT(r.state["castleHealth"].get<int>(), 0);
+    const auto& finish = LastFinish(r);
+    EXPECT_EQ(finish["params"]["result"], "win");
+    // About a minute of fighting; the level is not won while any wave is still to come.
+    double seconds = finish["params"]["time"].get<double>();
+    EXPECT_GT(seconds, 31.0);
+    EXPECT_LT(seconds, 180.0);
+}
+
+}  // namespace
