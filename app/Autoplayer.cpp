@@ -177,7 +177,12 @@ void Autoplayer::Poll(Engine::World& world) {
         // A lobby after a result begins a level, a retry after a defeat too.
         if (screen == "lobby-screen" && _perception->LevelNumber() > 0 && (!Current() || !Current()->result.empty()))
             BeginLevel(world);
-        if (screen == "game-screen") _battleStart = now;
+        if (screen == "game-screen") {
+            _battleStart = now;
+            AimLine aim;
+            _startYaw = _perception->Aim(aim) ? Yaw(aim.forward) : 0;
+            _look = 0;
+        }
         if (screen == "win-screen" || screen == "fail-screen") {
             EndLevel(screen == "win-screen" ? "win" : "lose", now);
             if (_levelLimit > 0 && _report->finished() >= _levelLimit) world.Quit();
@@ -270,7 +275,15 @@ void Autoplayer::Drag(Engine::World& world, Vec2 pixels) {
 }
 
 bool Autoplayer::Aim(Engine::World& world, Vec3 point, bool& onTarget) {
+    AimLine aim;
     onTarget = false;
+    if (!_perception->Aim(aim)) return false;
+    const Vec3 to = (point - aim.origin).normalized();
+    onTarget = Steer(world, Yaw(to) + _aimNoise.x, Pitch(to) + _aimNoise.y);
+    return true;
+}
+
+bool Autoplayer::Steer(Engine::World& world, float wantYaw, float wantPitch) {
     AimLine aim;
     if (!_perception->Aim(aim)) return false;
     const float yaw = Yaw(aim.forward), pitch = Pitch(aim.forward);
@@ -281,14 +294,12 @@ bool Autoplayer::Aim(Engine::World& world, Vec3 point, bool& onTarget) {
     _lastYaw = yaw;
     _lastPitch = pitch;
     _haveLast = true;
-    const Vec3 to = (point - aim.origin).normalized();
-    const float errYaw = WrapDegrees(Yaw(to) - yaw + _aimNoise.x), errPitch = Pitch(to) - pitch + _aimNoise.y;
+    const float errYaw = WrapDegrees(wantYaw - yaw), errPitch = wantPitch - pitch;
     // A good hand turns fast; a poor one slowly.
     const float maxStep = static_cast<float>((60 + 300 * _skill) * world.deltaTime());
     Vec2 step{std::clamp(errYaw, -maxStep, maxStep), std::clamp(errPitch, -maxStep, maxStep)};
-    onTarget = std::fabs(errYaw) < 1.2f && std::fabs(errPitch) < 1.2f;
     Drag(world, {step.x / _yawPerPixel, step.y / _pitchPerPixel});
-    return true;
+    return std::fabs(errYaw) < 1.2f && std::fabs(errPitch) < 1.2f;
 }
 
 void Autoplayer::Battle(Engine::World& world) {
@@ -323,48 +334,82 @@ void Autoplayer::Battle(Engine::World& world) {
         }
         tracks.emplace(t.id, std::move(tr));
     }
-    // Targets out of view for a while are forgotten, so a returning one counts again only as a track.
+    // Targets out of view are remembered for a while (the eye knows where they were heading); the
+    // dead soon leave the mind.
     for (auto& [id, tr] : _tracks)
-        if (!tracks.count(id) && now - tr.seenAt < 3.0) tracks.emplace(id, tr);
+        if (!tracks.count(id) && now - tr.seenAt < 8.0 && (tr.health > 0 || now - tr.seenAt < 1.0)) tracks.emplace(id, tr);
     _tracks = std::move(tracks);
 
-    // The target: the current one while it stays in view and alive, else the nearest living one.
+    // The target: the nearest living one in view that a carried element hurts; the current one is
+    // kept unless another comes clearly nearer.
     const std::vector<std::string> elements = _perception->CarriedElements();
     auto hurtable = [&](const SeenTarget& t) {
         return t.onlyElement.empty() || std::find(elements.begin(), elements.end(), t.onlyElement) != elements.end();
     };
-    const SeenTarget* target = nullptr;
-    for (auto& t : seen)
-        if (t.id == _target && t.health > 0 && hurtable(t)) target = &t;
-    if (!target) {
-        for (auto& t : seen)
-            if (t.health > 0 && hurtable(t) && (!target || t.distance < target->distance)) target = &t;
-        if (target) {
-            _target = target->id;
-            // Reaction: a moment to notice and decide, longer for a weaker player.
-            _engageAt = now + 0.1 + (1.0 - _skill) * 0.9 + std::fabs(Gauss(0.1f));
-        }
+    const SeenTarget* current = nullptr;
+    const SeenTarget* nearest = nullptr;
+    for (auto& t : seen) {
+        if (t.health <= 0 || !hurtable(t)) continue;
+        if (t.id == _target) current = &t;
+        if (!nearest || t.distance < nearest->distance) nearest = &t;
+    }
+    const SeenTarget* target = current && !(nearest && nearest->distance < 0.6f * current->distance) ? current : nearest;
+    if (target && target->id != _target) {
+        _target = target->id;
+        // Reaction: a moment to notice and decide, longer for a weaker player.
+        _engageAt = now + 0.1 + (1.0 - _skill) * 0.9 + std::fabs(Gauss(0.1f));
     }
     if (now >= _noiseUntil) {
         float sigma = static_cast<float>((1.0 - _skill) * 3.0);
         _aimNoise = {Gauss(sigma), Gauss(sigma)};
         _noiseUntil = now + 0.5;
     }
+    // Blows on the door (the castle's health bar drops) with nothing near in view: look down at it.
+    const float castle = _perception->CastleHealth();
+    if (castle < _lastCastle && (!nearest || nearest->distance > 12)) _alarmUntil = now + 1.5;
+    _lastCastle = castle;
 
-    if (!target) {
-        _target = 0;
+    AimLine aim;
+    if (!target || now < _alarmUntil) {
+        _target = target ? _target : 0;
         if (_noTargetSince == 0) _noTargetSince = now;
-        // Nothing in view: after a moment, look around from side to side.
-        if (now - _noTargetSince > 1.5) {
-            AimLine aim;
-            if (_perception->Aim(aim)) {
-                float yaw = Yaw(aim.forward);
-                if (_haveLast && std::fabs(WrapDegrees(yaw - _lastYaw)) < 0.01f && std::fabs(_lastDrag.x) > 1)
-                    _sweep = -_sweep;  // the view stopped turning: the edge of the turning range
-                _lastYaw = yaw;
-                _lastPitch = Pitch(aim.forward);
-                _haveLast = true;
-                Drag(world, {_sweep * 6.0f, 0});
+        if (now < _alarmUntil) {
+            if (Steer(world, _startYaw, -45)) _alarmUntil = 0;  // there: whatever attacks it is in view now
+            return;
+        }
+        // Nothing in view: turn to where a remembered enemy should be by now, the nearest first.
+        const Track* recall = nullptr;
+        Vec3 recallAt;
+        float recallDistance = 0;
+        if (_perception->Aim(aim))
+            for (auto& [id, tr] : _tracks) {
+                if (tr.health <= 0 || tr.seenAt >= now || id == _given) continue;
+                Vec3 at = tr.position + tr.velocity * static_cast<float>(std::min(4.0, now - tr.seenAt));
+                float d = (at - aim.origin).magnitude();
+                if (!recall || d < recallDistance) {
+                    recall = &tr;
+                    recallAt = at;
+                    recallDistance = d;
+                    _recallId = id;
+                }
+            }
+        if (recall) {
+            bool there = false;
+            Aim(world, recallAt, there);
+            if (there) _given = _recallId;  // not where it was thought to be: stop looking for it
+            return;
+        }
+        // No one remembered either: after a moment, look around, over the field and at the door.
+        struct Look {
+            float yaw, pitch;  // from the heading at the battle's start; pitch up from level
+        };
+        static constexpr Look kLooks[] = {{0, -12}, {-35, -12}, {-35, -40}, {0, -45}, {35, -40}, {35, -12}};
+        if (now - _noTargetSince > 1.0) {
+            const Look& look = kLooks[_look % std::size(kLooks)];
+            const double since = now - _lookSince;
+            if (Steer(world, _startYaw + look.yaw, look.pitch) || since > 2.5) {
+                ++_look;  // there, or as far as the view turns
+                _lookSince = now;
             }
         } else {
             Release();
@@ -374,13 +419,20 @@ void Autoplayer::Battle(Engine::World& world) {
     _noTargetSince = 0;
     if (now < _engageAt) return;
 
-    // The element: keep the one in hand unless the target shrugs it off.
+    // The element: keep the one in hand while it hurts the target and is loaded; else take one
+    // that hurts it, a loaded one first.
     const int slot = _perception->CurrentSlot();
-    if (!target->onlyElement.empty() && (slot < 0 || slot >= static_cast<int>(elements.size()) ||
-                                         elements[slot] != target->onlyElement)) {
-        auto it = std::find(elements.begin(), elements.end(), target->onlyElement);
-        if (now >= _nextAction &&
-            Click(world, "game-screen/ChooseWidget/" + std::to_string(it - elements.begin()))) {
+    const std::vector<bool> reloading = _perception->SlotsReloading();
+    auto fits = [&](int i) { return target->onlyElement.empty() || elements[i] == target->onlyElement; };
+    auto loaded = [&](int i) { return i >= static_cast<int>(reloading.size()) || !reloading[i]; };
+    const int count = static_cast<int>(elements.size());
+    const bool inHandFits = slot >= 0 && slot < count && fits(slot);
+    if (!(inHandFits && loaded(slot)) && now >= _nextAction) {
+        int choice = -1;
+        for (int i = 0; i < count; ++i)
+            if (i != slot && fits(i) && (choice < 0 || (loaded(i) && !loaded(choice)))) choice = i;
+        if (choice >= 0 && (!inHandFits || loaded(choice)) &&
+            Click(world, "game-screen/ChooseWidget/" + std::to_string(choice))) {
             _nextAction = now + 0.3;
             return;
         }

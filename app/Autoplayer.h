@@ -51,6 +51,8 @@ private:
     void BeginLevel(Engine::World& world);
     void EndLevel(const std::string& result, double now);
     bool Aim(Engine::World& world, Engine::Vec3 point, bool& onTarget);
+    // Turns the view a step towards a heading and pitch (degrees); true once it is there.
+    bool Steer(Engine::World& world, float yaw, float pitch);
     void Drag(Engine::World& world, Engine::Vec2 pixels);
     LevelRecord* Current();
     float Gauss(float sigma);
@@ -90,7 +92,12 @@ private:
     float _lastYaw = 0, _lastPitch = 0;
     bool _haveLast = false;
     double _noTargetSince = 0;
-    float _sweep = 1;
+    float _lastCastle = 1;
+    double _alarmUntil = 0;     // looking down at the door because it is being struck
+    std::uint64_t _recallId = 0, _given = 0;  // the remembered enemy sought, the last one given up
+    float _startYaw = 0;        // the heading when the battle began
+    std::size_t _look = 0;      // where the eye searches next when nothing is in view
+    double _lookSince = 0;
 };
 
 }  // namespace Spellkeep

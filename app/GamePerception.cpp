@@ -1,6 +1,8 @@
 #include "app/GamePerception.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -13,6 +15,7 @@
 #include "game/battlefield/Castle.h"
 #include "game/battlefield/Enemy.h"
 #include "game/flow/IGameLevel.h"
+#include "game/player/GunWeapon.h"
 #include "game/player/IPlayerWeapon.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerWeaponConnector.h"
@@ -82,10 +85,16 @@ std::vector<SeenTarget> GamePerception::VisibleTargets(Engine::World& world) {
         const Engine::SceneObject* o = enemy->sceneObject();
         const Vec3 p = BodyCentre(*o);
         const Vec3 v = camera->WorldToViewportPoint(p);
-        if (v.z <= camera->nearClipPlane() || v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1) continue;
+        static bool dbg = getenv("SK_DBG");
+        if (v.z <= camera->nearClipPlane() || v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1) {
+            if (dbg && enemy->health().current() > 0) fprintf(stderr, "DBG t=%.1f out of view %s at %.1f %.1f %.1f vp %.2f %.2f %.2f\n", world.time(), o->name().c_str(), p.x, p.y, p.z, v.x, v.y, v.z);
+            continue;
+        }
         Engine::RaycastHit hit;
-        if (Engine::Physics::Linecast(eye, p, hit) && hit.collider && !IsPartOf(hit.collider->sceneObject(), o))
+        if (Engine::Physics::Linecast(eye, p, hit) && hit.collider && !IsPartOf(hit.collider->sceneObject(), o)) {
+            if (dbg && enemy->health().current() > 0) fprintf(stderr, "DBG t=%.1f hidden %s at %.1f %.1f %.1f by %s\n", world.time(), o->name().c_str(), p.x, p.y, p.z, hit.collider->sceneObject()->name().c_str());
             continue;  // something stands between the eye and the target
+        }
         SeenTarget t;
         t.id = o->id();
         t.kind = o->name();
@@ -110,9 +119,16 @@ bool GamePerception::Aim(AimLine& out) {
     return true;
 }
 
-float GamePerception::FlightTime(float distance) const {
-    // The guns send a shot to the aimed point in about 0.025 s per world unit.
-    return distance * 0.025f;
+float GamePerception::FlightTime(float distance) {
+    // A gun's shot takes its force multiplier times 0.05 s per world unit to the aimed point; the
+    // remote weapons' effects land about at once.
+    auto* player = CurrentPlayer();
+    if (!player) return 0;
+    auto& container = player->weaponContainer();
+    int id = container.currentWeaponId();
+    if (id < 0 || id >= container.count()) return 0;
+    auto* gun = dynamic_cast<Client::PlayerWeapon::GunWeapon*>(container.GetWeapon(id));
+    return gun ? distance * 0.05f * gun->forceMultiplier() : 0;
 }
 
 std::vector<std::string> GamePerception::CarriedElements() {
@@ -140,6 +156,18 @@ bool GamePerception::FiresOnRelease() {
     if (id < 0 || id >= container.count()) return false;
     auto* remote = dynamic_cast<Client::PlayerWeapon::RemoteWeapon*>(container.GetWeapon(id));
     return remote && remote->fireTrigger() == Client::PlayerWeapon::RemoteWeapon::FireTrigger::MouseUp;
+}
+
+std::vector<bool> GamePerception::SlotsReloading() {
+    std::vector<bool> out;
+    if (auto* player = CurrentPlayer()) {
+        auto& container = player->weaponContainer();
+        for (int i = 0; i < container.count(); ++i) {
+            auto* weapon = container.GetWeapon(i);
+            out.push_back(weapon && weapon->isCooldown());
+        }
+    }
+    return out;
 }
 
 bool GamePerception::Reloading() {

@@ -16,11 +16,12 @@ class GamePerception : public PlayerPerception {
 public:
     std::vector<SeenTarget> VisibleTargets(Engine::World& world) override;
     bool Aim(AimLine& out) override;
-    float FlightTime(float distance) const override;
+    float FlightTime(float distance) override;
     std::vector<std::string> CarriedElements() override;
     int CurrentSlot() override;
     bool FiresOnRelease() override;
     bool Reloading() override;
+    std::vector<bool> SlotsReloading() override;
     int TakeShots() override;
     float CastleHealth() override;
     int Coins() override;

@@ -36,8 +36,8 @@ public:
     virtual std::vector<SeenTarget> VisibleTargets(Engine::World& world) = 0;
     // The line every weapon aims along; false while there is no player.
     virtual bool Aim(AimLine& out) = 0;
-    // Seconds a shot takes to fly `distance` world units (a player's feel for it).
-    virtual float FlightTime(float distance) const = 0;
+    // Seconds a shot of the weapon in hand takes to fly `distance` world units (a player's feel for it).
+    virtual float FlightTime(float distance) = 0;
     // The elements of the carried weapons, by slot, and the slot in hand (-1 for none).
     virtual std::vector<std::string> CarriedElements() = 0;
     virtual int CurrentSlot() = 0;
@@ -45,6 +45,8 @@ public:
     virtual bool FiresOnRelease() = 0;
     // The weapon in hand is reloading.
     virtual bool Reloading() = 0;
+    // Per slot: that weapon is reloading (the slot's cooldown fill shows it).
+    virtual std::vector<bool> SlotsReloading() = 0;
     // Shots fired since the last call (the hand's shot animation, as seen on screen).
     virtual int TakeShots() = 0;
     // 0..1, or -1 when there is no castle.

@@ -11,6 +11,7 @@
 #include "framework/FrameworkTypes.h"
 #include "game/battlefield/BattlefieldTypes.h"
 #include "game/damage/DamageTypes.h"
+#include "game/debug/DebugTypes.h"
 #include "game/flow/FlowTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/ui/UiTypes.h"
@@ -31,6 +32,7 @@ void RegisterAllTypes() {
     Client::RegisterDamageTypes();
     Client::RegisterBattlefieldTypes();
     Client::RegisterUiTypes();
+    Client::RegisterDebugTypes();
     auto& reg = Engine::TypeRegistry::Instance();
     reg.AddComponent<LifecycleLogger>("LifecycleLogger");
 }

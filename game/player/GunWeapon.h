@@ -33,6 +33,7 @@ public:
 
     const WeaponData& weaponData() const { return _weaponData; }
     int damage() const { return _damage; }
+    float forceMultiplier() const { return _forceMultiplier; }
     void projectileTemplate(Engine::TemplateRef value) { _projectileTemplate = std::move(value); }
 
     void Reflect(Engine::Reflector& r) override;

@@ -14,10 +14,13 @@
 #include "game/ui/BounceAnimation.h"
 #include "game/ui/CharacterIconsList.h"
 #include "game/ui/ChooseWidget.h"
+#include "game/ui/ElementChooseSlot.h"
 #include "game/ui/HelpControllController.h"
 #include "game/ui/LevelLabel.h"
 #include "game/ui/RotateAnimation.h"
 #include "game/ui/WorldTweenLabel.h"
+#include "game/ui/PlayerElementsChoosePopup.h"
+#include "game/ui/ScrollView2.h"
 
 namespace Client {
 
@@ -43,6 +46,9 @@ void RegisterUiTypes() {
     r.AddMethod<Ui::UpgradeSkillsPopup>("Open", &Ui::UpgradeSkillsPopup::Open);
     r.AddMethod<Ui::UpgradeSkillsPopup>("Close", &Ui::UpgradeSkillsPopup::Close);
     r.AddComponent<Game::SkillsRouletteScreen>("SkillsRouletteScreen");
+    r.AddComponent<Ui::ScrollView2>("ScrollView2");
+    r.AddComponent<Ui::ElementChooseSlot>("ElementChooseSlot");
+    r.AddComponent<Ui::PlayerElementsChoosePopup>("PlayerElementsChoosePopup");
 }
 
 }  // namespace Client

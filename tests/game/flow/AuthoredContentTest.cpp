@@ -29,6 +29,7 @@
 #include "game/flow/ServicesInit.h"
 #include "game/player/PlayerTypes.h"
 #include "game/progression/PlayerModel.h"
+#include "game/debug/DebugTypes.h"
 #include "game/ui/UiTypes.h"
 
 // The game's own content folder: the element assets, the level list, the start and level scenes.
@@ -47,6 +48,7 @@ protected:
         Client::RegisterDamageTypes();
         Client::RegisterBattlefieldTypes();
         Client::RegisterUiTypes();
+        Client::RegisterDebugTypes();
         Engine::Log::StartCapture();
         folder = std::filesystem::temp_directory_path() / ("sk-flow-authored-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
