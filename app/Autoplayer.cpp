@@ -125,6 +125,7 @@ void Autoplayer::BeginLevel(Engine::World& world) {
     _tracks.clear();
     _met.clear();
     _killed.clear();
+    _health.clear();
     _target = 0;
     _upgradeTapFailed = 0;
     _shopped = false;
@@ -142,7 +143,7 @@ void Autoplayer::EndLevel(const std::string& result, double now) {
 }
 
 // Coins, shots, enemies and kills, watched every frame whatever the screen.
-void Autoplayer::Observe() {
+void Autoplayer::Observe(Engine::World& world) {
     LevelRecord* r = Current();
     int coins = _perception->Coins();
     if (r && _coins >= 0 && coins != _coins) {
@@ -158,6 +159,28 @@ void Autoplayer::Observe() {
     _coins = coins;
     int shots = _perception->TakeShots();
     if (r) r->shots += shots;
+    // Shots sent at the target while the aim sat on it will land on it: remembered until then.
+    const double now = world.time();
+    if (_aimedAt != 0)
+        for (int i = 0; i < shots; ++i) _inFlight.push_back({_aimedAt, now + _aimedFlight + 0.25, _aimedDamage});
+    std::erase_if(_inFlight, [&](const Shot& s) { return s.landsAt <= now; });
+    if (!r || _screen != "game-screen") return;
+    // Enemies met, hits (a drop in an enemy's health) and kills, with the element in hand.
+    std::map<std::uint64_t, int> health;
+    for (auto& t : _perception->AllTargets(world)) {
+        if (_met.insert(t.id).second) r->enemies[t.kind]++;
+        auto old = _health.find(t.id);
+        if (old != _health.end() && t.health < old->second) {
+            ++r->hits;
+            if (t.health == 0 && _killed.insert(t.id).second) {
+                auto elements = _perception->CarriedElements();
+                int slot = _perception->CurrentSlot();
+                r->kills[slot >= 0 && slot < static_cast<int>(elements.size()) ? elements[slot] : "none"]++;
+            }
+        }
+        health[t.id] = t.health;
+    }
+    _health = std::move(health);
 }
 
 void Autoplayer::Poll(Engine::World& world) {
@@ -167,7 +190,7 @@ void Autoplayer::Poll(Engine::World& world) {
         return;
     }
     const double now = world.time();
-    Observe();
+    Observe(world);
     std::string screen = Visible(world, "win-screen")     ? "win-screen"
                          : Visible(world, "fail-screen")  ? "fail-screen"
                          : Visible(world, "lobby-screen") ? "lobby-screen"
@@ -302,9 +325,15 @@ bool Autoplayer::Steer(Engine::World& world, float wantYaw, float wantPitch) {
     return std::fabs(errYaw) < 1.2f && std::fabs(errPitch) < 1.2f;
 }
 
+bool Autoplayer::Doomed(const SeenTarget& t) const {
+    int coming = 0;
+    for (auto& s : _inFlight)
+        if (s.target == t.id) coming += s.damage;
+    return coming > 0 && coming >= t.health;
+}
+
 void Autoplayer::Battle(Engine::World& world) {
     const double now = world.time();
-    LevelRecord* record = Current();
 
     // What is in view now; motion is judged from where each target was last seen.
     std::vector<SeenTarget> seen = _perception->VisibleTargets(world);
@@ -315,21 +344,12 @@ void Autoplayer::Battle(Engine::World& world) {
         tr.position = t.position;
         tr.health = t.health;
         tr.seenAt = now;
-        if (record && _met.insert(t.id).second) record->enemies[t.kind]++;
         auto old = _tracks.find(t.id);
         if (old != _tracks.end()) {
             double gap = now - old->second.seenAt;
             if (gap > 0 && gap < 0.5) {
                 Vec3 v = (t.position - old->second.position) / static_cast<float>(gap);
                 tr.velocity = old->second.velocity * 0.7f + v * 0.3f;
-            }
-            if (record && t.health < old->second.health) {
-                ++record->hits;
-                if (t.health == 0 && _killed.insert(t.id).second) {
-                    auto elements = _perception->CarriedElements();
-                    int slot = _perception->CurrentSlot();
-                    record->kills[slot >= 0 && slot < static_cast<int>(elements.size()) ? elements[slot] : "none"]++;
-                }
             }
         }
         tracks.emplace(t.id, std::move(tr));
@@ -349,7 +369,7 @@ void Autoplayer::Battle(Engine::World& world) {
     const SeenTarget* current = nullptr;
     const SeenTarget* nearest = nullptr;
     for (auto& t : seen) {
-        if (t.health <= 0 || !hurtable(t)) continue;
+        if (t.health <= 0 || !hurtable(t) || Doomed(t)) continue;
         if (t.id == _target) current = &t;
         if (!nearest || t.distance < nearest->distance) nearest = &t;
     }
@@ -370,6 +390,7 @@ void Autoplayer::Battle(Engine::World& world) {
     _lastCastle = castle;
 
     AimLine aim;
+    _aimedAt = 0;
     if (!target || now < _alarmUntil) {
         _target = target ? _target : 0;
         if (_noTargetSince == 0) _noTargetSince = now;
@@ -407,9 +428,15 @@ void Autoplayer::Battle(Engine::World& world) {
         if (now - _noTargetSince > 1.0) {
             const Look& look = kLooks[_look % std::size(kLooks)];
             const double since = now - _lookSince;
-            if (Steer(world, _startYaw + look.yaw, look.pitch) || since > 2.5) {
+            // A flick to each look and a pause there with the finger up, so the gun stays quiet.
+            if (since < 0.4 && _lookReached) {
+                Release();
+            } else if (Steer(world, _startYaw + look.yaw, look.pitch) || since > 2.5) {
                 ++_look;  // there, or as far as the view turns
                 _lookSince = now;
+                _lookReached = true;
+            } else {
+                _lookReached = false;
             }
         } else {
             Release();
@@ -438,11 +465,19 @@ void Autoplayer::Battle(Engine::World& world) {
         }
     }
 
-    // Lead it: aim where it will be when the shot arrives.
+    // Lead it: aim at the ground just behind where it will stand when the shot lands. A shot flies
+    // in an arc to the point the aim meets, so it comes down through the body onto that point; aimed
+    // above the ground, it would fly on over the head to the ground far behind.
     const Track& tr = _tracks[target->id];
-    Vec3 point = target->position + tr.velocity * _perception->FlightTime(target->distance);
+    AimLine eye;
+    Vec3 away = _perception->Aim(eye) ? target->feet - eye.origin : Vec3{0, 0, 1};
+    away.y = 0;
+    Vec3 point = target->feet + away.normalized() * kBehindFeet + tr.velocity * _perception->FlightTime(target->distance);
     bool onTarget = false;
     Aim(world, point, onTarget);
+    _aimedAt = onTarget ? target->id : 0;
+    _aimedFlight = _perception->FlightTime(target->distance);
+    _aimedDamage = _perception->ShotDamage();
     // A weapon that fires on release is let go once the aim sits on the target.
     if (onTarget && _holding && _perception->FiresOnRelease() && !_perception->Reloading()) Release();
 }

@@ -11,6 +11,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/PlayReport.h"
 #include "app/PlayerPerception.h"
@@ -25,6 +26,10 @@ namespace Spellkeep {
 
 class Autoplayer : public Engine::InputDriver {
 public:
+    // How far behind an enemy's feet (seen from the eye) a shot is sent so that its arc comes down
+    // through the body (found by trying: nearer, the shots land in front of it).
+    static constexpr float kBehindFeet = 1.5f;
+
     // `report` (may be null) gets one record per level played; after `levelLimit` finished levels
     // (when positive) the player asks the game to quit.
     Autoplayer(std::unique_ptr<PlayerPerception> perception, double skill, std::uint64_t seed,
@@ -47,7 +52,10 @@ private:
     void Screens(Engine::World& world, const std::string& screen, double shown);
     void Lobby(Engine::World& world, double shown);
     void Battle(Engine::World& world);
-    void Observe();
+    // Enough shots are on their way to finish it.
+    bool Doomed(const SeenTarget& t) const;
+    // The report's counts, every frame whatever the screen.
+    void Observe(Engine::World& world);
     void BeginLevel(Engine::World& world);
     void EndLevel(const std::string& result, double now);
     bool Aim(Engine::World& world, Engine::Vec3 point, bool& onTarget);
@@ -80,6 +88,7 @@ private:
     // Battle.
     std::map<std::uint64_t, Track> _tracks;
     std::set<std::uint64_t> _met, _killed;  // this level's enemies by id
+    std::map<std::uint64_t, int> _health;   // each enemy's health at the last frame
     std::uint64_t _target = 0;
     double _engageAt = 0;       // reaction: aiming starts here
     Engine::Vec2 _aimNoise;     // degrees of yaw and pitch the hand is off by
@@ -98,6 +107,17 @@ private:
     float _startYaw = 0;        // the heading when the battle began
     std::size_t _look = 0;      // where the eye searches next when nothing is in view
     double _lookSince = 0;
+    bool _lookReached = false;
+    // Shots on their way to a target: a target they will finish is left for the next one.
+    struct Shot {
+        std::uint64_t target;
+        double landsAt;
+        int damage;
+    };
+    std::vector<Shot> _inFlight;
+    std::uint64_t _aimedAt = 0;  // the target the aim sat on last frame
+    float _aimedFlight = 0;
+    int _aimedDamage = 0;
 };
 
 }  // namespace Spellkeep

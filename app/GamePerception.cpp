@@ -1,8 +1,6 @@
 #include "app/GamePerception.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -74,7 +72,10 @@ int GamePerception::TakeShots() {
     return n;
 }
 
-std::vector<SeenTarget> GamePerception::VisibleTargets(Engine::World& world) {
+std::vector<SeenTarget> GamePerception::VisibleTargets(Engine::World& world) { return Targets(world, true); }
+std::vector<SeenTarget> GamePerception::AllTargets(Engine::World& world) { return Targets(world, false); }
+
+std::vector<SeenTarget> GamePerception::Targets(Engine::World& world, bool visibleOnly) {
     std::vector<SeenTarget> seen;
     Engine::Camera* camera = Engine::Camera::main();
     if (!camera) return seen;
@@ -85,20 +86,17 @@ std::vector<SeenTarget> GamePerception::VisibleTargets(Engine::World& world) {
         const Engine::SceneObject* o = enemy->sceneObject();
         const Vec3 p = BodyCentre(*o);
         const Vec3 v = camera->WorldToViewportPoint(p);
-        static bool dbg = getenv("SK_DBG");
-        if (v.z <= camera->nearClipPlane() || v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1) {
-            if (dbg && enemy->health().current() > 0) fprintf(stderr, "DBG t=%.1f out of view %s at %.1f %.1f %.1f vp %.2f %.2f %.2f\n", world.time(), o->name().c_str(), p.x, p.y, p.z, v.x, v.y, v.z);
-            continue;
-        }
-        Engine::RaycastHit hit;
-        if (Engine::Physics::Linecast(eye, p, hit) && hit.collider && !IsPartOf(hit.collider->sceneObject(), o)) {
-            if (dbg && enemy->health().current() > 0) fprintf(stderr, "DBG t=%.1f hidden %s at %.1f %.1f %.1f by %s\n", world.time(), o->name().c_str(), p.x, p.y, p.z, hit.collider->sceneObject()->name().c_str());
-            continue;  // something stands between the eye and the target
+        if (visibleOnly) {
+            if (v.z <= camera->nearClipPlane() || v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1) continue;
+            Engine::RaycastHit hit;
+            if (Engine::Physics::Linecast(eye, p, hit) && hit.collider && !IsPartOf(hit.collider->sceneObject(), o))
+                continue;  // something stands between the eye and the target
         }
         SeenTarget t;
         t.id = o->id();
         t.kind = o->name();
         t.position = p;
+        t.feet = o->transform()->position();
         t.distance = (p - eye).magnitude();
         t.health = enemy->health().current();
         // The icon above a resistant enemy names the one element that hurts it.
@@ -168,6 +166,16 @@ std::vector<bool> GamePerception::SlotsReloading() {
         }
     }
     return out;
+}
+
+int GamePerception::ShotDamage() {
+    auto* player = CurrentPlayer();
+    if (!player) return 0;
+    auto& container = player->weaponContainer();
+    int id = container.currentWeaponId();
+    if (id < 0 || id >= container.count()) return 0;
+    auto* gun = dynamic_cast<Client::PlayerWeapon::GunWeapon*>(container.GetWeapon(id));
+    return gun ? gun->damage() : 0;
 }
 
 bool GamePerception::Reloading() {

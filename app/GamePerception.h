@@ -15,12 +15,14 @@ namespace Spellkeep {
 class GamePerception : public PlayerPerception {
 public:
     std::vector<SeenTarget> VisibleTargets(Engine::World& world) override;
+    std::vector<SeenTarget> AllTargets(Engine::World& world) override;
     bool Aim(AimLine& out) override;
     float FlightTime(float distance) override;
     std::vector<std::string> CarriedElements() override;
     int CurrentSlot() override;
     bool FiresOnRelease() override;
     bool Reloading() override;
+    int ShotDamage() override;
     std::vector<bool> SlotsReloading() override;
     int TakeShots() override;
     float CastleHealth() override;
@@ -28,6 +30,7 @@ public:
     int LevelNumber() override;
 
 private:
+    std::vector<SeenTarget> Targets(Engine::World& world, bool visibleOnly);
     Client::Playerr::Player* CurrentPlayer();
     void OnShot(Client::PlayerWeapon::WeaponShotEvent&, Tamsel::CustomEvent::EventOptions&);
 

@@ -17,7 +17,8 @@ namespace Spellkeep {
 struct SeenTarget {
     std::uint64_t id = 0;   // stays the same while the target lives
     std::string kind;       // what kind of enemy it is (its template's name)
-    Engine::Vec3 position;  // the point to aim at
+    Engine::Vec3 position;  // the middle of its body
+    Engine::Vec3 feet;      // where it stands on the ground
     float distance = 0;     // from the camera
     int health = 0;
     // Empty when every element hurts it; otherwise the one element that does (the icon above it).
@@ -34,6 +35,8 @@ public:
     virtual ~PlayerPerception() = default;
     // Living targets inside the camera's view and not hidden behind anything (a ray from the camera).
     virtual std::vector<SeenTarget> VisibleTargets(Engine::World& world) = 0;
+    // Every enemy, seen or not, for the report's counts only: the player never decides by it.
+    virtual std::vector<SeenTarget> AllTargets(Engine::World& world) = 0;
     // The line every weapon aims along; false while there is no player.
     virtual bool Aim(AimLine& out) = 0;
     // Seconds a shot of the weapon in hand takes to fly `distance` world units (a player's feel for it).
@@ -45,6 +48,8 @@ public:
     virtual bool FiresOnRelease() = 0;
     // The weapon in hand is reloading.
     virtual bool Reloading() = 0;
+    // The damage one shot of the weapon in hand deals (the damage numbers show it).
+    virtual int ShotDamage() = 0;
     // Per slot: that weapon is reloading (the slot's cooldown fill shows it).
     virtual std::vector<bool> SlotsReloading() = 0;
     // Shots fired since the last call (the hand's shot animation, as seen on screen).

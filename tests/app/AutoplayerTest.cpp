@@ -29,14 +29,23 @@ public:
         Spellkeep::SeenTarget t;
         t.id = 7;
         t.kind = "dummy";
-        t.position = position(world.time());
+        t.feet = position(world.time());
+        t.position = t.feet + Vec3{0, 0.6f, 0};
         Spellkeep::AimLine aim;
         t.distance = Aim(aim) ? (t.position - aim.origin).magnitude() : 10;
-        t.health = 1;
+        t.health = 1000;  // never finished by the shots on their way
         *_clock = world.time();
         return {t};
     }
     Vec3 position(double time) const { return _start + _velocity * static_cast<float>(time - kBattle); }
+    // Where a shot is sent to come down on the target's feet at `feet`.
+    Vec3 ShotPoint(Vec3 feet) {
+        Spellkeep::AimLine aim;
+        Aim(aim);
+        Vec3 away = feet - aim.origin;
+        away.y = 0;
+        return feet + away.normalized() * Spellkeep::Autoplayer::kBehindFeet;
+    }
     static constexpr double kBattle = 1.0;
 
 private:
@@ -89,14 +98,15 @@ TEST_F(AutoplayerTest, AGoodPlayerTurnsOntoAStandingTargetAndFiresWhileAnIdleOne
         Engine::World world;
         Engine::Content::Install(world);
         double clock = 0;
-        const Vec3 target{9, 0.8f, 22};  // ahead and to the right of the castle, off the view's centre
-        auto perception = std::make_unique<OneTarget>(target, Vec3{}, &clock);
+        const Vec3 feet{9, 0, 22};  // ahead and to the right of the castle, off the view's centre
+        auto perception = std::make_unique<OneTarget>(feet, Vec3{}, &clock);
         OneTarget* eye = perception.get();
         Spellkeep::PlayReport report;
         Engine::Input::Get().AddDriver(
             std::make_unique<Spellkeep::Autoplayer>(std::move(perception), c.skill, 5, &report));
         ASSERT_TRUE(world.LoadScene("level01"));
         world.Frame(1.0 / 60);
+        const Vec3 target = eye->ShotPoint(feet);
         Engine::SceneObject* states = world.Find("GameStates");
         ASSERT_NE(states, nullptr);
         auto& needWin = states->GetComponent<SharedObject>()->GetExternalEvent<Client::PlayerNeedWin>();
@@ -129,7 +139,7 @@ TEST_F(AutoplayerTest, AGoodPlayerLeadsAWalkingTargetByTheShotsFlightTime) {
     Engine::World world;
     Engine::Content::Install(world);
     double clock = 0;
-    const Vec3 start{-6, 0.8f, 30}, velocity{2.5f, 0, -0.5f};  // crossing from left to right
+    const Vec3 start{-6, 0, 30}, velocity{2.5f, 0, -0.5f};  // crossing from left to right
     auto perception = std::make_unique<OneTarget>(start, velocity, &clock);
     OneTarget* eye = perception.get();
     Engine::Input::Get().AddDriver(std::make_unique<Spellkeep::Autoplayer>(std::move(perception), 1.0, 5));
@@ -143,9 +153,9 @@ TEST_F(AutoplayerTest, AGoodPlayerLeadsAWalkingTargetByTheShotsFlightTime) {
     Spellkeep::AimLine aim;
     ASSERT_TRUE(eye->Aim(aim));
     const float flight = eye->FlightTime((now - aim.origin).magnitude());
-    const Vec3 ahead = now + velocity * flight;
+    const Vec3 ahead = eye->ShotPoint(now) + velocity * flight;
     EXPECT_LT(AimError(*eye, ahead), 0.6f);
-    EXPECT_GT(AimError(*eye, now), 0.8f);  // it does not aim at where the target is now
+    EXPECT_GT(AimError(*eye, eye->ShotPoint(now)), 0.8f);  // it does not aim at where the target is now
 }
 
 }  // namespace
