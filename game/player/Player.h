@@ -22,6 +22,7 @@ public:
     enum class State { None = 0, WaitGame = 1, Default = 2 };
 
     WeaponContainer& weaponContainer() { return _weaponContainer; }
+    const RotateBehaviour& rotateBehaviour() const { return _rotateBehaviour; }
     bool canFire() const { return _state == State::Default; }
     State state() const { return _state; }
 

@@ -12,6 +12,8 @@ namespace Client::Playerr {
 
 class RotateBehaviour : public Tamsel::Behaviour {
 public:
+    // The furthest the player turns either way from where it started, in degrees.
+    float constraintAngleY() const { return _constraintAngleY; }
     static constexpr float kMinPitch = -50.0f;
     static constexpr float kMaxPitch = 60.0f;
 

@@ -8,6 +8,11 @@ namespace Client::Ui {
 class BounceAnimation : public Engine::Component {
 public:
     static constexpr float _timeRound = 6.2831855f;
+    void scales(Engine::Vec3 min, Engine::Vec3 max, float speed) {
+        _minScale = min;
+        _maxScale = max;
+        _speed = speed;
+    }
     void Reflect(Engine::Reflector& r) override;
 
 protected:

@@ -7,6 +7,7 @@ namespace Client::Ui {
 
 class RotateAnimation : public Engine::Component {
 public:
+    void speed(Engine::Vec3 degreesPerSecond) { _speed = degreesPerSecond; }
     void Reflect(Engine::Reflector& r) override;
 
 protected:

@@ -1,0 +1,167 @@
+// Enemies in the real level 1: a whole frame with 300 walking enemies against the bare crowd and
+// physics work of 300 agents on the same ground, the cost of releasing a wave of 50, and the heap
+// bytes one living enemy holds (procedural meshes are shared and built once, so they are left out
+// by warming them up first).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <malloc.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "app/TypeRegistration.h"
+#include "engine/content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "engine/navigation/NavWalkable.h"
+#include "engine/navigation/NavObstacle.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/services/ServiceFolder.h"
+#include "game/flow/ServicesInit.h"
+
+// Live heap bytes, for the memory figure.
+static long long LiveHeapBytes() { return static_cast<long long>(mallinfo2().uordblks); }
+
+namespace {
+
+constexpr double kDt = 1.0 / 60;
+constexpr int kAgents = 300;
+constexpr int kRound = 600;  // frames before the crowd is put back at the far end of the road
+
+struct Setup {
+    Setup() {
+        static bool once = [] {
+            Spellkeep::RegisterAllTypes();
+            Engine::Log::Echo(false);
+            auto folder = std::filesystem::temp_directory_path() / ("sk-bench-enemies-" + std::to_string(::getpid()));
+            std::filesystem::create_directories(folder);
+            Engine::ServiceFolder::Set(folder);
+            Engine::Content::SetRoot(SPELLKEEP_CONTENT_DIR);
+            return true;
+        }();
+        (void)once;
+    }
+};
+
+Engine::Vec3 Start(int i) { return {-6.0f + (i % 12) * 1.1f, 0, 40.0f + (i / 12) * 1.1f}; }
+
+// Level 1 with the crowd sized for the whole block, so the frame measures walking, not growing.
+std::unique_ptr<Engine::World> Level() {
+    Setup setup;
+    Client::ServicesInit::ResetProcessState();
+    auto world = std::make_unique<Engine::World>();
+    Engine::Content::Install(*world);
+    auto& nav = world->System<Engine::NavigationWorld>();
+    Engine::NavMeshBuildSettings settings = nav.settings();
+    settings.crowdCapacity = kAgents + 16;
+    nav.settings(settings);
+    world->LoadScene("level01");
+    world->Frame(kDt);
+    return world;
+}
+
+Engine::TemplateRef Knight() { return Engine::TemplateRef(Engine::Content::LoadTemplate("templates/enemies/knight.json")); }
+
+// Walking knights, moved back up the road every round so that none ever arrives.
+void BM_LevelFrameWith300WalkingEnemies(benchmark::State& state) {
+    auto world = Level();
+    std::vector<Engine::SceneObject*> enemies;
+    for (int i = 0; i < kAgents; ++i) enemies.push_back(Engine::Instantiate(Knight(), Start(i), Engine::Quat::identity()));
+    for (int i = 0; i < 30; ++i) world->Frame(kDt);  // paths come in at 8 a frame
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame % kRound == 0)
+            for (int i = 0; i < kAgents; ++i) enemies[static_cast<std::size_t>(i)]->transform()->position(Start(i));
+        world->Frame(kDt);
+    }
+    state.SetItemsProcessed(state.iterations() * kAgents);
+}
+
+// The same walk with nothing but the crowd and the physics shapes: agents with a capsule each on
+// the level's ground and castle obstacle, heading for the door.
+void BM_RawCrowdAndPhysicsWith300Agents(benchmark::State& state) {
+    Setup setup;
+    Engine::World world;
+    auto* ground = world.CreateObject("Ground");
+    ground->transform()->position({0, 0, 35});
+    ground->AddComponent<Engine::NavWalkable>()->size({44, 0, 70});
+    ground->AddComponent<Engine::BoxCollider>()->size({140, 1, 140});
+    auto* castle = world.CreateObject("Castle");
+    castle->AddComponent<Engine::NavObstacle>()->size({14, 4, 2});
+    auto& nav = world.System<Engine::NavigationWorld>();
+    Engine::NavMeshBuildSettings settings = nav.settings();
+    settings.crowdCapacity = kAgents + 16;
+    nav.settings(settings);
+    nav.Rebuild();
+    std::vector<Engine::NavAgent*> agents;
+    for (int i = 0; i < kAgents; ++i) {
+        auto* o = world.CreateObject("Agent");
+        o->transform()->position(Start(i));
+        auto* capsule = o->AddComponent<Engine::CapsuleCollider>();
+        capsule->radius(0.41f);
+        capsule->height(1.8f);
+        auto* agent = o->AddComponent<Engine::NavAgent>();
+        agent->speed(2.6f);
+        agent->radius(0.41f);
+        agent->height(1.8f);
+        agent->destination({-1.5f + (i % 7) * 0.5f, 0, 0});
+        agents.push_back(agent);
+    }
+    for (int i = 0; i < 30; ++i) world.Frame(kDt);
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame % kRound == 0)
+            for (int i = 0; i < kAgents; ++i) agents[static_cast<std::size_t>(i)]->transform()->position(Start(i));
+        world.Frame(kDt);
+    }
+    state.SetItemsProcessed(state.iterations() * kAgents);
+}
+
+// What a spawn point does for one wave of 50: the copies, each created and active on return.
+void BM_SpawnAWaveOf50(benchmark::State& state) {
+    auto world = Level();
+    Engine::TemplateRef knight = Knight();
+    Engine::Instantiate(knight, Start(0), Engine::Quat::identity());  // warm: meshes, controller
+    world->Frame(kDt);
+    for (auto _ : state) {
+        std::vector<Engine::SceneObject*> wave;
+        for (int i = 0; i < 50; ++i) wave.push_back(Engine::Instantiate(knight, Start(i), Engine::Quat::identity()));
+        state.PauseTiming();
+        for (auto* o : wave) Engine::Destroy(o);
+        world->Frame(kDt);
+        state.ResumeTiming();
+    }
+}
+
+void BM_MemoryPerLivingEnemy(benchmark::State& state) {
+    auto world = Level();
+    Engine::TemplateRef knight = Knight();
+    Engine::Instantiate(knight, Start(0), Engine::Quat::identity());
+    for (int i = 0; i < 30; ++i) world->Frame(kDt);
+    constexpr int kCount = 100;
+    double perEnemy = 0;
+    for (auto _ : state) {
+        long long before = LiveHeapBytes();
+        std::vector<Engine::SceneObject*> copies;
+        for (int i = 1; i <= kCount; ++i) copies.push_back(Engine::Instantiate(knight, Start(i), Engine::Quat::identity()));
+        for (int i = 0; i < 30; ++i) world->Frame(kDt);  // walking, with their paths
+        perEnemy = static_cast<double>(LiveHeapBytes() - before) / kCount;
+        state.PauseTiming();
+        for (auto* o : copies) Engine::Destroy(o);
+        world->Frame(kDt);
+        state.ResumeTiming();
+    }
+    state.counters["bytesPerEnemy"] = perEnemy;
+}
+
+BENCHMARK(BM_LevelFrameWith300WalkingEnemies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawCrowdAndPhysicsWith300Agents)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpawnAWaveOf50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryPerLivingEnemy)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,300 @@
+#include <vector>
+
+#include "BattlefieldFixture.h"
+#include "engine/animation/Animator.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/ui/Image.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Text.h"
+#include "framework/SharedObject.h"
+#include "game/battlefield/AnimAttackEvent.h"
+#include "game/battlefield/CastleAttackerAiBehaviour.h"
+#include "game/battlefield/CharacterAnimEventRouter.h"
+#include "game/battlefield/CrownEnemyModel.h"
+#include "game/battlefield/EnemyWavePoint.h"
+#include "game/battlefield/HealthBar_InstanceCanvas.h"
+#include "game/flow/PlayerNeedWin.h"
+#include "game/ui/CharacterIconsList.h"
+#include "game/ui/WorldTweenLabel.h"
+
+using Client::EnemyBehaviours::CastleAttackerAiBehaviour;
+using Client::Game::Enemy;
+using AiState = CastleAttackerAiBehaviour::State;
+
+namespace {
+
+class EnemyTest : public BattlefieldFixture {
+protected:
+    // What the battle's check would find right now.
+    bool WinPollPasses() {
+        Client::PlayerNeedWin data;
+        world->Find("Castle")->GetComponent<SharedObject>()->GetExternalEvent<Client::PlayerNeedWin>().InvokeRef(data);
+        return data.value;
+    }
+    static CastleAttackerAiBehaviour* Ai(Enemy* e) { return dynamic_cast<CastleAttackerAiBehaviour*>(e->aiBehaviour()); }
+    std::vector<std::string> LabelTexts() const {
+        std::vector<std::string> out;
+        for (auto& r : world->roots())
+            if (r->name() == "HitLabel") out.push_back(r->GetComponentInChildren<Engine::Text>()->text());
+        return out;
+    }
+    // Frames until the enemy stands at the door (or the limit).
+    void WalkToDoor(Enemy* e, int limit = 600) {
+        for (int i = 0; i < limit && Ai(e)->state() != AiState::AttackDoor; ++i) Frames(1);
+    }
+};
+
+TEST_F(EnemyTest, AHitOf5On3LeftShowsMinus3AndKillsOnceLaterHitsShowNothing) {
+    Enemy* e = Spawn("walker");
+    ASSERT_NE(e, nullptr);
+    e->TakeDamage(7, nullptr);
+    EXPECT_EQ(LabelTexts(), std::vector<std::string>{"-7"});
+    e->TakeDamage(5, &noneModel);
+    EXPECT_EQ(e->state(), Enemy::State::DieTween);
+    EXPECT_EQ(LabelTexts(), (std::vector<std::string>{"-7", "-3"}));
+    // A second hit in the same frame, from another element, removes nothing and changes no death.
+    e->TakeDamage(5, &fireModel);
+    EXPECT_EQ(e->state(), Enemy::State::DieTween);
+    EXPECT_EQ(LabelTexts().size(), 2u);
+    EXPECT_EQ(RootsNamed("FireShatter"), 0);
+    // The labels go after 1.5 s, the sunk body after 2 s.
+    Frames(95);
+    EXPECT_EQ(LabelTexts().size(), 0u);
+    EXPECT_EQ(RootsNamed("Walker"), 1);
+    Frames(30);
+    EXPECT_EQ(RootsNamed("Walker"), 0);
+}
+
+TEST_F(EnemyTest, TheKillingElementChoosesTheDeath) {
+    struct Case {
+        const char* name;
+        Engine::Object* source;
+        Enemy::State death;
+        const char* shatter;  // root name of the copy the effects service makes, or null
+    };
+    Engine::Object plain;
+    const Case cases[] = {{"fire", &fireModel, Enemy::State::DieFire, "FireShatter"},
+                          {"ice", &iceModel, Enemy::State::DieIce, "IceShatter"},
+                          {"element tagged None", &noneModel, Enemy::State::DieTween, nullptr},
+                          {"not an element", &plain, Enemy::State::DieTween, nullptr},
+                          {"no source", nullptr, Enemy::State::DieTween, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Enemy* e = Spawn("walker");
+        auto* agent = e->sceneObject()->GetComponent<Engine::NavAgent>();
+        e->TakeDamage(10, c.source);
+        EXPECT_EQ(e->state(), c.death);
+        EXPECT_FALSE(agent->enabled());
+        EXPECT_FALSE(e->sceneObject()->GetComponent<Engine::Collider>()->enabled());
+        bool shatter = c.death != Enemy::State::DieTween;
+        EXPECT_EQ(world->Find(std::string(e->sceneObject()->name()) + "/Model")->activeSelf(), !shatter);
+        if (c.shatter) EXPECT_EQ(RootsNamed(c.shatter), 1);
+        Frames(1);
+        Engine::Destroy(e->sceneObject());
+        for (auto& r : world->roots())
+            if (r->name() == "FireShatter" || r->name() == "IceShatter") Engine::Destroy(r.get());
+        Frames(1);
+    }
+}
+
+TEST_F(EnemyTest, AHitOf0ShowsNoLabelButKillsAnEnemyAlreadyAt0) {
+    Enemy* e = Spawn("walker");
+    e->health().ResetCurrent(0);
+    e->TakeDamage(0, nullptr);
+    EXPECT_TRUE(LabelTexts().empty());
+    EXPECT_EQ(e->state(), Enemy::State::DieTween);
+    e->Kill();  // a dying enemy does not die again
+    EXPECT_EQ(e->state(), Enemy::State::DieTween);
+}
+
+TEST_F(EnemyTest, AResistantEnemyTakesHitsOnlyFromItsElementAndShowsItsIcon) {
+    Enemy* e = Spawn("walker");
+    auto& filter = e->blockDamageSourceAbility();
+    EXPECT_FALSE(filter.NeedIgnoreDamage(nullptr));  // nothing registered: everything hurts
+    filter.AddSource(&iceModel);
+    for (Engine::Object* source : {static_cast<Engine::Object*>(&fireModel), static_cast<Engine::Object*>(&noneModel),
+                                   static_cast<Engine::Object*>(nullptr)}) {
+        e->TakeDamage(10, source);
+        EXPECT_EQ(e->health().current(), 10);
+    }
+    EXPECT_TRUE(LabelTexts().empty());
+    EXPECT_EQ(e->state(), Enemy::State::Default);
+    auto* icons = e->sceneObject()->GetComponentInChildren<Client::Ui::CharacterIconsList>();
+    ASSERT_NE(icons, nullptr);
+    EXPECT_NEAR(icons->transform()->localPosition().y, 2.5f, 1e-5f);
+    filter.AddSource(&iceModel);  // twice: two icons, the same filter
+    ASSERT_EQ(icons->sceneObject()->childCount(), 2);
+    EXPECT_EQ(icons->sceneObject()->GetChild(1)->GetChild(0)->GetComponent<Engine::Image>()->sprite(), "icons/ice");
+    e->TakeDamage(10, &iceModel);
+    EXPECT_EQ(e->state(), Enemy::State::DieIce);
+    EXPECT_FALSE(icons->sceneObject()->activeSelf());
+}
+
+TEST_F(EnemyTest, ALivingEnemyVetoesTheWinAndADyingOneNoLonger) {
+    EXPECT_TRUE(WinPollPasses());
+    Enemy* e = Spawn("walker");
+    EXPECT_FALSE(WinPollPasses());
+    e->TakeDamage(10, &iceModel);
+    EXPECT_TRUE(WinPollPasses()) << "the body is still there, falling apart";
+    EXPECT_EQ(RootsNamed("Walker"), 1);
+}
+
+TEST_F(EnemyTest, TheHealthBarShowsFullAtFirstFollowsHitsAndHidesAt0) {
+    Enemy* e = Spawn("walker");
+    auto* bar = e->sceneObject()->GetComponentInChildren<Client::Game::HealthBar_InstanceCanvas>();
+    Frames(1);
+    EXPECT_TRUE(bar->sceneObject()->activeSelf());
+    EXPECT_FLOAT_EQ(bar->fillAmount(), 1.0f);
+    e->TakeDamage(4, nullptr);
+    Frames(1);
+    EXPECT_FLOAT_EQ(bar->fillAmount(), 0.6f);
+    e->TakeDamage(6, nullptr);
+    EXPECT_FALSE(bar->sceneObject()->activeSelf());
+}
+
+TEST_F(EnemyTest, AnEnemyWalksToTheDoorAndStrikesItOnEachSwing) {
+    Enemy* e = Spawn("walker");
+    Frames(1);
+    EXPECT_EQ(Ai(e)->state(), AiState::WalkToDoor);
+    WalkToDoor(e);
+    ASSERT_EQ(Ai(e)->state(), AiState::AttackDoor);
+    EXPECT_LT(e->transform()->position().z, 3.0f);
+    EXPECT_EQ(castle->health().current(), 100);
+    Frames(90);  // swings land 0.4 s and 1.4 s into the attack
+    EXPECT_EQ(castle->health().current(), 92);
+}
+
+TEST_F(EnemyTest, AttackEventsAfterTheAiIsSwitchedOffDoNothing) {
+    Enemy* e = Spawn("walker");
+    auto* router = e->sceneObject()->GetComponentInChildren<Client::Game::CharacterAnimEventRouter>();
+    router->OnAnimAttack();
+    EXPECT_EQ(castle->health().current(), 96);  // switched on: any state strikes
+    e->sceneObject()->SetActive(false);
+    router->OnAnimAttack();
+    EXPECT_EQ(castle->health().current(), 96);
+    e->sceneObject()->SetActive(true);  // back alive, from Idle
+    EXPECT_EQ(e->state(), Enemy::State::Default);
+    EXPECT_EQ(Ai(e)->state(), AiState::Idle);
+    e->TakeDamage(10, nullptr);
+    router->OnAnimAttack();
+    EXPECT_EQ(castle->health().current(), 96);
+}
+
+TEST_F(EnemyTest, AnEnemyThatDiesAtTheDoorDealsItsDamageOnce) {
+    Enemy* e = Spawn("bomber");
+    auto* camera = world->Find("Camera")->transform();
+    WalkToDoor(e);
+    EXPECT_EQ(e->state(), Enemy::State::DieTween);
+    EXPECT_EQ(castle->health().current(), 85);
+    EXPECT_NE(camera->localRotation(), Engine::Quat::identity()) << "the blow shakes the camera";
+    Frames(100);
+    EXPECT_EQ(castle->health().current(), 85);
+}
+
+TEST_F(EnemyTest, ACastleAt0StopsEveryAttackerAndANewEnemyStaysIdle) {
+    Enemy* walking = Spawn("walker", {0, 0, 25});
+    Enemy* attacking = Spawn("walker", {3, 0, 12});
+    WalkToDoor(attacking);
+    ASSERT_EQ(Ai(walking)->state(), AiState::WalkToDoor);
+    castle->health().ResetCurrent(0);
+    Frames(1);
+    EXPECT_EQ(Ai(walking)->state(), AiState::Idle);
+    EXPECT_EQ(Ai(attacking)->state(), AiState::Idle);
+    Enemy* fresh = Spawn("walker");
+    Frames(60);
+    EXPECT_EQ(Ai(fresh)->state(), AiState::Idle);
+    EXPECT_FALSE(fresh->sceneObject()->GetComponent<Engine::NavAgent>()->hasPath());
+}
+
+TEST_F(EnemyTest, ACrownEnemyShattersWithNoMeshAndIgnoresAttack) {
+    Enemy* e = Spawn("crown");
+    auto* model = e->sceneObject()->GetComponentInChildren<Client::Game::CrownEnemyModel>();
+    auto* a = world->Find("Crown/Model/A")->GetComponent<Engine::Animator>();
+    model->isAttack(true);
+    EXPECT_FALSE(a->GetBool("attack"));
+    Frames(1);
+    EXPECT_TRUE(a->GetBool("walk"));
+    e->TakeDamage(10, &fireModel);
+    ASSERT_EQ(RootsNamed("FireShatter"), 1);
+    EXPECT_FALSE(a->GetBool("walk"));
+    Frames(601);
+    EXPECT_EQ(RootsNamed("FireShatter"), 0) << "the shatter goes after 10 s";
+}
+
+// ---- spawn points
+
+class WavePointTest : public EnemyTest {
+protected:
+    Client::Game::EnemyWavePoint* MakePoint(const std::string& waves) {
+        Write("templates/point.json", R"({"objects": [{"name": "Point", "position": [0, 0, 20], "components": [
+            {"type": "SharedObject"}, {"type": "EnemyWavePoint", "_waves": [)" + waves + "]}]}]}");
+        Engine::Content::ClearTemplateCache();
+        auto* o = Engine::Instantiate(Template("point"), {0, 0, 20}, Engine::Quat::identity());
+        return o->GetComponent<Client::Game::EnemyWavePoint>();
+    }
+    void Play() {
+        world->Find("Castle")->GetComponent<SharedObject>()->GetExternalEvent<Client::SpawnerPlayCmd>().Invoke({});
+    }
+};
+
+TEST_F(WavePointTest, WavesWithDelays2Then0Then5AreReleasedAt2ThenNextFrameThen5Later) {
+    auto* point = MakePoint(R"({"delay": 2, "template": {"template": "templates/rock.json"}, "count": 2},
+        {"delay": 0, "template": {"template": "templates/rock.json"}, "count": 1},
+        {"delay": 5, "template": {"template": "templates/rock.json"}, "count": 1})");
+    Play();
+    EXPECT_FALSE(WinPollPasses()) << "pending waves veto with no enemy alive";
+    // The time of the first frame that shows each count of rocks.
+    const double start = world->time();
+    std::vector<double> at(5, -1);
+    for (int i = 0; i < 600; ++i) {
+        Frames(1);
+        int n = RootsNamed("Rock");
+        if (at[static_cast<std::size_t>(n)] < 0) at[static_cast<std::size_t>(n)] = world->time() - start;
+    }
+    EXPECT_EQ(at[1], -1) << "a wave's copies come out together";
+    EXPECT_NEAR(at[2], 2.0, kDt * 1.01);
+    EXPECT_NEAR(at[3] - at[2], kDt, 1e-6) << "a wait of 0 lasts until the next frame";
+    EXPECT_NEAR(at[4] - at[3], 5.0, kDt * 1.01);
+    EXPECT_TRUE(point->completed());
+    EXPECT_TRUE(WinPollPasses());
+}
+
+TEST_F(WavePointTest, ResistanceProbability0NeverAnd1AlwaysAndNoneWithoutElements) {
+    struct Case {
+        float probability;
+        int elements;
+        int resistant;  // of 6 copies
+    };
+    const Case cases[] = {{0, 2, 0}, {1, 2, 6}, {1, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.probability);
+        sharedData.playerRuntimeSkills.clear();
+        if (c.elements > 0) sharedData.playerRuntimeSkills = {&iceModel, &fireModel};
+        MakePoint(R"({"delay": 0, "template": {"template": "templates/walker.json"}, "count": 6, "addResistanceProbability": )" +
+                  std::to_string(c.probability) + "}");
+        Play();
+        Frames(1);
+        int resistant = 0;
+        for (auto& r : world->roots())
+            if (auto* e = r->GetComponent<Enemy>()) {
+                auto& list = e->blockDamageSourceAbility().list();
+                resistant += !list.empty();
+                if (!list.empty()) EXPECT_TRUE(list[0] == &iceModel || list[0] == &fireModel);
+                Engine::Destroy(r.get());
+            }
+        EXPECT_EQ(resistant, c.resistant);
+        Frames(1);
+    }
+}
+
+TEST_F(WavePointTest, APointWithNoWavesCompletesAtOnceAndADeactivatedOneStartsOver) {
+    auto* empty = MakePoint("");
+    Play();
+    EXPECT_TRUE(empty->completed());
+    empty->sceneObject()->SetActive(false);
+    empty->sceneObject()->SetActive(true);
+    EXPECT_FALSE(empty->completed());
+    EXPECT_FALSE(WinPollPasses());
+}
+
+}  // namespace
