@@ -13,7 +13,8 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_flag("--headless", o.headless, "run without a window at a fixed frame time");
     cli.add_option("--scene", o.scene, "scene to load first (default: the game's first scene)");
     cli.add_option("--frames", o.frames, "number of frames to run")->check(CLI::Range(0, 1000000000));
-    cli.add_option("--dt", o.dt, "headless frame time in seconds (default 1/60)")->check(CLI::Range(1e-4, 1.0));
+    auto* dtOpt = cli.add_option("--dt", o.dt, "frame time in seconds (default 1/60; a window steps at it only when given)")
+                      ->check(CLI::Range(1e-4, 1.0));
     std::uint64_t seed = 0;
     auto* seedOpt = cli.add_option("--seed", seed, "random seed");
     cli.add_option("--data-dir", o.dataDir, "folder of saved progress (default: the XDG data folder)");
@@ -37,6 +38,7 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
         return code == 0 ? 0 : 2;  // one status for every kind of bad flag
     }
     if (*seedOpt) o.seed = seed;
+    o.fixedDt = dtOpt->count() > 0;
     if (!screen.empty()) {
         std::smatch m;
         static const std::regex re("^([0-9]{1,5})x([0-9]{1,5})$");

@@ -11,6 +11,7 @@ struct AppOptions {
     std::string scene;         // empty: the game's first scene
     int frames = -1;           // headless: required; window: run until closed unless given
     double dt = 1.0 / 60.0;    // headless frame time in seconds
+    bool fixedDt = false;      // --dt given: a window steps at dt too, so screenshots show a set game time
     std::optional<std::uint64_t> seed;
     std::string dataDir;       // empty: the XDG data folder for spellkeep
     std::string contentDir;    // empty: the project's content folder

@@ -37,7 +37,7 @@ int RunWindowMode(const AppOptions& options, Engine::World& world, const Engine:
 
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
-    double dt = 1.0 / 60.0;
+    double dt = options.fixedDt ? options.dt : 1.0 / 60.0;
     std::vector<float> frameMs;
     frameMs.reserve(options.frames > 0 ? static_cast<std::size_t>(options.frames) : 4096);
     bool closing = false;
@@ -72,7 +72,7 @@ int RunWindowMode(const AppOptions& options, Engine::World& world, const Engine:
         last = now;
         render.frameMilliseconds(static_cast<float>(measured * 1000));
         frameMs.push_back(static_cast<float>(measured * 1000));
-        dt = std::clamp(measured, 1e-4, 1.0 / 3.0);
+        if (!options.fixedDt) dt = std::clamp(measured, 1e-4, 1.0 / 3.0);
         if (end) break;
     }
     if (!frameMs.empty()) {

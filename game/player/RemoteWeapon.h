@@ -33,6 +33,10 @@ public:
     void canFire(bool value) override { _canFire = value; }
     Engine::SceneObject* sceneObject() const override { return Component::sceneObject(); }
 
+    int damage() const { return _damage; }
+    const Engine::TemplateRef& projectile() const { return _projectile; }
+    FireTrigger fireTrigger() const { return _fireTrigger; }
+
     // The point the effect goes to; false when the aiming line meets nothing.
     bool FindTargetPoint(Engine::Vec3& point) const;
     // Creates the effect on the target point with damage and source, and sends the shot message;

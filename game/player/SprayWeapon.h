@@ -29,6 +29,7 @@ public:
     void canFire(bool value) override { _canFire = value; }
     Engine::SceneObject* sceneObject() const override { return Component::sceneObject(); }
 
+    int damage() const { return _damage; }
     State state() const { return _state; }
     float stateTime() const { return _stateTime; }
     Engine::Quat currentDirection() const { return _currentDirection; }

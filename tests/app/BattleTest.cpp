@@ -14,15 +14,16 @@ namespace {
 const char* kIdle = R"([{"at": 2.0, "click": "lobby-screen/StartButton"}])";
 
 // Starts the battle, tilts the view down the road to where attackers stand at the door, and from
-// then on keeps the fire held while sweeping the view from side to side across the door.
+// then on keeps the fire held while sweeping the view from side to side across the door (wide
+// enough for the spray's single ray to meet attackers standing at its corners).
 std::string SweepingPlayer(double quitAt) {
     std::string s = R"([{"at": 2.0, "click": "lobby-screen/StartButton"},
         {"at": 2.2, "drag": [0, -390], "from": [540, 960], "frames": 10},
-        {"at": 2.5, "drag": [280, 0], "from": [540, 960], "frames": 75})";
+        {"at": 2.5, "drag": [330, 0], "from": [540, 960], "frames": 75})";
     double t = 2.5 + 75.0 / 60 + 0.05;
     int side = -1;
     while (t < quitAt - 1) {
-        s += ",\n{\"at\": " + std::to_string(t) + ", \"drag\": [" + std::to_string(side * 560) +
+        s += ",\n{\"at\": " + std::to_string(t) + ", \"drag\": [" + std::to_string(side * 660) +
              ", 0], \"from\": [540, 960], \"frames\": 150}";
         t += 150.0 / 60 + 0.05;
         side = -side;

@@ -3,6 +3,8 @@
 #include "PlayerFixture.h"
 
 #include <filesystem>
+#include <map>
+#include <vector>
 #include <string>
 
 #include "engine/animation/AnimationTypes.h"
@@ -24,6 +26,11 @@
 #include "game/damage/DamageTypes.h"
 #include "game/damage/Projectile.h"
 #include "game/player/GunWeapon.h"
+#include "game/player/RemoteWeapon.h"
+#include "game/player/SprayWeapon.h"
+#include "game/damage/MeteorProjectile.h"
+#include "game/damage/SplashDamageArea.h"
+#include "game/damage/WaveDamageArea.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerHandView.h"
 #include "game/player/PlayerWeaponConnector.h"
@@ -63,24 +70,47 @@ protected:
     World world;
 };
 
-TEST_F(PlayerContentTest, EveryElementHasThreeGunsWhoseProjectilesGrowStronger) {
-    for (const char* element : kElements) {
-        float lastSize = 0;
-        int lastDamage = 0;
-        for (int level = 1; level <= 3; ++level) {
-            const std::string name = std::string(element) + "_gun_" + std::to_string(level);
-            SceneObject* gun = Spawn("templates/weapons/" + name + ".json");
-            auto* weapon = gun->GetComponent<GunWeapon>();
-            ASSERT_NE(weapon, nullptr) << name;
-            EXPECT_GT(weapon->damage(), lastDamage) << name;
-            lastDamage = weapon->damage();
+// What a weapon template amounts to: its kind, the damage of one blow and a measure of how big it
+// looks (a shot's ball, a meteor's rock, a splash's or meteor's radius, a wave's length).
+struct WeaponLook {
+    std::string kind;
+    int damage = 0;
+    float size = 0;
+};
 
-            SceneObject* shot = Spawn("templates/projectiles/" + std::string(element) + "_" + std::to_string(level) + ".json");
-            ASSERT_NE(shot->GetComponent<Projectile>(), nullptr) << name;
-            auto* mesh = shot->GetComponent<MeshRenderer>();
-            ASSERT_NE(mesh, nullptr) << name;
-            EXPECT_GT(mesh->meshDescription().radius, lastSize) << name;
-            lastSize = mesh->meshDescription().radius;
+TEST_F(PlayerContentTest, EveryElementPlaysItsOwnKindsAndEachLevelHitsHarderAndLooksBigger) {
+    const std::map<std::string, std::vector<std::string>> kinds{{"fire", {"gun", "meteor", "meteor"}},
+                                                                {"ice", {"spray", "splash", "splash"}},
+                                                                {"lightning", {"wave", "wave", "wave"}},
+                                                                {"earth", {"gun", "meteor", "meteor"}}};
+    for (const char* element : kElements) {
+        auto* config = Content::LoadAsset<Client::Playerr::Skills::SkillConfig>(std::string("assets/skills/") + element + ".json");
+        ASSERT_EQ(config->playerWeaponTemplates.size(), 3u) << element;
+        WeaponLook last;
+        for (int level = 0; level < 3; ++level) {
+            SceneObject* weapon = Instantiate(config->playerWeaponTemplates[static_cast<std::size_t>(level)], Vec3{}, Quat::identity());
+            WeaponLook look;
+            SceneObject* effect = nullptr;
+            if (auto* gun = weapon->GetComponent<GunWeapon>()) {
+                look = {"gun", gun->damage(), 0};
+                effect = Spawn(gun->projectileTemplate().path());
+                look.size = effect->GetComponent<MeshRenderer>()->meshDescription().radius;
+            } else if (auto* spray = weapon->GetComponent<Client::PlayerWeapon::SprayWeapon>()) {
+                look = {"spray", spray->damage(), 0};
+            } else if (auto* remote = weapon->GetComponent<Client::PlayerWeapon::RemoteWeapon>()) {
+                effect = Spawn(remote->projectile().path());
+                if (auto* meteor = effect->GetComponent<Client::Weapon::MeteorProjectile>())
+                    look = {"meteor", remote->damage(), meteor->radius() + effect->Find("Meteor")->GetComponent<MeshRenderer>()->meshDescription().radius};
+                else if (auto* splash = effect->GetComponent<Client::Weapon::SplashDamageArea>())
+                    look = {"splash", remote->damage(), splash->radius()};
+                else if (effect->GetComponent<Client::Weapon::WaveDamageArea>())
+                    look = {"wave", remote->damage(), static_cast<float>(effect->Find("Bolts")->childCount())};
+            }
+            const std::string name = std::string(element) + " level " + std::to_string(level + 1);
+            EXPECT_EQ(look.kind, kinds.at(element)[static_cast<std::size_t>(level)]) << name;
+            EXPECT_GT(look.damage, last.damage) << name;
+            if (look.kind == last.kind && look.kind != "spray") EXPECT_GT(look.size, last.size) << name;
+            last = look;
         }
     }
 }
@@ -106,8 +136,9 @@ TEST_F(PlayerContentTest, ThePlayerHasItsCameraConnectorHandAndAGlowPerElement) 
 TEST_F(PlayerContentTest, TheAuthoredPlayerFiresItsElementsGunAndCastsWithTheHand) {
     Client::SharedData shared;
     SharedLink::AddLink(&shared);
-    Client::Playerr::Skills::SkillModel ice;
-    ice.Init(Content::LoadAsset<Client::Playerr::Skills::SkillConfig>("assets/skills/ice.json"));
+    // Fire starts with the gun.
+    Client::Playerr::Skills::SkillModel fire;
+    fire.Init(Content::LoadAsset<Client::Playerr::Skills::SkillConfig>("assets/skills/fire.json"));
     SceneObject* target = world.CreateObject("Target");
     target->AddComponent<BoxCollider>()->size({6, 6, 1});
     auto* receiver = target->AddComponent<PlayerTesting::DamageReceiver>();
@@ -116,7 +147,7 @@ TEST_F(PlayerContentTest, TheAuthoredPlayerFiresItsElementsGunAndCastsWithTheHan
     Transform* connector = player->Find("CameraPivot/Connector")->transform();
     target->transform()->position(connector->position() + connector->forward() * 25);
     auto& container = player->GetComponent<Client::Playerr::Player>()->weaponContainer();
-    container.AddWeapon(&ice);
+    container.AddWeapon(&fire);
     container.currentWeaponId(0);  // no choice widget in this scene
     shared.playerNeedIdle = false;
     Input::Get().Queue({InputEventType::PointerDown, {10, 10}, {}});
@@ -130,7 +161,7 @@ TEST_F(PlayerContentTest, TheAuthoredPlayerFiresItsElementsGunAndCastsWithTheHan
     SharedLink::DelLink(&shared);
     EXPECT_TRUE(cast) << "the hand played its shot gesture";
     EXPECT_GE(receiver->hits, 1) << "a projectile reached the aimed box";
-    EXPECT_EQ(receiver->lastSource, &ice);
+    EXPECT_EQ(receiver->lastSource, &fire);
     EXPECT_TRUE(player->Find("CameraPivot/Hand/Book/Pages")->activeSelf()) << "the book is open";
 }
 
