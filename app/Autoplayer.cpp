@@ -194,6 +194,7 @@ void Autoplayer::Poll(Engine::World& world) {
     std::string screen = Visible(world, "win-screen")     ? "win-screen"
                          : Visible(world, "fail-screen")  ? "fail-screen"
                          : Visible(world, "lobby-screen") ? "lobby-screen"
+                         : Visible(world, "roulette-screen") ? "roulette-screen"
                          : Visible(world, "game-screen")  ? "game-screen"
                                                           : "";
     if (screen != _screen) {
@@ -235,8 +236,11 @@ void Autoplayer::Screens(Engine::World& world, const std::string& screen, double
             Click(world, "fail-screen/RetryButton") || ClickNamed(world, "fail.retry");
     } else if (screen == "game-screen") {
         if (_skill > 0) Battle(world);
-    } else if (now >= _nextAction && ClickNamed(world, "skills-roulette-screen.start")) {
-        _nextAction = now + 0.5;  // the roulette has settled and shows its start button
+    } else if (screen == "roulette-screen") {
+        // The start button shows once the roulette has settled.
+        if (now >= _nextAction && (Click(world, "roulette-screen/StartButton") ||
+                                   ClickNamed(world, "skills-roulette-screen.start")))
+            _nextAction = now + 0.5;
     }
 }
 
@@ -469,10 +473,14 @@ void Autoplayer::Battle(Engine::World& world) {
     // in an arc to the point the aim meets, so it comes down through the body onto that point; aimed
     // above the ground, it would fly on over the head to the ground far behind.
     const Track& tr = _tracks[target->id];
+    // A spray's ray and a remote effect strike the body itself, about at once.
+    Vec3 point = target->position + tr.velocity * _perception->FlightTime(target->distance);
     AimLine eye;
-    Vec3 away = _perception->Aim(eye) ? target->feet - eye.origin : Vec3{0, 0, 1};
-    away.y = 0;
-    Vec3 point = target->feet + away.normalized() * kBehindFeet + tr.velocity * _perception->FlightTime(target->distance);
+    if (_perception->CurrentWeaponKind() == WeaponKind::Gun && _perception->Aim(eye)) {
+        Vec3 away = target->feet - eye.origin;
+        away.y = 0;
+        point = target->feet + away.normalized() * kBehindFeet + tr.velocity * _perception->FlightTime(target->distance);
+    }
     bool onTarget = false;
     Aim(world, point, onTarget);
     _aimedAt = onTarget ? target->id : 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -18,6 +19,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerWeaponConnector.h"
 #include "game/player/RemoteWeapon.h"
+#include "game/player/SprayWeapon.h"
 #include "game/progression/Money.h"
 #include "game/progression/SkillModel.h"
 
@@ -63,10 +65,34 @@ Client::Playerr::Player* GamePerception::CurrentPlayer() {
     return player;
 }
 
+Client::PlayerWeapon::IPlayerWeapon* GamePerception::CurrentWeapon() {
+    auto* player = CurrentPlayer();
+    if (!player) return nullptr;
+    auto& container = player->weaponContainer();
+    int id = container.currentWeaponId();
+    return id >= 0 && id < container.count() ? container.GetWeapon(id) : nullptr;
+}
+
+WeaponKind GamePerception::CurrentWeaponKind() {
+    auto* weapon = CurrentWeapon();
+    if (dynamic_cast<Client::PlayerWeapon::GunWeapon*>(weapon)) return WeaponKind::Gun;
+    if (dynamic_cast<Client::PlayerWeapon::SprayWeapon*>(weapon)) return WeaponKind::Spray;
+    if (dynamic_cast<Client::PlayerWeapon::RemoteWeapon*>(weapon)) return WeaponKind::Remote;
+    return WeaponKind::None;
+}
+
 void GamePerception::OnShot(Client::PlayerWeapon::WeaponShotEvent&, Tamsel::CustomEvent::EventOptions&) { ++_shots; }
 
 int GamePerception::TakeShots() {
-    CurrentPlayer();
+    using Spray = Client::PlayerWeapon::SprayWeapon;
+    auto* spray = dynamic_cast<Spray*>(CurrentWeapon());
+    if (spray && spray->state() == Spray::State::Fire && spray->shotPeriod() > 0) {
+        _sprayTime += Engine::Time::deltaTime();
+        while (_sprayTime >= spray->shotPeriod()) {
+            _sprayTime -= spray->shotPeriod();
+            ++_shots;
+        }
+    }
     int n = _shots;
     _shots = 0;
     return n;
@@ -118,14 +144,9 @@ bool GamePerception::Aim(AimLine& out) {
 }
 
 float GamePerception::FlightTime(float distance) {
-    // A gun's shot takes its force multiplier times 0.05 s per world unit to the aimed point; the
-    // remote weapons' effects land about at once.
-    auto* player = CurrentPlayer();
-    if (!player) return 0;
-    auto& container = player->weaponContainer();
-    int id = container.currentWeaponId();
-    if (id < 0 || id >= container.count()) return 0;
-    auto* gun = dynamic_cast<Client::PlayerWeapon::GunWeapon*>(container.GetWeapon(id));
+    // A gun's shot takes its force multiplier times 0.05 s per world unit to the aimed point; sprays
+    // and the remote weapons' effects strike about at once.
+    auto* gun = dynamic_cast<Client::PlayerWeapon::GunWeapon*>(CurrentWeapon());
     return gun ? distance * 0.05f * gun->forceMultiplier() : 0;
 }
 
@@ -147,12 +168,7 @@ int GamePerception::CurrentSlot() {
 }
 
 bool GamePerception::FiresOnRelease() {
-    auto* player = CurrentPlayer();
-    if (!player) return false;
-    auto& container = player->weaponContainer();
-    int id = container.currentWeaponId();
-    if (id < 0 || id >= container.count()) return false;
-    auto* remote = dynamic_cast<Client::PlayerWeapon::RemoteWeapon*>(container.GetWeapon(id));
+    auto* remote = dynamic_cast<Client::PlayerWeapon::RemoteWeapon*>(CurrentWeapon());
     return remote && remote->fireTrigger() == Client::PlayerWeapon::RemoteWeapon::FireTrigger::MouseUp;
 }
 
@@ -169,22 +185,15 @@ std::vector<bool> GamePerception::SlotsReloading() {
 }
 
 int GamePerception::ShotDamage() {
-    auto* player = CurrentPlayer();
-    if (!player) return 0;
-    auto& container = player->weaponContainer();
-    int id = container.currentWeaponId();
-    if (id < 0 || id >= container.count()) return 0;
-    auto* gun = dynamic_cast<Client::PlayerWeapon::GunWeapon*>(container.GetWeapon(id));
-    return gun ? gun->damage() : 0;
+    auto* weapon = CurrentWeapon();
+    if (auto* gun = dynamic_cast<Client::PlayerWeapon::GunWeapon*>(weapon)) return gun->damage();
+    if (auto* spray = dynamic_cast<Client::PlayerWeapon::SprayWeapon*>(weapon)) return spray->damage();
+    if (auto* remote = dynamic_cast<Client::PlayerWeapon::RemoteWeapon*>(weapon)) return remote->damage();
+    return 0;
 }
 
 bool GamePerception::Reloading() {
-    auto* player = CurrentPlayer();
-    if (!player) return false;
-    auto& container = player->weaponContainer();
-    int id = container.currentWeaponId();
-    if (id < 0 || id >= container.count()) return false;
-    auto* weapon = container.GetWeapon(id);
+    auto* weapon = CurrentWeapon();
     return weapon && weapon->isCooldown();
 }
 

@@ -9,6 +9,9 @@
 namespace Client::Playerr {
 class Player;
 }
+namespace Client::PlayerWeapon {
+class IPlayerWeapon;
+}
 
 namespace Spellkeep {
 
@@ -20,6 +23,7 @@ public:
     float FlightTime(float distance) override;
     std::vector<std::string> CarriedElements() override;
     int CurrentSlot() override;
+    WeaponKind CurrentWeaponKind() override;
     bool FiresOnRelease() override;
     bool Reloading() override;
     int ShotDamage() override;
@@ -32,10 +36,13 @@ public:
 private:
     std::vector<SeenTarget> Targets(Engine::World& world, bool visibleOnly);
     Client::Playerr::Player* CurrentPlayer();
+    // The weapon in hand, or null.
+    Client::PlayerWeapon::IPlayerWeapon* CurrentWeapon();
     void OnShot(Client::PlayerWeapon::WeaponShotEvent&, Tamsel::CustomEvent::EventOptions&);
 
     Engine::Ref<Client::Playerr::Player> _listenedPlayer;  // whose shots are counted
     int _shots = 0;
+    float _sprayTime = 0;  // spraying time not yet counted as shots
 };
 
 }  // namespace Spellkeep

@@ -30,6 +30,11 @@ struct AimLine {
     Engine::Vec3 forward;  // unit length
 };
 
+// What the weapon in hand does, as its look and its shots show: a gun sends shots in an arc to the
+// aimed point, a spray hurts the first thing along its ray, a remote weapon puts its effect on the
+// aimed enemy's ground.
+enum class WeaponKind { None, Gun, Spray, Remote };
+
 class PlayerPerception {
 public:
     virtual ~PlayerPerception() = default;
@@ -44,6 +49,7 @@ public:
     // The elements of the carried weapons, by slot, and the slot in hand (-1 for none).
     virtual std::vector<std::string> CarriedElements() = 0;
     virtual int CurrentSlot() = 0;
+    virtual WeaponKind CurrentWeaponKind() = 0;
     // The weapon in hand fires when the finger lifts (else while it is held).
     virtual bool FiresOnRelease() = 0;
     // The weapon in hand is reloading.
@@ -52,7 +58,8 @@ public:
     virtual int ShotDamage() = 0;
     // Per slot: that weapon is reloading (the slot's cooldown fill shows it).
     virtual std::vector<bool> SlotsReloading() = 0;
-    // Shots fired since the last call (the hand's shot animation, as seen on screen).
+    // Shots fired since the last call (the hand's shot animation, or a spray's damage rays by its
+    // period, as seen on screen).
     virtual int TakeShots() = 0;
     // 0..1, or -1 when there is no castle.
     virtual float CastleHealth() = 0;

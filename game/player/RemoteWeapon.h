@@ -22,8 +22,6 @@ public:
     // How far below an aimed enemy the ground may lie.
     static constexpr float kGroundDistance = 50.0f;
 
-    FireTrigger fireTrigger() const { return _fireTrigger; }
-
     // IPlayerWeapon
     void source(Engine::Object* value) override { _source.reset(value); }
     Engine::Object* source() const override { return _source.get(); }

@@ -37,6 +37,9 @@ public:
         *_clock = world.time();
         return {t};
     }
+    // A gun in hand, whatever the level arms: its shots fly 0.025 s per world unit.
+    Spellkeep::WeaponKind CurrentWeaponKind() override { return Spellkeep::WeaponKind::Gun; }
+    float FlightTime(float distance) override { return distance * 0.025f; }
     Vec3 position(double time) const { return _start + _velocity * static_cast<float>(time - kBattle); }
     // Where a shot is sent to come down on the target's feet at `feet`.
     Vec3 ShotPoint(Vec3 feet) {

@@ -39,9 +39,8 @@ TEST(LevelPlayabilityTest, TheGoodPlayerWinsEveryLevelSceneAtTheFirstTryPlayingO
     ASSERT_GE(scenes.size(), 3u);
     GameRunner game;
     const std::string file = game.dataDir() + "/../report.json";
-    // Until their waves are tuned to the player, the levels from the seventh on are beyond even a
-    // good one.
-    const std::size_t playable = 6;
+    // Until its waves are tuned to the player, the last level is beyond even a good one.
+    const std::size_t playable = 9;
     GameRun r = game.Run("--frames 5000000 --seed 3 --autoplay --autoplay-levels " + std::to_string(playable) +
                          " --report " + file);
     ASSERT_EQ(r.status, 0) << r.out;

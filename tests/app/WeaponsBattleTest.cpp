@@ -20,26 +20,33 @@ void Save(const GameRunner& game, const std::string& key, const std::string& val
 // Starts the battle, taps the element's slot, tilts the view down to the door and from then on
 // keeps the pointer held while sweeping the view from side to side across it. Every sweep ends
 // with a release, so weapons that fire when the finger lifts fire too.
-std::string SweepingPlayer(int slot, double quitAt) {
-    std::string s = R"([{"at": 2.0, "click": "lobby-screen/StartButton"},
-        {"at": 2.1, "click": "game-screen/ChooseWidget/)" + std::to_string(slot) + R"("},
-        {"at": 2.2, "drag": [0, -390], "from": [540, 960], "frames": 10},
-        {"at": 2.5, "drag": [330, 0], "from": [540, 960], "frames": 75})";
-    double t = 2.5 + 75.0 / 60 + 0.05;
+// With four open elements the roulette draws the three carried ones first; its start button shows
+// once it has settled.
+std::string SweepingPlayer(int slot, double quitAt, bool roulette) {
+    std::string s = R"([{"at": 2.0, "click": "lobby-screen/StartButton"},)";
+    double t = 2.1;
+    if (roulette) {
+        s += R"({"at": 5.5, "click": "roulette-screen/StartButton"},)";
+        t = 5.6;
+    }
+    auto at = [](double v) { return "{\"at\": " + std::to_string(v); };
+    s += at(t) + R"(, "click": "game-screen/ChooseWidget/)" + std::to_string(slot) + R"("},)" + at(t + 0.1) +
+         R"(, "drag": [0, -390], "from": [540, 960], "frames": 10},)" + at(t + 0.4) +
+         R"(, "drag": [330, 0], "from": [540, 960], "frames": 75})";
+    t += 0.4 + 75.0 / 60 + 0.05;
     int side = -1;
     while (t < quitAt - 1) {
-        s += ",\n{\"at\": " + std::to_string(t) + ", \"drag\": [" + std::to_string(side * 660) +
-             ", 0], \"from\": [540, 960], \"frames\": 150}";
+        s += ",\n" + at(t) + ", \"drag\": [" + std::to_string(side * 660) + ", 0], \"from\": [540, 960], \"frames\": 150}";
         t += 150.0 / 60 + 0.05;
         side = -side;
     }
-    return s + ",\n{\"at\": " + std::to_string(quitAt) + ", \"quit\": true}]";
+    return s + ",\n" + at(quitAt) + ", \"quit\": true}]";
 }
 
 struct ElementCase {
     const char* element;
     int experience;  // opens the element (ice, fire, earth, lightning open in that order)
-    int slot;        // where it sits among the carried elements
+    int slot;        // where it sits among the carried elements (with the default seed's roulette draw)
 };
 
 class WeaponsBattleTest : public ::testing::TestWithParam<ElementCase> {};
@@ -48,7 +55,7 @@ TEST_P(WeaponsBattleTest, TheFirstWeaponOfTheElementClearsLevel1) {
     const ElementCase& c = GetParam();
     GameRunner game;
     Save(game, "player-model", R"({"_openElementExperience":)" + std::to_string(c.experience) + "}");
-    GameRun r = game.Run("", SweepingPlayer(c.slot, 90));
+    GameRun r = game.Run("", SweepingPlayer(c.slot, 90, c.experience >= 9));
     ASSERT_EQ(r.status, 0) << r.out;
     const auto& weapons = r.state["weapons"];
     ASSERT_EQ(weapons["current"], c.slot) << weapons.dump();
