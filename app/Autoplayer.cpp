@@ -381,10 +381,10 @@ void Autoplayer::Battle(Engine::World& world) {
     if (target && target->id != _target) {
         _target = target->id;
         // Reaction: a moment to notice and decide, longer for a weaker player.
-        _engageAt = now + 0.1 + (1.0 - _skill) * 0.9 + std::fabs(Gauss(0.1f));
+        _engageAt = now + 0.1 + (1.0 - _skill) * 1.2 + std::fabs(Gauss(0.1f));
     }
     if (now >= _noiseUntil) {
-        float sigma = static_cast<float>((1.0 - _skill) * 3.0);
+        float sigma = static_cast<float>((1.0 - _skill) * 5.0);
         _aimNoise = {Gauss(sigma), Gauss(sigma)};
         _noiseUntil = now + 0.5;
     }

@@ -81,7 +81,7 @@ TEST(LevelPlayabilityTest, AnIdlePlayerLosesEveryLevelSceneWithWaves) {
         EXPECT_EQ(report["levels"][0]["castleHealth"], 0.0);
         EXPECT_EQ(report["levels"][0]["shots"], 0);
     }
-    EXPECT_GE(withWaves, 1);
+    EXPECT_EQ(withWaves, static_cast<int>(scenes.size())) << "every level scene places its spawn points";
 }
 
 }  // namespace
