@@ -13,6 +13,7 @@
 #include "framework/SharedObject.h"
 #include "game/battlefield/Castle.h"
 #include "game/battlefield/Enemy.h"
+#include "game/damage/MeteorProjectile.h"
 #include "game/flow/IGameLevel.h"
 #include "game/player/GunWeapon.h"
 #include "game/player/IPlayerWeapon.h"
@@ -143,11 +144,33 @@ bool GamePerception::Aim(AimLine& out) {
     return true;
 }
 
+namespace {
+// A falling meteor of this element in the scene: the eye sees how long the remote weapon's effect falls.
+bool MeteorOf(const Engine::SceneObject& o, const Engine::Object* source) {
+    if (!o.activeSelf()) return false;
+    if (auto* m = o.GetComponent<Client::Weapon::MeteorProjectile>(); m && m->source() == source) return true;
+    for (auto& ch : o.children())
+        if (MeteorOf(*ch, source)) return true;
+    return false;
+}
+}  // namespace
+
 float GamePerception::FlightTime(float distance) {
-    // A gun's shot takes its force multiplier times 0.05 s per world unit to the aimed point; sprays
-    // and the remote weapons' effects strike about at once.
-    auto* gun = dynamic_cast<Client::PlayerWeapon::GunWeapon*>(CurrentWeapon());
-    return gun ? distance * 0.05f * gun->forceMultiplier() : 0;
+    // A gun's shot takes its force multiplier times 0.05 s per world unit to the aimed point; a
+    // meteor falls for its fall time once it has been seen falling; sprays and the other remote
+    // effects strike about at once.
+    auto* weapon = CurrentWeapon();
+    if (auto* gun = dynamic_cast<Client::PlayerWeapon::GunWeapon*>(weapon)) return distance * 0.05f * gun->forceMultiplier();
+    auto* remote = dynamic_cast<Client::PlayerWeapon::RemoteWeapon*>(weapon);
+    if (!remote) return 0;
+    const std::uint64_t id = remote->sceneObject()->id();
+    if (!_meteorWeapons.count(id))
+        for (auto& r : Engine::World::Current().roots())
+            if (MeteorOf(*r, remote->source())) {
+                _meteorWeapons.insert(id);
+                break;
+            }
+    return _meteorWeapons.count(id) ? Client::Weapon::MeteorProjectile::kFallDuration : 0;
 }
 
 std::vector<std::string> GamePerception::CarriedElements() {

@@ -1,6 +1,8 @@
 #pragma once
 // The player's perception read from the running game's own types: the main camera, the player's
 // weapon connector and container, the castle, the wallet and the level loop.
+#include <set>
+
 #include "app/PlayerPerception.h"
 #include "engine/core/Object.h"
 #include "framework/EventOptions.h"
@@ -43,6 +45,7 @@ private:
     Engine::Ref<Client::Playerr::Player> _listenedPlayer;  // whose shots are counted
     int _shots = 0;
     float _sprayTime = 0;  // spraying time not yet counted as shots
+    std::set<std::uint64_t> _meteorWeapons;  // remote weapons whose effect was seen falling as a meteor
 };
 
 }  // namespace Spellkeep
