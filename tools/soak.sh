@@ -24,6 +24,7 @@ status=0
   --autoplay-levels "$levels" --seed 1 --data-dir "$work/data" --report "$work/report.json" \
   >"$work/out.log" 2>&1 || status=$?
 tail -n "$((levels + 3))" "$work/out.log" | grep -v '^\[' || true
+cp "$work/report.json" "$build_dir/soak-report.json" 2>/dev/null || true  # kept for a closer look
 sanitizer=$(grep -c -E 'ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:' "$work/out.log" || true)
 python3 - "$work/report.json" "$levels" "$status" "$sanitizer" "$work/out.log" <<'PY'
 import json, re, sys
