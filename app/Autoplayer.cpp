@@ -302,11 +302,14 @@ void Autoplayer::Drag(Engine::World& world, Vec2 pixels) {
 }
 
 bool Autoplayer::Aim(Engine::World& world, Vec3 point, bool& onTarget) {
-    AimLine aim;
+    AimLine view, fire;
     onTarget = false;
-    if (!_perception->Aim(aim)) return false;
-    const Vec3 to = (point - aim.origin).normalized();
-    onTarget = Steer(world, Yaw(to) + _aimNoise.x, Pitch(to) + _aimNoise.y);
+    if (!_perception->Aim(view) || !_perception->FireLine(fire)) return false;
+    // Turn the view by how far the weapon's stream is off the point (a lagging spray catches up).
+    const Vec3 to = (point - fire.origin).normalized();
+    const float offYaw = WrapDegrees(Yaw(to) - Yaw(fire.forward)), offPitch = Pitch(to) - Pitch(fire.forward);
+    Steer(world, Yaw(view.forward) + offYaw + _aimNoise.x, Pitch(view.forward) + offPitch + _aimNoise.y);
+    onTarget = std::fabs(offYaw + _aimNoise.x) < 1.2f && std::fabs(offPitch + _aimNoise.y) < 1.2f;
     return true;
 }
 

@@ -155,6 +155,15 @@ bool MeteorOf(const Engine::SceneObject& o, const Engine::Object* source) {
 }
 }  // namespace
 
+bool GamePerception::FireLine(AimLine& out) {
+    if (auto* spray = dynamic_cast<Client::PlayerWeapon::SprayWeapon*>(CurrentWeapon())) {
+        out.origin = spray->transform()->position();
+        out.forward = (spray->currentDirection() * Vec3::forward()).normalized();
+        return true;
+    }
+    return Aim(out);
+}
+
 float GamePerception::FlightTime(float distance) {
     // A gun's shot takes its force multiplier times 0.05 s per world unit to the aimed point; a
     // meteor falls for its fall time once it has been seen falling; sprays and the other remote

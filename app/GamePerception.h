@@ -22,6 +22,7 @@ public:
     std::vector<SeenTarget> VisibleTargets(Engine::World& world) override;
     std::vector<SeenTarget> AllTargets(Engine::World& world) override;
     bool Aim(AimLine& out) override;
+    bool FireLine(AimLine& out) override;
     float FlightTime(float distance) override;
     std::vector<std::string> CarriedElements() override;
     int CurrentSlot() override;

@@ -44,6 +44,9 @@ public:
     virtual std::vector<SeenTarget> AllTargets(Engine::World& world) = 0;
     // The line every weapon aims along; false while there is no player.
     virtual bool Aim(AimLine& out) = 0;
+    // Where the weapon in hand strikes now: a spray's stream lags behind the view; every other
+    // weapon fires along the aiming line.
+    virtual bool FireLine(AimLine& out) = 0;
     // Seconds a shot of the weapon in hand takes to fly `distance` world units (a player's feel for it).
     virtual float FlightTime(float distance) = 0;
     // The elements of the carried weapons, by slot, and the slot in hand (-1 for none).
