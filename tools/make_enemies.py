@@ -40,14 +40,6 @@ CLIPS = {
         "events": [{"time": 0.45, "method": "OnAnimAttack"}]},
     "die": {"type": "AnimationClip", "length": 0.6, "loop": False, "tracks": [
         track("", "LocalRotation", [(0, [0, 0, 0]), (0.6, [-85, 0, 0])])]},
-    # A crown character has no attack clip: standing at the door it stamps, and each stamp lands.
-    "stomp": {"type": "AnimationClip", "length": 0.8, "loop": True, "tracks": [
-        track("", "LocalPosition", [(0, [0, 0, 0]), (0.3, [0, 0.35, 0]), (0.4, [0, 0, 0]), (0.8, [0, 0, 0])])],
-        "events": [{"time": 0.4, "method": "OnAnimAttack"}]},
-    "crown_walk": {"type": "AnimationClip", "length": 0.4, "loop": True, "tracks": [
-        track("Body", "LocalRotation", [(0, [0, 0, 12]), (0.2, [0, 0, -12]), (0.4, [0, 0, 12])])]},
-    "crown_die": {"type": "AnimationClip", "length": 0.5, "loop": False, "tracks": [
-        track("", "LocalRotation", [(0, [0, 0, 0]), (0.5, [0, 0, 90])])]},
 }
 
 
@@ -113,18 +105,48 @@ def limb(name, pivot, length, width, material):
 
 
 def health_bar(y, width=100):
+    # The bar's own image is its dark frame, so one child (the fill) is all it needs.
     return {"id": "bar", "name": "HealthBar", "position": [0, y, 0], "scale": [0.01, 0.01, 0.01],
             "components": [{"type": "Canvas", "renderMode": "WorldSpace"},
-                           {"type": "RectTransform", "sizeDelta": [width, 14]},
+                           {"type": "RectTransform", "sizeDelta": [width + 4, 18]},
+                           {"type": "Image", "color": "#000000b0", "sprite": "ui/white", "raycastTarget": False},
                            {"type": "HealthBar_InstanceCanvas", "barImage": {"ref": "fill", "component": "Image"}}],
             "children": [
-                {"name": "Back", "components": [
-                    {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [4, 4]},
-                    {"type": "Image", "color": "#000000b0", "sprite": "ui/white", "raycastTarget": False}]},
                 {"id": "fill", "name": "Fill", "components": [
-                    {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                    {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-4, -4]},
                     {"type": "Image", "color": "#e53935", "sprite": "ui/white", "raycastTarget": False,
                      "imageType": "Filled", "fillMethod": "Horizontal", "fillOrigin": 0}]}]}
+
+
+def part_positions(s):
+    """Where each part of a body scaled by s sits in its character."""
+    h, w = s["height"], s["width"]
+    leg, body_h = h * 0.4, h * 0.42
+    return {"Body": [0, leg + body_h / 2, 0], "Head": [0, leg + body_h + s["head"] * 0.9, 0],
+            "ArmL": [-w / 2 - s["arm"] / 2, leg + body_h * 0.95, 0], "ArmR": [w / 2 + s["arm"] / 2, leg + body_h * 0.95, 0],
+            "LegL": [-w / 4, leg, 0], "LegR": [w / 4, leg, 0]}
+
+
+def crown_clips(s):
+    """A crown character moves its parts, not itself: the model places each character, and a track on
+    the character's own transform would pull them all to one spot. At the door it stamps, and each
+    stamp lands as a blow."""
+    parts = part_positions(s)
+
+    def moved(dy):
+        return lambda p: [p[0], p[1] + dy, p[2]]
+
+    up, down = moved(0.35), moved(-0.25)
+    stomp = {"type": "AnimationClip", "length": 0.8, "loop": True,
+             "tracks": [track(n, "LocalPosition", [(0, p), (0.3, up(p)), (0.4, p), (0.8, p)]) for n, p in parts.items()],
+             "events": [{"time": 0.4, "method": "OnAnimAttack"}]}
+    walk = {"type": "AnimationClip", "length": 0.4, "loop": True, "tracks": [
+        track("Body", "LocalRotation", [(0, [0, 0, 12]), (0.2, [0, 0, -12]), (0.4, [0, 0, 12])]),
+        track("Head", "LocalPosition", [(0, parts["Head"]), (0.2, up(parts["Head"])), (0.4, parts["Head"])])]}
+    die = {"type": "AnimationClip", "length": 0.5, "loop": False,
+           "tracks": [track(n, "LocalPosition", [(0, p), (0.5, down(p))]) for n, p in parts.items()] +
+                     [track("Body", "LocalRotation", [(0, [0, 0, 0]), (0.5, [0, 0, 80])])]}
+    return {"stomp": stomp, "crown_walk": walk, "crown_die": die}
 
 
 def character(s, model_id="model", name="Model", with_animator=True, root_ref="enemy"):
@@ -134,10 +156,10 @@ def character(s, model_id="model", name="Model", with_animator=True, root_ref="e
     leg = h * 0.4
     body_h = h * 0.42
     kids = [
-        mesh_obj("Body", {"shape": "Capsule", "radius": w / 2, "height": body_h + w}, [0, leg + body_h / 2, 0],
+        mesh_obj("Body", {"shape": "Capsule", "radius": w / 2, "height": body_h + w, "segments": 10}, [0, leg + body_h / 2, 0],
                  s["body"], skinned=True, oid=model_id + "-body"),
-        mesh_obj("Head", {"shape": s.get("headShape", "Sphere"), "radius": s["head"], "size": [s["head"] * 2] * 3},
-                 [0, leg + body_h + s["head"] * 0.9, 0], s["skin"], skinned=True),
+        dict(mesh_obj("Head", {"shape": s.get("headShape", "Sphere"), "radius": s["head"], "size": [s["head"] * 2] * 3},
+                      [0, leg + body_h + s["head"] * 0.9, 0], s["skin"]), **({"children": s["hat"]} if "hat" in s else {})),
         limb("ArmL", [-w / 2 - s["arm"] / 2, leg + body_h * 0.95, 0], body_h * 0.95, s["arm"], s["skin"]),
         limb("ArmR", [w / 2 + s["arm"] / 2, leg + body_h * 0.95, 0], body_h * 0.95, s["arm"], s["skin"]),
         limb("LegL", [-w / 4, leg, 0], leg, s["arm"] * 1.2, s["legs"]),
@@ -178,8 +200,14 @@ def enemy(name, s, model):
     write("templates/enemies/%s.json" % name.lower(), doc)
 
 
+IMP = {"height": 0.9, "width": 0.34, "head": 0.17, "arm": 0.09, "body": "imp_dark", "skin": "imp", "legs": "imp_dark",
+       "controller": "crown", "health": 70, "damage": 3, "speed": 3.2, "attackDistance": 3.5, "barWidth": 140}
+
+
 def main():
     for n, c in CLIPS.items():
+        write("assets/enemies/clips/%s.json" % n, c)
+    for n, c in crown_clips(IMP).items():
         write("assets/enemies/clips/%s.json" % n, c)
     write("assets/enemies/default.controller.json", controller())
     write("assets/enemies/brute.controller.json", controller(attack_speed=0.55, walk_speed=0.6))
@@ -242,15 +270,12 @@ def main():
     enemy("Knight", knight, m)
 
     # A crown group: three purple imps, the middle one crowned, under one model; they stamp at the door.
-    imp = {"height": 0.9, "width": 0.34, "head": 0.17, "arm": 0.09, "body": "imp_dark", "skin": "imp",
-           "legs": "imp_dark", "controller": "crown", "health": 70, "damage": 3, "speed": 3.2,
-           "attackDistance": 3.5, "barWidth": 140}
+    imp = IMP
     imps = []
     for i, x in enumerate([-0.55, 0, 0.55]):
         s = dict(imp)
-        if i == 1:
-            s["extras"] = [mesh_obj("Crown", {"shape": "Cylinder", "radius": 0.14, "height": 0.14}, [0, 0.92, 0],
-                                    "gold")]
+        if i == 1:  # on the head, so that it moves with it
+            s["hat"] = [mesh_obj("Crown", {"shape": "Cylinder", "radius": 0.14, "height": 0.14}, [0, 0.17, 0], "gold")]
         c = character(s, model_id="imp%d" % i, name="Imp%d" % i)
         c["position"] = [x, 0, -0.25 if i != 1 else 0.2]
         imps.append(c)

@@ -93,4 +93,21 @@ TEST(BattleTest, APlayerWhoHoldsFireAtTheDoorWinsLevel1) {
     EXPECT_LT(seconds, 180.0);
 }
 
+TEST(BattleTest, LaterLevelsSendMoreEnemiesFromMoreSpawnPointsSomeOfThemResistant) {
+    GameRunner game;
+    // Only ice is open on a fresh start, so a resistant enemy can be hurt by ice alone.
+    GameRun five = game.Run("--scene level05 --frames 1500", R"([{"at": 0.5, "click": "lobby-screen/StartButton"}])");
+    ASSERT_EQ(five.status, 0) << five.out;
+    int resistant = 0;
+    for (const auto& e : five.state["enemies"]) {
+        if (e["resistantTo"].is_null()) continue;
+        EXPECT_EQ(e["resistantTo"], "ice");
+        ++resistant;
+    }
+    EXPECT_GE(resistant, 1) << five.state["enemies"].dump();
+    GameRun one = game.Run("--scene level01 --frames 1500", R"([{"at": 0.5, "click": "lobby-screen/StartButton"}])");
+    GameRun ten = game.Run("--scene level10 --frames 1500", R"([{"at": 0.5, "click": "lobby-screen/StartButton"}])");
+    EXPECT_GT(ten.state["enemiesAlive"].get<int>(), 4 * one.state["enemiesAlive"].get<int>());
+}
+
 }  // namespace

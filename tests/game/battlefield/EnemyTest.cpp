@@ -88,7 +88,9 @@ TEST_F(EnemyTest, TheKillingElementChoosesTheDeath) {
         EXPECT_FALSE(e->sceneObject()->GetComponent<Engine::Collider>()->enabled());
         bool shatter = c.death != Enemy::State::DieTween;
         EXPECT_EQ(world->Find(std::string(e->sceneObject()->name()) + "/Model")->activeSelf(), !shatter);
-        if (c.shatter) EXPECT_EQ(RootsNamed(c.shatter), 1);
+        if (c.shatter) {
+            EXPECT_EQ(RootsNamed(c.shatter), 1);
+        }
         Frames(1);
         Engine::Destroy(e->sceneObject());
         for (auto& r : world->roots())
@@ -279,7 +281,9 @@ TEST_F(WavePointTest, ResistanceProbability0NeverAnd1AlwaysAndNoneWithoutElement
             if (auto* e = r->GetComponent<Enemy>()) {
                 auto& list = e->blockDamageSourceAbility().list();
                 resistant += !list.empty();
-                if (!list.empty()) EXPECT_TRUE(list[0] == &iceModel || list[0] == &fireModel);
+                if (!list.empty()) {
+                    EXPECT_TRUE(list[0] == &iceModel || list[0] == &fireModel);
+                }
                 Engine::Destroy(r.get());
             }
         EXPECT_EQ(resistant, c.resistant);
