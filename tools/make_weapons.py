@@ -99,7 +99,7 @@ def meteor(element, level, damage, cooldown, radius, rock, height, impact_count,
                        startSpeed=3 + 2 * radius, startSize=0.25 + 0.1 * level, gravityModifier=0.6 if element == "earth" else -0.1,
                        maxParticles=impact_count, shape={"type": "Sphere", "radius": radius * 0.3})
     children = [
-        {"id": "rock", "name": "Meteor", "position": [0, height, -0.55 * height], "components": [
+        {"id": "rock", "name": "Meteor", "position": [0, height, -0.4 * height], "components": [
             {"type": "MeshRenderer", "mesh": {"shape": "Sphere", "radius": rock, "segments": 14},
              "material": material(element, level)}],
          "children": [{"name": "Trail", "components": [particles(
@@ -109,8 +109,8 @@ def meteor(element, level, damage, cooldown, radius, rock, height, impact_count,
         {"id": "impact", "name": "Impact", "components": [impact]},
         # A marker on the ground shows where it will land while it falls.
         {"name": "Marker", "rotation": [-90, 0, 0], "components": [particles(
-            color, asset(FX[element]), playOnCreation=True, duration=1.0, rateOverTime=60, startLifetime=0.3,
-            startSpeed=0.3, startSize=0.18, maxParticles=40, simulationSpace="Local",
+            color, asset(FX[element]), playOnCreation=True, duration=1.0, rateOverTime=150, startLifetime=0.35,
+            startSpeed=0.3, startSize=0.3, maxParticles=80, simulationSpace="Local",
             shape={"type": "Cone", "radius": radius, "angle": 80, "emitFrom": "Surface"})]}]
     # Stronger levels add rings that burst at the moment of the impact (one second into their cycle).
     for i in range(extra_rings):
@@ -178,9 +178,9 @@ def wave(element, level, damage, cooldown, offset, length, bolts):
         at = max(0.0, (z - offset) / 15.0)  # the sweep moves 1.5 units per 0.1 s
         holders.append({"name": f"Bolt{i + 1}", "position": [0, 0, round(z, 3)], "children": [
             {"name": "Flash", "rotation": [-90, 0, 0], "components": [particles(
-                color, asset(FX[element]), duration=at + 0.2, bursts=burst(18 + 8 * level, round(at, 3)),
-                startLifetime=0.35, startSpeed=7 + 2 * level, startSize=0.2 + 0.08 * level, maxParticles=60,
-                shape={"type": "Cone", "radius": 0.9, "angle": 15})]}]})
+                color, asset(FX[element]), duration=at + 0.2, bursts=burst(30 + 12 * level, round(at, 3)),
+                startLifetime=0.3, startSpeed=10 + 3 * level, startSize=0.3 + 0.1 * level, maxParticles=80,
+                shape={"type": "Cone", "radius": 0.6, "angle": 6})]}]})
     write(path, {"objects": [{"id": "wave", "name": f"{element.capitalize()}Wave{level}", "components": [
         {"type": "SharedObject"},
         {"type": "WaveDamageArea", "_fxBehaviour": {"type": "LightingFxBehaviour", "_fxParent": {"ref": "bolts"}},
@@ -193,8 +193,8 @@ def wave(element, level, damage, cooldown, offset, length, bolts):
 
 # Level 1 of every element clears the first level; each further level hits harder and wider.
 gun("fire", 1, damage=24, clip=12, cooldown=0.8, rate=0.25, radius=0.18, trail_rate=30, trail_size=0.22)
-meteor("fire", 2, damage=30, cooldown=1.1, radius=2.6, rock=0.55, height=14, impact_count=70, extra_rings=1)
-meteor("fire", 3, damage=48, cooldown=0.9, radius=3.4, rock=0.85, height=16, impact_count=110, extra_rings=2)
+meteor("fire", 2, damage=30, cooldown=1.1, radius=2.6, rock=0.55, height=9, impact_count=70, extra_rings=1)
+meteor("fire", 3, damage=48, cooldown=0.9, radius=3.4, rock=0.85, height=10, impact_count=110, extra_rings=2)
 
 spray("ice", 1, damage=14, period=0.2, fire=3, cooldown=1, speed=120)
 splash("ice", 2, damage=26, cooldown=1.0, radius=2.6, count=60, extra=0)
@@ -205,8 +205,8 @@ wave("lightning", 2, damage=22, cooldown=0.8, offset=-5, length=12, bolts=6)
 wave("lightning", 3, damage=32, cooldown=0.7, offset=-6, length=15, bolts=8)
 
 gun("earth", 1, damage=30, clip=6, cooldown=1.2, rate=0.45, radius=0.3, trail_rate=24, trail_size=0.3)
-meteor("earth", 2, damage=34, cooldown=1.3, radius=2.4, rock=0.7, height=12, impact_count=60, extra_rings=1)
-meteor("earth", 3, damage=54, cooldown=1.1, radius=3.2, rock=1.0, height=14, impact_count=100, extra_rings=2)
+meteor("earth", 2, damage=34, cooldown=1.3, radius=2.4, rock=0.7, height=8, impact_count=60, extra_rings=1)
+meteor("earth", 3, damage=54, cooldown=1.1, radius=3.2, rock=1.0, height=9, impact_count=100, extra_rings=2)
 
 WEAPONS = {
     "fire": ["fire_gun_1", "fire_meteor_2", "fire_meteor_3"],

@@ -14,6 +14,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/fx/FxTypes.h"
+#include "engine/navigation/NavigationTypes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/UiTypes.h"
 #include "framework/FrameworkTypes.h"
@@ -51,6 +53,8 @@ protected:
 
     void SetUp() override {
         RegisterPhysicsTypes();
+        RegisterNavigationTypes();
+        RegisterFxTypes();
         Engine::RegisterUiTypes();
         Tamsel::RegisterFrameworkTypes();
         Client::RegisterBattlefieldTypes();
@@ -133,7 +137,9 @@ TEST_F(TreeTest, HitsWearTheHealthDownAndTheLastOneBreaksTheTree) {
         }
         world.Frame(kDt);
         EXPECT_EQ(static_cast<bool>(object), c.breaksAt < 0);
-        if (object) EXPECT_EQ(tree->health().current(), 3) << "non-positive blows change nothing";
+        if (object) {
+            EXPECT_EQ(tree->health().current(), 3) << "non-positive blows change nothing";
+        }
         for (auto* coin : All<PhysicCoin>()) Destroy(coin->sceneObject());
         for (auto& r : world.roots())
             if (r->name() == "Broken") Destroy(r.get());
@@ -220,6 +226,33 @@ TEST_F(TreeTest, ACoinThatNeverRestsNeverPays) {
     ASSERT_TRUE(alive);
     EXPECT_TRUE(coin->GetComponent<PhysicCoin>()->isActive());
     EXPECT_EQ(money.amount(), 0);
+}
+
+// The authored tree, its model and its coin, as the level scenes place them.
+TEST_F(TreeTest, TheAuthoredTreeBreaksIntoPiecesAndThreeCoinsThatPayThirty) {
+    Content::SetRoot(SPELLKEEP_SOURCE_DIR "/content");
+    SceneObject* object = Instantiate(TemplateRef(Content::LoadTemplate("templates/battlefield/tree.json")), {6, 0, 12},
+                                      Quat::Euler(0, 40, 0));
+    auto* tree = object->GetComponent<Tree>();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->physicCoinsCount(), 3);
+    const int health = tree->health().current();
+    EXPECT_GT(health, 0);
+    tree->TakeDamage(health - 1, nullptr);
+    EXPECT_FALSE(tree->broken());
+    tree->TakeDamage(1, nullptr);
+    EXPECT_TRUE(tree->broken());
+    ASSERT_EQ(All<PhysicCoin>().size(), 3u);
+    SceneObject* model = nullptr;
+    for (auto& r : world.roots())
+        if (r->name() == "BrokenTree") model = r.get();
+    ASSERT_NE(model, nullptr);
+    std::vector<Rigidbody*> pieces;
+    model->GetComponentsInChildren<Rigidbody>(pieces);
+    EXPECT_GE(pieces.size(), 3u);
+    Run(10);
+    EXPECT_EQ(money.amount(), 30);
+    Content::SetRoot(dir);
 }
 
 }  // namespace
