@@ -223,7 +223,7 @@ void Autoplayer::Poll(Engine::World& world) {
 void Autoplayer::Screens(Engine::World& world, const std::string& screen, double shown) {
     const double now = world.time();
     // A pause screen, wherever it comes from, is left at once.
-    if (now >= _nextAction && (ClickNamed(world, "pause.resume") || ClickNamed(world, "pause.continue"))) {
+    if (now >= _nextAction && (Click(world, "pause-screen/ResumeButton") || ClickNamed(world, "pause.resume"))) {
         _nextAction = now + 0.3;
         return;
     }
