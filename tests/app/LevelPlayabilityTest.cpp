@@ -39,14 +39,12 @@ TEST(LevelPlayabilityTest, TheGoodPlayerWinsEveryLevelSceneAtTheFirstTryPlayingO
     ASSERT_GE(scenes.size(), 3u);
     GameRunner game;
     const std::string file = game.dataDir() + "/../report.json";
-    // Until its waves are tuned to the player, the last level is beyond even a good one.
-    const std::size_t playable = 9;
-    GameRun r = game.Run("--frames 5000000 --seed 3 --autoplay --autoplay-levels " + std::to_string(playable) +
+    GameRun r = game.Run("--frames 5000000 --seed 3 --autoplay --autoplay-levels " + std::to_string(scenes.size()) +
                          " --report " + file);
     ASSERT_EQ(r.status, 0) << r.out;
     nlohmann::json report = ReadJson(file);
-    ASSERT_EQ(report["levels"].size(), playable) << r.out;
-    for (std::size_t i = 0; i < playable; ++i) {
+    ASSERT_EQ(report["levels"].size(), scenes.size()) << r.out;
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
         const auto& l = report["levels"][i];
         SCOPED_TRACE(scenes[i]);
         EXPECT_EQ(l["scene"], scenes[i]);
