@@ -44,6 +44,11 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("--seconds", o.seconds, "end the run after S seconds of game time (a pause does not count)")
         ->check(kFinite)->check(CLI::Range(0.0, 1e7));
     cli.add_option("--audio-wav", o.audioWavFile, "write the mixed sound of the run to a WAV file at exit");
+    cli.add_option("--autoplay-skill", o.autoplaySkill, "the built-in player's skill, 0 (idle) to 1 (good; default)")
+        ->check(kFinite)->check(CLI::Range(0.0, 1.0));
+    cli.add_option("--autoplay-levels", o.autoplayLevels, "quit once the built-in player has finished N levels")
+        ->check(CLI::Range(0, 1000000));
+    cli.add_option("--report", o.reportFile, "write the built-in player's level report as JSON at exit");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -63,6 +68,10 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& o) {
         o.screenWidth = std::stoi(m[1]);
         o.screenHeight = std::stoi(m[2]);
         o.screenGiven = true;
+    }
+    if ((!o.reportFile.empty() || o.autoplayLevels > 0) && !o.autoplay) {
+        std::fprintf(stderr, "--report and --autoplay-levels need --autoplay\n");
+        return 2;
     }
     if (o.headless && o.frames < 0 && o.inputFile.empty() && o.seconds < 0 && !o.bakeNavMesh) {
         std::fprintf(stderr, "--headless needs --frames N, --seconds S or an --input script\n");

@@ -24,6 +24,9 @@ struct AppOptions {
     bool bakeNavMesh = false;  // bake the navigation mesh of every scene, then exit
     double seconds = -1;       // ends the run after this much game time (negative: no limit)
     std::string audioWavFile;  // the mixed sound of the run, written at exit (no sound device then)
+    double autoplaySkill = 1;  // 1 a good player, 0 an idle one
+    int autoplayLevels = 0;    // quit after this many finished levels (0: no limit)
+    std::string reportFile;    // the built-in player's level report (JSON)
 };
 
 // Parses argv. Returns an exit code when the process should end now (help, or bad flags with a

@@ -5,6 +5,8 @@
 
 #include "app/Autoplayer.h"
 #include "app/NavMeshBaking.h"
+#include "app/GamePerception.h"
+#include "app/PlayReport.h"
 #include "app/StateDump.h"
 #include "app/TypeRegistration.h"
 #include "app/WindowMode.h"
@@ -102,6 +104,7 @@ int RunApplication(const AppOptions& options) {
         if (!options.audioWavFile.empty()) world.System<Engine::AudioSystem>().StartCapture();
 
         Engine::InputScript* script = nullptr;
+        PlayReport report;
         if (!options.inputFile.empty()) {
             auto s = std::make_unique<Engine::InputScript>();
             if (!s->Load(options.inputFile)) {
@@ -111,7 +114,9 @@ int RunApplication(const AppOptions& options) {
             }
             script = Engine::Input::Get().AddDriver(std::move(s));
         } else if (options.autoplay) {
-            Engine::Input::Get().AddDriver(std::make_unique<Autoplayer>());
+            Engine::Input::Get().AddDriver(std::make_unique<Autoplayer>(
+                std::make_unique<GamePerception>(), options.autoplaySkill, options.seed.value_or(1), &report,
+                options.autoplayLevels));
         }
 
         const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
@@ -124,6 +129,11 @@ int RunApplication(const AppOptions& options) {
         if (script && script->failed()) {
             std::fprintf(stderr, "spellkeep: input script failed: %s\n", script->error().c_str());
             if (exitCode == 0) exitCode = 4;
+        }
+        if (options.autoplay && options.headless && report.finished() > 0) report.PrintTable(stdout);
+        if (!options.reportFile.empty() && !report.Write(options.reportFile)) {
+            std::fprintf(stderr, "spellkeep: cannot write the report to %s\n", options.reportFile.c_str());
+            if (exitCode == 0) exitCode = 5;
         }
         if (!options.dumpStateFile.empty() && !WriteStateDump(world, options.dumpStateFile) && exitCode == 0)
             exitCode = 5;

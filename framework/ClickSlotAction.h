@@ -18,6 +18,7 @@ public:
     void OnPointerClick(const Engine::PointerEventData& eventData) override;
 
     void indexedTransform(Engine::Transform* value) { _indexedTransform = value; }
+    const std::string& name() const { return _name; }
     void name(std::string value) { _name = std::move(value); }
 
 protected:

@@ -33,6 +33,7 @@ public:
 
     const WeaponData& weaponData() const { return _weaponData; }
     int damage() const { return _damage; }
+    float forceMultiplier() const { return _forceMultiplier; }
     const Engine::TemplateRef& projectileTemplate() const { return _projectileTemplate; }
     void projectileTemplate(Engine::TemplateRef value) { _projectileTemplate = std::move(value); }
 

@@ -34,6 +34,7 @@
 #include "game/flow/LevelLoopSystemConfig.h"
 #include "game/flow/ServicesInit.h"
 #include "game/player/Player.h"
+#include "game/debug/DebugTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/player/PlayerWeaponConnector.h"
 #include "game/player/RotateBehaviour.h"
@@ -59,7 +60,7 @@ protected:
         Client::RegisterDamageTypes();
         Client::RegisterBattlefieldTypes();
         Client::RegisterUiTypes();
-        Client::RegisterDebugTypes();
+        Client::RegisterDebugTypes();  // every level carries the debug tools
         Engine::Log::StartCapture();
         Engine::Log::Echo(false);
         folder = std::filesystem::temp_directory_path() / ("sk-level-aim-" + std::to_string(::getpid()));

@@ -1,0 +1,73 @@
+// The built-in player through the binary: its level report and its flags.
+// g++ 12 reports a false out-of-bounds access inside the JSON library when comparing JSON values here.
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "GameRun.h"
+
+namespace {
+
+nlohmann::json ReadJson(const std::string& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+TEST(AutoplayRunTest, TheReportListsEachFinishedLevelAndSumsThemUp) {
+    GameRunner game;
+    const std::string file = game.dataDir() + "/../report.json";
+    GameRun r = game.Run("--frames 200000 --autoplay --autoplay-levels 3 --report " + file);
+    ASSERT_EQ(r.status, 0) << r.out;
+    nlohmann::json report = ReadJson(file);
+    ASSERT_TRUE(report.is_object()) << r.out;
+    ASSERT_EQ(report["levels"].size(), 3u) << report.dump(2);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const auto& l = report["levels"][i];
+        EXPECT_EQ(l["level"], i + 1);
+        EXPECT_EQ(l["scene"], "level0" + std::to_string(i + 1));
+        EXPECT_EQ(l["result"], "win");
+        EXPECT_GT(l["time"].get<double>(), 1.7);
+        EXPECT_GT(l["castleHealth"].get<double>(), 0.0);
+        EXPECT_LE(l["castleHealth"].get<double>(), 1.0);
+        for (const char* key : {"enemies", "kills"}) EXPECT_TRUE(l[key].is_object()) << key;
+        for (const char* key : {"shots", "hits", "coinsEarned", "coinsSpent", "upgrades"})
+            EXPECT_TRUE(l[key].is_number_integer()) << key;
+    }
+    // The first level's waves: every enemy met is killed, by the one element carried.
+    const auto& first = report["levels"][0];
+    int met = 0, killed = 0;
+    for (auto& [kind, n] : first["enemies"].items()) met += n.get<int>();
+    for (auto& [element, n] : first["kills"].items()) killed += n.get<int>();
+    EXPECT_GT(met, 0) << first.dump();
+    EXPECT_EQ(killed, met) << first.dump();
+    EXPECT_EQ(first["kills"].size(), 1u);
+    EXPECT_GT(first["hits"].get<int>(), 0);
+    EXPECT_GE(first["shots"].get<int>(), first["hits"].get<int>());
+    // The victory reward lands on the level won; the run ends as the third victory shows. Coins are
+    // spent in the second lobby, before its battle.
+    EXPECT_GE(first["coinsEarned"].get<int>(), 100);
+    EXPECT_EQ(first["coinsSpent"], 0);
+    EXPECT_GT(report["levels"][1]["coinsSpent"].get<int>(), 0);
+    EXPECT_GT(report["levels"][1]["upgrades"].get<int>(), 0);
+    const auto& s = report["summary"];
+    EXPECT_EQ(s["levels"], 3);
+    EXPECT_EQ(s["wins"], 3);
+    EXPECT_EQ(s["losses"], 0);
+    EXPECT_EQ(s["coinsSpent"], report["levels"][1]["coinsSpent"]);
+    EXPECT_NE(r.out.find("3 levels: 3 won, 0 lost"), std::string::npos) << r.out;
+    EXPECT_EQ(r.state["level"], 2);
+}
+
+TEST(AutoplayRunTest, BadAutoplayFlagsAreRefused) {
+    GameRunner game;
+    for (const char* flags : {"--frames 10 --autoplay --autoplay-skill 1.5", "--frames 10 --autoplay --autoplay-skill -0.1",
+                              "--frames 10 --report x.json", "--frames 10 --autoplay-levels 3"}) {
+        SCOPED_TRACE(flags);
+        GameRun r = game.Run(flags);
+        EXPECT_EQ(r.status, 2) << r.out;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// The built-in player's hand and eye in the real first level: a perception that shows it one target
+// (standing or walking), and the real pointer path (touch area, view rotation, gun) doing the rest.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "app/Autoplayer.h"
+#include "app/GamePerception.h"
+#include "app/TypeRegistration.h"
+#include "engine/content/Content.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/store/KeyValueStore.h"
+#include "framework/SharedLink.h"
+#include "framework/SharedObject.h"
+#include "game/flow/PlayerNeedWin.h"
+#include "game/flow/ServicesInit.h"
+
+namespace {
+using Engine::Vec3;
+
+// The real perception, with one made-up target in place of the level's enemies.
+class OneTarget : public Spellkeep::GamePerception {
+public:
+    OneTarget(Vec3 start, Vec3 velocity, double* clock) : _start(start), _velocity(velocity), _clock(clock) {}
+    std::vector<Spellkeep::SeenTarget> VisibleTargets(Engine::World& world) override {
+        Spellkeep::SeenTarget t;
+        t.id = 7;
+        t.kind = "dummy";
+        t.feet = position(world.time());
+        t.position = t.feet + Vec3{0, 0.6f, 0};
+        Spellkeep::AimLine aim;
+        t.distance = Aim(aim) ? (t.position - aim.origin).magnitude() : 10;
+        t.health = 1000;  // never finished by the shots on their way
+        *_clock = world.time();
+        return {t};
+    }
+    // A gun in hand, whatever the level arms: its shots fly 0.025 s per world unit.
+    Spellkeep::WeaponKind CurrentWeaponKind() override { return Spellkeep::WeaponKind::Gun; }
+    float FlightTime(float distance) override { return distance * 0.025f; }
+    Vec3 position(double time) const { return _start + _velocity * static_cast<float>(time - kBattle); }
+    // Where a shot is sent to come down on the target's feet at `feet`.
+    Vec3 ShotPoint(Vec3 feet) {
+        Spellkeep::AimLine aim;
+        Aim(aim);
+        Vec3 away = feet - aim.origin;
+        away.y = 0;
+        return feet + away.normalized() * Spellkeep::Autoplayer::kBehindFeet;
+    }
+    static constexpr double kBattle = 1.0;
+
+private:
+    Vec3 _start, _velocity;
+    double* _clock;
+};
+
+// Keeps the level from being won, as a spawn point with waves to come does.
+void Veto(Client::PlayerNeedWin& w, Tamsel::CustomEvent::EventOptions& o) {
+    w.value = false;
+    o.needBreak = true;
+}
+using VetoAction = Tamsel::CustomEvent::OrderableEvent<Client::PlayerNeedWin>::Action;
+
+struct AutoplayerTest : ::testing::Test {
+    void SetUp() override {
+        Spellkeep::RegisterAllTypes();
+        Engine::Content::SetRoot(SPELLKEEP_SOURCE_DIR "/content");
+        folder = std::filesystem::temp_directory_path() / ("sk-autoplayer-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        store = Engine::KeyValueStore::Open(folder);
+        Engine::KeyValueStore::SetCurrent(store.get());
+        Client::ServicesInit::ResetProcessState();
+    }
+    void TearDown() override {
+        Client::ServicesInit::ResetProcessState();
+        Engine::KeyValueStore::SetCurrent(nullptr);
+        store.reset();
+        std::filesystem::remove_all(folder);
+    }
+    // Angle in degrees between the weapon's aiming line and the line to `point`.
+    static float AimError(Spellkeep::PlayerPerception& p, Vec3 point) {
+        Spellkeep::AimLine aim;
+        if (!p.Aim(aim)) return 180;
+        float c = Engine::Dot(aim.forward, (point - aim.origin).normalized());
+        return std::acos(std::fmin(1.0f, c)) * 57.29578f;
+    }
+    std::filesystem::path folder;
+    std::unique_ptr<Engine::KeyValueStore> store;
+};
+
+TEST_F(AutoplayerTest, AGoodPlayerTurnsOntoAStandingTargetAndFiresWhileAnIdleOneNeverTouchesTheView) {
+    struct Case {
+        double skill;
+        bool aims;
+    } cases[] = {{1.0, true}, {0.6, true}, {0.0, false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.skill);
+        Client::ServicesInit::ResetProcessState();
+        Engine::World world;
+        Engine::Content::Install(world);
+        double clock = 0;
+        const Vec3 feet{9, 0, 22};  // ahead and to the right of the castle, off the view's centre
+        auto perception = std::make_unique<OneTarget>(feet, Vec3{}, &clock);
+        OneTarget* eye = perception.get();
+        Spellkeep::PlayReport report;
+        Engine::Input::Get().AddDriver(
+            std::make_unique<Spellkeep::Autoplayer>(std::move(perception), c.skill, 5, &report));
+        ASSERT_TRUE(world.LoadScene("level01"));
+        world.Frame(1.0 / 60);
+        const Vec3 target = eye->ShotPoint(feet);
+        Engine::SceneObject* states = world.Find("GameStates");
+        ASSERT_NE(states, nullptr);
+        auto& needWin = states->GetComponent<SharedObject>()->GetExternalEvent<Client::PlayerNeedWin>();
+        needWin.Add(VetoAction::Make(&Veto), 100);
+        const float before = AimError(*eye, target);
+        // The lobby, then four seconds of battle.
+        float best = before, last = before;
+        for (int i = 0; i < 6 * 60; ++i) {
+            world.Frame(1.0 / 60);
+            if (world.Find("game-screen")->activeInHierarchy()) {
+                last = AimError(*eye, target);
+                best = std::fmin(best, last);
+            }
+        }
+        needWin.Del(VetoAction::Make(&Veto), 100);
+        ASSERT_GT(before, 10);
+        if (c.aims) {
+            EXPECT_LT(best, 1.5f + (1 - c.skill) * 6) << "from " << before;
+            EXPECT_LT(last, 1.5f + (1 - c.skill) * 6) << "and stays on it";
+            EXPECT_GT(report.levels().at(0).shots, 3);
+        } else {
+            EXPECT_NEAR(best, before, 0.01f);
+            EXPECT_EQ(report.levels().at(0).shots, 0);
+        }
+        (void)clock;
+    }
+}
+
+TEST_F(AutoplayerTest, AGoodPlayerLeadsAWalkingTargetByTheShotsFlightTime) {
+    Engine::World world;
+    Engine::Content::Install(world);
+    double clock = 0;
+    const Vec3 start{-6, 0, 30}, velocity{2.5f, 0, -0.5f};  // crossing from left to right
+    auto perception = std::make_unique<OneTarget>(start, velocity, &clock);
+    OneTarget* eye = perception.get();
+    Engine::Input::Get().AddDriver(std::make_unique<Spellkeep::Autoplayer>(std::move(perception), 1.0, 5));
+    ASSERT_TRUE(world.LoadScene("level01"));
+    world.Frame(1.0 / 60);
+    auto& needWin = world.Find("GameStates")->GetComponent<SharedObject>()->GetExternalEvent<Client::PlayerNeedWin>();
+    needWin.Add(VetoAction::Make(&Veto), 100);
+    for (int i = 0; i < 5 * 60; ++i) world.Frame(1.0 / 60);
+    needWin.Del(VetoAction::Make(&Veto), 100);
+    const Vec3 now = eye->position(world.time());
+    Spellkeep::AimLine aim;
+    ASSERT_TRUE(eye->Aim(aim));
+    const float flight = eye->FlightTime((now - aim.origin).magnitude());
+    const Vec3 ahead = eye->ShotPoint(now) + velocity * flight;
+    EXPECT_LT(AimError(*eye, ahead), 0.6f);
+    EXPECT_GT(AimError(*eye, eye->ShotPoint(now)), 0.8f);  // it does not aim at where the target is now
+}
+
+}  // namespace
