@@ -153,6 +153,8 @@ void BM_MemoryPerLivingEnemy(benchmark::State& state) {
         perEnemy = static_cast<double>(LiveHeapBytes() - before) / kCount;
         state.PauseTiming();
         for (auto* o : copies) Engine::Destroy(o);
+        // Two frames: lists a frame keeps for the next one (moved placements) let go of the freed copies.
+        world->Frame(kDt);
         world->Frame(kDt);
         state.ResumeTiming();
     }

@@ -174,7 +174,7 @@ bool ObjectBlueprint::Write(const SceneObject& root, std::vector<Node>& nodes) {
     bool complete = true;
     root.VisitPreOrder([&](const SceneObject& o) {
         Node n;
-        n.name = o.name();
+        n.name = Object::PooledName(o.name());
         n.active = o.activeSelf();
         n.layer = o.layer();
         n.position = o.transform()->localPosition();
@@ -237,7 +237,8 @@ std::unique_ptr<SceneObject> ObjectBlueprint::Build() const {
     std::vector<Object*> places;
     std::vector<Component*> components;
     for (const Node& n : _nodes) {
-        auto o = std::make_unique<SceneObject>(n.name);
+        auto o = std::make_unique<SceneObject>(std::string());
+        o->pooledName(n.name);
         o->_activeSelfForBuild(n.active);
         o->layer(n.layer);
         Transform* t = o->transform();

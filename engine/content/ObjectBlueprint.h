@@ -39,7 +39,7 @@ private:
         std::vector<Entry> fields;
     };
     struct Node {
-        std::string name;
+        const std::string* name = nullptr;  // pooled: every copy shares it
         bool active = true;
         int layer = 0;
         Vec3 position, scale;

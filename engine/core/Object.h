@@ -19,6 +19,10 @@ public:
     std::uint64_t id() const { return _id; }
     const std::string& name() const;
     void name(std::string value);
+    // Takes a name from PooledName without a copy of its own: template copies name many objects alike.
+    void pooledName(const std::string* pooled);
+    // The one process-wide copy of a name, kept to the end of the run (templates hold few distinct names).
+    static const std::string* PooledName(const std::string& value);
 
     // Shared with every Ref to this object; cleared when the object is destroyed. Made on the first
     // Ref: most objects are never referred to, and a cell each is a heap block each.
@@ -30,7 +34,8 @@ public:
 private:
     std::uint64_t _id;
     // Held apart: components and transforms, most objects there are, have no name of their own.
-    std::unique_ptr<std::string> _name;
+    // Null, an own string, or a pooled one (low bit set: not freed with the object).
+    std::uintptr_t _name = 0;
     mutable std::shared_ptr<Object*> _life;
 };
 

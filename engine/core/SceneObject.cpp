@@ -21,6 +21,7 @@ SceneObject::~SceneObject() {
     }
     while (!below.empty()) below.pop_back();  // deepest last in the list, so children go before parents
     _components.clear();
+    if (_world) _world->ForgetMoved(_transform);
 }
 
 bool SceneObject::activeInHierarchy() const {
@@ -120,6 +121,7 @@ void SceneObject::AdoptChild(std::unique_ptr<SceneObject> child, int index) {
         while (!stack.empty()) {
             SceneObject* o = stack.back();
             stack.pop_back();
+            if (o->_world && o->_world != _world) o->_world->ForgetMoved(o->_transform);
             o->_world = _world;
             o->_tearingDown = o->_tearingDown || _tearingDown;
             for (auto& c : o->_children) stack.push_back(c.get());

@@ -10,7 +10,7 @@ namespace Engine {
 void Transform::Touch() {
     ++_version;
     ++sChangeEpoch;
-    if (World* w = _owner->world()) w->NoteMoved(*this, _movedMark);
+    if (World* w = _owner->world()) w->NoteMoved(*this);
 }
 
 Transform* Transform::parent() const {

@@ -67,6 +67,7 @@ public:
 
 private:
     friend class SceneObject;
+    friend class World;
     void Touch();
 
     static inline std::uint64_t sChangeEpoch = 1;
@@ -76,7 +77,7 @@ private:
     Quat _localRotation;
     Vec3 _localScale = Vec3::one();
     std::uint64_t _version = 1;
-    std::uint64_t _movedMark = 0;  // the world's move generation it was last listed in
+    std::size_t _movedSlot = 0;  // 1 + its place in the world's moved list; checked there, so a stale one is harmless
 };
 
 }  // namespace Engine

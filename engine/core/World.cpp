@@ -67,7 +67,10 @@ bool World::HasCurrent() { return gCurrent != nullptr; }
 // ---------------------------------------------------------------- objects
 
 void World::MarkTree(SceneObject* root, World* w) {
-    PreOrder(root, [&](SceneObject* o) { o->_world = w; });
+    PreOrder(root, [&](SceneObject* o) {
+        if (o->_world && o->_world != w) o->_world->ForgetMoved(o->_transform);
+        o->_world = w;
+    });
 }
 
 SceneObject* World::CreateObject(const std::string& name, Transform* parent) {

@@ -121,17 +121,21 @@ public:
     std::size_t liveComponentCount() const { return _updateList.size(); }
     // Transforms whose own placement changed since the last TakeMovedTransforms, each listed once, for
     // a system that mirrors placements (physics syncs only what moved, and what lies below it). Kept
-    // only once some system has asked for them.
+    // only once some system has asked for them. The list holds plain pointers (a reference would give
+    // every moving transform a life cell): a transform that dies or leaves the world while listed
+    // clears its entry, so taken entries may be null, and they hold until something is destroyed.
     void TrackMovedTransforms() { _trackMoves = true; }
-    void NoteMoved(Transform& t, std::uint64_t& mark) {
-        if (!_trackMoves || mark == _moveGeneration) return;
-        mark = _moveGeneration;
-        _moved.emplace_back(&t);
+    void NoteMoved(Transform& t) {
+        if (!_trackMoves || IsListedMoved(t)) return;
+        _moved.push_back(&t);
+        t._movedSlot = _moved.size();
     }
-    void TakeMovedTransforms(std::vector<Ref<Transform>>& out) {
+    void ForgetMoved(const Transform& t) {
+        if (IsListedMoved(t)) _moved[t._movedSlot - 1] = nullptr;
+    }
+    void TakeMovedTransforms(std::vector<Transform*>& out) {
         out.swap(_moved);
         _moved.clear();
-        ++_moveGeneration;
     }
     // An object was switched on or off or moved in the hierarchy: who is active may have changed.
     void NoteHierarchyChange() { ++_hierarchyChanges; }
@@ -178,8 +182,10 @@ private:
     bool _listsDirty = false;
     std::uint64_t _hierarchyChanges = 0;
     bool _trackMoves = false;
-    std::uint64_t _moveGeneration = 1;
-    std::vector<Ref<Transform>> _moved;
+    std::vector<Transform*> _moved;
+    bool IsListedMoved(const Transform& t) const {
+        return t._movedSlot != 0 && t._movedSlot <= _moved.size() && _moved[t._movedSlot - 1] == &t;
+    }
     // While a scene (or the world) is torn down, roots created meanwhile join it.
     std::vector<std::unique_ptr<SceneObject>>* _unloadingRoots = nullptr;
 

@@ -15,9 +15,9 @@ public:
     void Reflect(Reflector& r) override;
 
 private:
+    bool _resolvedValid = false;  // first: sits beside the renderer's enabled flag
     MeshDescription _mesh;
     const Mesh* _resolved = nullptr;
-    bool _resolvedValid = false;
 };
 
 }  // namespace Engine

@@ -39,8 +39,8 @@ protected:
 private:
     Ref<Material> _sharedMaterial;
     std::unique_ptr<Material> _instance;
-    bool _enabled = true;
     FxWorld* _fx = nullptr;
+    bool _enabled = true;  // last, so that a renderer's own flags can share its word
 };
 
 }  // namespace Engine

@@ -46,11 +46,11 @@ private:
     void Rebind();
     void RefreshSkin();
 
+    bool _bound = false;  // first: sits beside the renderer's enabled flag
     MeshDescription _mesh;
     std::vector<std::string> _bones;
 
     const Mesh* _resolved = nullptr;
-    bool _bound = false;
     std::vector<Ref<Transform>> _boneTransforms;  // the renderer's own transform when there are no bones
     std::vector<Mat4> _bindPoses;                 // mesh space to bone space, at bind time
     std::vector<Mat4> _skin;                      // mesh space to world space, now

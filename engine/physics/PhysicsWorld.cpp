@@ -108,7 +108,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::vector<Rigidbody*> rigidbodies;
     World* liveWorld = nullptr;             // whose moved transforms the sync takes
-    std::vector<Ref<Transform>> moved;       // reused by the sync
+    std::vector<Transform*> moved;           // reused by the sync
     std::vector<Collider*> found;  // overlap results before sorting, reused
 
     void AddToWorld(PhysicsBody& b) {
@@ -177,8 +177,7 @@ struct PhysicsWorld::Impl {
             moved.clear();
             return;
         }
-        for (auto& ref : moved) {
-            Transform* t = ref.get();
+        for (Transform* t : moved) {
             if (!t) continue;
             t->sceneObject()->VisitPreOrder([&](const SceneObject& o) {
                 for (auto& c : o.components())

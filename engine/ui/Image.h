@@ -39,11 +39,11 @@ public:
     std::string ValidateContent() const override;
 
 private:
+    bool _fillClockwise = true;  // first: sits beside the graphic's raycast flag
     std::string _sprite;
     ImageType _type = ImageType::Simple;
     ImageFillMethod _fillMethod = ImageFillMethod::Horizontal;
     int _fillOrigin = 0;
-    bool _fillClockwise = true;
     float _fillAmount = 1;
 };
 

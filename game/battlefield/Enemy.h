@@ -66,20 +66,20 @@ private:
     Engine::TemplateRef _characterIconsListTemplate;
     float _characterIconsListY = 1;
     bool _useHealthBarBehaviour = false;
+    bool _needDieNearCastle = false;  // the flags and numbers side by side: no padding between pointers
+    bool _useHitLabel = false;
     EnemyBehaviours::HealthBarBehaviour _healthBarBehaviour;
     std::unique_ptr<Tamsel::Behaviour> _aiBehaviour;
     Engine::Ref<Engine::NavAgent> _navAgent;
     Health _health;
     int _damage = 1;
     float _attackDistance = 2;
-    bool _needDieNearCastle = false;
+    State _state = State::None;
     Engine::TemplateRef _labelTemplate;
-    bool _useHitLabel = false;
     std::unique_ptr<EnemyBehaviours::PlayerNeedWinReaction> _playerNeedWinReaction;
     std::unique_ptr<EnemyBehaviours::BlockDamageSourceAbility> _blockDamageSourceAbility;
     IEnemyModel* _enemyModel = nullptr;  // a component below this object, gone with it
     Engine::Ref<FxService> _fxService;
-    State _state = State::None;
     Engine::Ref<Ui::CharacterIconsList> _characterIconsListInstance;
 };
 

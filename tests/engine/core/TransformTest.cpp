@@ -92,4 +92,34 @@ TEST(TransformTest, EulerAnglesReadBackNearThePoleRebuildTheSameRotation) {
     EXPECT_LT(RotationGap(pole, Quat::Euler(back)), 1e-2);
 }
 
+// The moved list holds plain pointers: an object that goes while listed must leave a null, not a
+// dangling entry, and a transform that moves again before the list is taken is listed once.
+TEST(TransformTest, TheMovedListHoldsEachMoverOnceAndDropsTheOnesThatGo) {
+    World world;
+    world.TrackMovedTransforms();
+    SceneObject* kept = world.CreateObject("Kept");
+    SceneObject* gone = world.CreateObject("Gone");
+    SceneObject* child = world.CreateObject("Child", gone->transform());
+    std::vector<Transform*> moved;
+    world.TakeMovedTransforms(moved);
+    kept->transform()->localPosition({1, 0, 0});
+    kept->transform()->localPosition({2, 0, 0});
+    child->transform()->localPosition({0, 1, 0});
+    gone->transform()->localPosition({0, 0, 1});
+    world.Destroy(gone);
+    world.Frame(1.0 / 60.0);
+    world.TakeMovedTransforms(moved);
+    std::vector<Transform*> live;
+    for (Transform* t : moved)
+        if (t) live.push_back(t);
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_EQ(live[0], kept->transform());
+
+    // Listed again after a take, and once more after the entries before it were dropped.
+    kept->transform()->localPosition({3, 0, 0});
+    world.TakeMovedTransforms(moved);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0], kept->transform());
+}
+
 }  // namespace
