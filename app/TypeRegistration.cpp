@@ -1,38 +1,13 @@
 #include "app/TypeRegistration.h"
 
 #include "app/LifecycleLogger.h"
-#include "engine/animation/AnimationTypes.h"
 #include "engine/content/TypeRegistry.h"
-#include "engine/fx/FxTypes.h"
-#include "engine/navigation/NavigationTypes.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/services/ServicesTypes.h"
-#include "engine/ui/UiTypes.h"
-#include "framework/FrameworkTypes.h"
-#include "game/battlefield/BattlefieldTypes.h"
-#include "game/damage/DamageTypes.h"
-#include "game/debug/DebugTypes.h"
-#include "game/flow/FlowTypes.h"
-#include "game/player/PlayerTypes.h"
-#include "game/ui/UiTypes.h"
+#include "game/GameTypes.h"
 
 namespace Spellkeep {
 
 void RegisterAllTypes() {
-    Engine::RegisterPhysicsTypes();
-    Engine::RegisterNavigationTypes();
-    Engine::RegisterAnimationTypes();
-    Engine::RegisterFxTypes();
-    Engine::RegisterUiTypes();
-    Engine::RegisterServicesTypes();
-    Tamsel::RegisterFrameworkTypes();
-    // The game's own types.
-    Client::RegisterFlowTypes();
-    Client::RegisterPlayerTypes();
-    Client::RegisterDamageTypes();
-    Client::RegisterBattlefieldTypes();
-    Client::RegisterUiTypes();
-    Client::RegisterDebugTypes();
+    Client::RegisterGameTypes();
     auto& reg = Engine::TypeRegistry::Instance();
     reg.AddComponent<LifecycleLogger>("LifecycleLogger");
 }

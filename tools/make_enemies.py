@@ -2,22 +2,7 @@
 """Writes the enemy content: templates/enemies/*.json, their materials, animation clips and
 controllers under assets/enemies/. The bodies are built from primitive shapes and the clips are
 keyed by hand below; run again after changing a table here."""
-import json
-import os
-
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
-
-
-def write(rel, data):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-
-
-def asset(rel):
-    return {"asset": rel}
+from content_files import asset, write
 
 
 def track(path, prop, keys):

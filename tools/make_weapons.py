@@ -6,19 +6,7 @@ and hits harder than the one before. Run again after changing a table here."""
 import json
 import os
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
-
-
-def write(rel, data):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-
-
-def asset(rel):
-    return {"asset": rel}
+from content_files import ROOT, asset, write
 
 
 def template(rel):

@@ -10,13 +10,13 @@
 #include "engine/content/ObjectBlueprint.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/StrictJson.h"
 #include "engine/core/World.h"
 
 namespace Engine {
 
 using detail::Json;
 using detail::JsonReader;
-using detail::PointerEscape;
 
 struct TemplateData {
     std::string path;
@@ -349,7 +349,7 @@ std::vector<std::unique_ptr<SceneObject>> BuildInstance(const Json& node, const 
         std::string optr = ptr + "/overrides";
         if (!ov->is_object()) throw ContentError(fb.file, optr, "an object of overrides by object path");
         for (auto& [key, value] : ov->items()) {
-            std::string kptr = optr + "/" + PointerEscape(key);
+            std::string kptr = optr + "/" + JsonPointerEscape(key);
             SceneObject* target = nullptr;
             if (roots.size() == 1) {
                 target = key.empty() ? roots.front().get() : roots.front()->Find(key);
@@ -374,7 +374,7 @@ std::vector<std::unique_ptr<SceneObject>> BuildInstance(const Json& node, const 
                     ckey == "layer")
                     continue;
                 vr.MarkUsed(ckey);
-                std::string cptr = kptr + "/" + PointerEscape(ckey);
+                std::string cptr = kptr + "/" + JsonPointerEscape(ckey);
                 Component* c = TypeRegistry::FindComponentByName(*target, ckey);
                 if (!c) throw ContentError(fb.file, cptr, "a component of the object \"" + key + "\", got \"" + ckey + "\"");
                 if (!cval.is_object()) throw ContentError(fb.file, cptr, "an object of field values");
@@ -399,7 +399,7 @@ std::vector<std::unique_ptr<SceneObject>> BuildEntries(const Json& doc, FileBuil
     if (!doc.is_object()) throw ContentError(fb.file, "", "an object with \"objects\"");
     for (auto& [k, v] : doc.items()) {
         (void)v;
-        if (k != "objects") throw ContentError(fb.file, "/" + PointerEscape(k), "only \"objects\" at the top, got \"" + k + "\"");
+        if (k != "objects") throw ContentError(fb.file, "/" + JsonPointerEscape(k), "only \"objects\" at the top, got \"" + k + "\"");
     }
     auto it = doc.find("objects");
     if (it == doc.end() || !it->is_array()) throw ContentError(fb.file, "/objects", "an array of objects");
@@ -462,7 +462,7 @@ void LoadLayerNames() {
     if (!doc.is_object()) throw ContentError(file, "", "an object {\"layers\": {name: number}}");
     for (auto& item : doc.items())
         if (item.key() != "layers")
-            throw ContentError(file, "/" + PointerEscape(item.key()), "only \"layers\" at the top, got \"" + item.key() + "\"");
+            throw ContentError(file, "/" + JsonPointerEscape(item.key()), "only \"layers\" at the top, got \"" + item.key() + "\"");
     auto it = doc.find("layers");
     if (it == doc.end() || !it->is_object()) throw ContentError(file, "/layers", "an object of layer numbers by name");
     std::vector<std::pair<int, std::string>> names;
@@ -472,7 +472,7 @@ void LoadLayerNames() {
         bool ok = (num.is_number_unsigned() && num.get<std::uint64_t>() <= 31) ||
                   (num.is_number_integer() && !num.is_number_unsigned() && num.get<std::int64_t>() >= 0 &&
                    num.get<std::int64_t>() <= 31);
-        if (!ok) throw ContentError(file, "/layers/" + PointerEscape(item.key()), "a layer number 0..31, got " + num.dump());
+        if (!ok) throw ContentError(file, "/layers/" + JsonPointerEscape(item.key()), "a layer number 0..31, got " + num.dump());
         if (item.key().empty()) throw ContentError(file, "/layers/", "a layer name that is not empty");
         names.emplace_back(static_cast<int>(num.get<std::int64_t>()), item.key());
     }

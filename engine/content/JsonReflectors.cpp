@@ -28,16 +28,6 @@ Json ParseJson(const std::string& text, const std::string& file) {
     throw ContentError(file, e.pointer, e.problem);
 }
 
-std::string PointerEscape(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
-}
-
 const char* JsonTypeName(const Json& j) {
     switch (j.type()) {
         case Json::value_t::null: return "null";
@@ -73,7 +63,7 @@ bool JsonReader::BeginField(const char* name) {
     auto it = top.node->find(name);
     top.used.emplace_back(name);
     if (it == top.node->end()) return false;
-    _stack.push_back({&*it, top.pointer + "/" + PointerEscape(name), {}, false});
+    _stack.push_back({&*it, top.pointer + "/" + JsonPointerEscape(name), {}, false});
     return true;
 }
 
@@ -285,7 +275,7 @@ void JsonReader::EndRecord() {
         if (std::find(top.used.begin(), top.used.end(), key) == top.used.end()) {
             std::string known;
             for (auto& u : top.used) known += (known.empty() ? "" : ", ") + u;
-            throw ContentError(_file, top.pointer + "/" + PointerEscape(key),
+            throw ContentError(_file, top.pointer + "/" + JsonPointerEscape(key),
                                "a known field (" + (known.empty() ? std::string("none") : known) + "), got \"" + key + "\"");
         }
     }

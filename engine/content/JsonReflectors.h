@@ -15,7 +15,6 @@ using Json = nlohmann::json;
 
 // Parses with a nesting limit and rejects duplicate keys; errors are ContentErrors naming the file.
 Json ParseJson(const std::string& text, const std::string& file);
-std::string PointerEscape(const std::string& key);
 const char* JsonTypeName(const Json& j);
 
 // What a reader does with references it meets.

@@ -17,16 +17,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string EscapeKey(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
-}
-
 class StrictHandler {
 public:
     StrictHandler(Json& out, int maxDepth, StrictJsonError& error) : _dom(out, false), _maxDepth(maxDepth), _error(error) {}
@@ -113,7 +103,7 @@ private:
             const Frame& f = _frames[i];
             bool last = i + 1 == _frames.size();
             if (f.object) {
-                if (f.hasKey) p += "/" + EscapeKey(f.key);
+                if (f.hasKey) p += "/" + JsonPointerEscape(f.key);
             } else {
                 std::size_t index = f.next;
                 if (!last || _inValue) index = index > 0 ? index - 1 : 0;
@@ -132,6 +122,16 @@ private:
 };
 
 }  // namespace
+
+std::string JsonPointerEscape(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
 
 bool ParseStrictJson(const std::string& text, int maxDepth, Json& out, StrictJsonError& error) {
     error = {};

@@ -19,4 +19,7 @@ struct StrictJsonError {
 // `maxDepth` is the number of arrays and objects that may be open at once.
 bool ParseStrictJson(const std::string& text, int maxDepth, nlohmann::json& out, StrictJsonError& error);
 
+// An object key as one step of a JSON pointer: "~" becomes "~0" and "/" becomes "~1".
+std::string JsonPointerEscape(const std::string& key);
+
 }  // namespace Engine

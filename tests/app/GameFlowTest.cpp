@@ -9,7 +9,6 @@
 #include <fstream>
 
 #include "GameRun.h"
-#include "engine/store/KeyValueStore.h"
 
 namespace {
 
@@ -107,18 +106,6 @@ TEST(GameFlowTest, FocusLossSavesProgressAndTheNextProcessRestoresIt) {
     EXPECT_EQ(next.state["scene"], "level02");
     EXPECT_EQ(next.state["money"], 100);
     EXPECT_EQ(next.state["level"], 1);
-}
-
-// Saved data written the way the game writes it, before a run.
-void Save(const GameRunner& game, const std::string& key, int value) {
-    auto store = Engine::KeyValueStore::Open(game.dataDir());
-    store->SetInt(key, value);
-    ASSERT_TRUE(store->Flush());
-}
-void Save(const GameRunner& game, const std::string& key, const std::string& value) {
-    auto store = Engine::KeyValueStore::Open(game.dataDir());
-    store->SetString(key, value);
-    ASSERT_TRUE(store->Flush());
 }
 
 TEST(GameFlowTest, LevelNumbersKeepCountingWhileTheScenesCycle) {

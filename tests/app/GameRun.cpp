@@ -3,12 +3,15 @@
 #pragma GCC diagnostic ignored "-Warray-bounds"
 #include "GameRun.h"
 
+#include <gtest/gtest.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "engine/store/KeyValueStore.h"
 
 namespace {
 int gRunners = 0;
@@ -42,4 +45,15 @@ GameRun GameRunner::Run(const std::string& flags, const std::string& script) con
     std::ifstream in(_dir + "/state.json");
     if (in) r.state = nlohmann::json::parse(in, nullptr, false);
     return r;
+}
+
+void Save(const GameRunner& game, const std::string& key, int value) {
+    auto store = Engine::KeyValueStore::Open(game.dataDir());
+    store->SetInt(key, value);
+    ASSERT_TRUE(store->Flush());
+}
+void Save(const GameRunner& game, const std::string& key, const std::string& value) {
+    auto store = Engine::KeyValueStore::Open(game.dataDir());
+    store->SetString(key, value);
+    ASSERT_TRUE(store->Flush());
 }

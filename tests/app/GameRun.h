@@ -21,3 +21,7 @@ public:
 private:
     std::string _dir, _data;
 };
+
+// Saved data written the way the game writes it, into the runner's data folder before a run.
+void Save(const GameRunner& game, const std::string& key, int value);
+void Save(const GameRunner& game, const std::string& key, const std::string& value);

@@ -12,22 +12,10 @@
 #include <string>
 
 #include "GameRun.h"
-#include "engine/store/KeyValueStore.h"
 
 namespace {
 
 using nlohmann::json;
-
-void Save(const GameRunner& game, const std::string& key, int value) {
-    auto store = Engine::KeyValueStore::Open(game.dataDir());
-    store->SetInt(key, value);
-    ASSERT_TRUE(store->Flush());
-}
-void Save(const GameRunner& game, const std::string& key, const std::string& value) {
-    auto store = Engine::KeyValueStore::Open(game.dataDir());
-    store->SetString(key, value);
-    ASSERT_TRUE(store->Flush());
-}
 
 json Element(const GameRun& r, int i) { return r.state["elements"][static_cast<std::size_t>(i)]; }
 

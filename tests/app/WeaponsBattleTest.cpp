@@ -7,15 +7,8 @@
 #include <string>
 
 #include "GameRun.h"
-#include "engine/store/KeyValueStore.h"
 
 namespace {
-
-void Save(const GameRunner& game, const std::string& key, const std::string& value) {
-    auto store = Engine::KeyValueStore::Open(game.dataDir());
-    store->SetString(key, value);
-    ASSERT_TRUE(store->Flush());
-}
 
 // Starts the battle, taps the element's slot, tilts the view down to the door and from then on
 // keeps the pointer held while sweeping the view from side to side across it. Every sweep ends

@@ -15,14 +15,19 @@
 
 namespace {
 
-TEST(WindowPlayTest, AMouseClickOnTheStartButtonStartsTheBattle) {
+// The game's types and real content, and a phone-shaped window (offscreen where there is no display).
+bool OpenGameWindow(Engine::Window& window, std::string& error) {
     Spellkeep::RegisterAllTypes();
     Engine::Content::SetRoot(SPELLKEEP_SOURCE_DIR "/content");
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    return window.Open(540, 960, "spellkeep test", error);
+}
+
+TEST(WindowPlayTest, AMouseClickOnTheStartButtonStartsTheBattle) {
     Engine::Window window;
     std::string error;
-    if (!window.Open(540, 960, "spellkeep test", error)) GTEST_SKIP() << "no OpenGL window here: " << error;
+    if (!OpenGameWindow(window, error)) GTEST_SKIP() << "no OpenGL window here: " << error;
     {
         Engine::World world;
         world.screenSize(window.drawableSize());
@@ -82,13 +87,9 @@ bool Uniform(const Engine::PixelImage& image, int x0, int y0, int x1, int y1) {
 }
 
 TEST(WindowPlayTest, TheUpgradePopupAndTheSettingsHideTheLobbyBelowThem) {
-    Spellkeep::RegisterAllTypes();
-    Engine::Content::SetRoot(SPELLKEEP_SOURCE_DIR "/content");
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Engine::Window window;
     std::string error;
-    if (!window.Open(540, 960, "spellkeep test", error)) GTEST_SKIP() << "no OpenGL window here: " << error;
+    if (!OpenGameWindow(window, error)) GTEST_SKIP() << "no OpenGL window here: " << error;
     {
         Engine::World world;
         world.screenSize(window.drawableSize());

@@ -3,18 +3,11 @@
 #include <cstdint>
 #include <string>
 
-#include "app/TypeRegistration.h"
+#include "ContentFuzzSetup.h"
 #include "engine/content/Content.h"
-#include "engine/core/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = [] {
-        Engine::Log::Echo(false);
-        Spellkeep::RegisterAllTypes();
-        Engine::Content::SetRoot(SPELLKEEP_CONTENT_DIR);
-        return true;
-    }();
-    (void)ready;
+    SetUpContentFuzzing();
     const std::string text(reinterpret_cast<const char*>(data), size);
     try {
         auto asset = Engine::Content::BuildAssetFromText(text, "assets/fuzz.json");

@@ -3,17 +3,13 @@
 #include <string>
 
 #include "engine/content/Content.h"
+#include "game/GameTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/fx/FxTypes.h"
 #include "engine/fx/MeshRenderer.h"
 #include "engine/fx/ParticleEffect.h"
-#include "engine/navigation/NavigationTypes.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/ui/Camera.h"
-#include "engine/ui/UiTypes.h"
-#include "framework/FrameworkTypes.h"
 #include "framework/SharedLink.h"
 #include "game/battlefield/BattlefieldTypes.h"
 #include "game/battlefield/Castle.h"
@@ -32,12 +28,7 @@ class BattlefieldContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Content::SetRoot(SPELLKEEP_SOURCE_DIR "/content");
-        Tamsel::RegisterFrameworkTypes();
-        RegisterUiTypes();
-        RegisterFxTypes();
-        RegisterPhysicsTypes();
-        RegisterNavigationTypes();
-        Client::RegisterBattlefieldTypes();
+        Client::RegisterGameTypes();
         Log::StartCapture();
         for (auto& r : Content::BuildFromText(R"({"objects": [
               {"name": "Camera", "position": [0, 5, -1], "components": [{"type": "Camera", "isMain": true}]},

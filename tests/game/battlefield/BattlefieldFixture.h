@@ -11,24 +11,17 @@
 #include <memory>
 #include <string>
 
-#include "engine/animation/AnimationTypes.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "engine/fx/FxTypes.h"
-#include "engine/navigation/NavigationTypes.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/store/KeyValueStore.h"
-#include "engine/ui/UiTypes.h"
-#include "framework/FrameworkTypes.h"
 #include "framework/SharedLink.h"
-#include "game/battlefield/BattlefieldTypes.h"
 #include "game/battlefield/Castle.h"
 #include "game/battlefield/Enemy.h"
+#include "game/GameTypes.h"
 #include "game/flow/SharedData.h"
 #include "game/progression/SkillModel.h"
-#include "game/ui/UiTypes.h"
 
 class BattlefieldFixture : public ::testing::Test {
 protected:
@@ -75,14 +68,7 @@ protected:
     }
 
     void SetUp() override {
-        Engine::RegisterPhysicsTypes();
-        Engine::RegisterNavigationTypes();
-        Engine::RegisterAnimationTypes();
-        Engine::RegisterFxTypes();
-        Engine::RegisterUiTypes();
-        Tamsel::RegisterFrameworkTypes();
-        Client::RegisterBattlefieldTypes();
-        Client::RegisterUiTypes();
+        Client::RegisterGameTypes();
         Engine::Random::Seed(11);
         std::filesystem::remove_all(dir);
         Write("assets/dead.json", R"({"type": "Material", "color": "#333333"})");

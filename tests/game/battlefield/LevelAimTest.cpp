@@ -9,83 +9,42 @@
 #include <memory>
 #include <set>
 
-#include "engine/animation/AnimationTypes.h"
+#include "support/GameContentTest.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/fx/FxTypes.h"
-#include "engine/navigation/NavigationTypes.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/services/ServiceFolder.h"
-#include "engine/services/ServicesTypes.h"
 #include "engine/store/KeyValueStore.h"
-#include "engine/ui/UiTypes.h"
-#include "framework/FrameworkTypes.h"
 #include "framework/SharedLink.h"
-#include "game/battlefield/BattlefieldTypes.h"
 #include "game/battlefield/Castle.h"
 #include "game/battlefield/Enemy.h"
 #include "game/battlefield/EnemyWavePoint.h"
-#include "game/damage/DamageTypes.h"
-#include "game/flow/FlowTypes.h"
 #include "game/flow/LevelLoopSystemConfig.h"
 #include "game/flow/ServicesInit.h"
 #include "game/player/Player.h"
-#include "game/debug/DebugTypes.h"
-#include "game/player/PlayerTypes.h"
 #include "game/player/PlayerWeaponConnector.h"
 #include "game/player/RotateBehaviour.h"
-#include "game/debug/DebugTypes.h"
-#include "game/ui/UiTypes.h"
 
 namespace {
 
 constexpr float kRadToDeg = 57.29578f;
 
-class LevelAimTest : public ::testing::Test {
+class LevelAimTest : public GameContentTest {
 protected:
     void SetUp() override {
-        Engine::RegisterPhysicsTypes();
-        Engine::RegisterNavigationTypes();
-        Engine::RegisterAnimationTypes();
-        Engine::RegisterFxTypes();
-        Engine::RegisterUiTypes();
-        Engine::RegisterServicesTypes();
-        Tamsel::RegisterFrameworkTypes();
-        Client::RegisterFlowTypes();
-        Client::RegisterPlayerTypes();
-        Client::RegisterDamageTypes();
-        Client::RegisterBattlefieldTypes();
-        Client::RegisterUiTypes();
-        Client::RegisterDebugTypes();  // every level carries the debug tools
+        Client::RegisterGameTypes();
         Engine::Log::StartCapture();
         Engine::Log::Echo(false);
-        folder = std::filesystem::temp_directory_path() / ("sk-level-aim-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder);
-        store = Engine::KeyValueStore::Open(folder);
-        Engine::KeyValueStore::SetCurrent(store.get());
-        Engine::ServiceFolder::Set(folder);
-        Engine::Content::SetRoot(std::filesystem::path(SPELLKEEP_SOURCE_DIR) / "content");
-        Client::ServicesInit::ResetProcessState();
-        world = std::make_unique<Engine::World>();
-        Engine::Content::Install(*world);
+        OpenGameContent("sk-level-aim");
     }
     void TearDown() override {
-        world.reset();
-        Client::ServicesInit::ResetProcessState();
-        Engine::ServiceFolder::Set({});
-        Engine::KeyValueStore::SetCurrent(nullptr);
-        store.reset();
-        std::filesystem::remove_all(folder);
+        CloseGameContent();
         Engine::Log::Echo(true);
         Engine::Log::StopCapture();
     }
-    std::filesystem::path folder;
-    std::unique_ptr<Engine::KeyValueStore> store;
-    std::unique_ptr<Engine::World> world;
 };
 
 TEST_F(LevelAimTest, EveryAttackPointOfEveryLevelIsInReachOfTheAimingRay) {

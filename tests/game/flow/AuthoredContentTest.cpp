@@ -4,74 +4,34 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/animation/AnimationTypes.h"
+#include "support/GameContentTest.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/fx/FxTypes.h"
-#include "engine/navigation/NavigationTypes.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/services/ServiceFolder.h"
-#include "engine/services/ServicesTypes.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/UiTypes.h"
 #include "framework/ClickAction.h"
-#include "framework/FrameworkTypes.h"
 #include "framework/SharedObject.h"
 #include "game/battlefield/Castle.h"
 #include "game/flow/PlayerNeedWin.h"
 #include "framework/SharedLink.h"
-#include "game/battlefield/BattlefieldTypes.h"
-#include "game/damage/DamageTypes.h"
-#include "game/flow/FlowTypes.h"
 #include "game/flow/LevelLoadSystem.h"
 #include "game/flow/ServicesInit.h"
-#include "game/player/PlayerTypes.h"
 #include "game/progression/PlayerModel.h"
-#include "game/debug/DebugTypes.h"
-#include "game/ui/UiTypes.h"
 
 // The game's own content folder: the element assets, the level list, the start and level scenes.
-class AuthoredContentTest : public ::testing::Test {
+class AuthoredContentTest : public GameContentTest {
 protected:
     void SetUp() override {
-        Engine::RegisterPhysicsTypes();
-        Engine::RegisterNavigationTypes();
-        Engine::RegisterAnimationTypes();
-        Engine::RegisterFxTypes();
-        Engine::RegisterUiTypes();
-        Engine::RegisterServicesTypes();
-        Tamsel::RegisterFrameworkTypes();
-        Client::RegisterFlowTypes();
-        Client::RegisterPlayerTypes();
-        Client::RegisterDamageTypes();
-        Client::RegisterBattlefieldTypes();
-        Client::RegisterUiTypes();
-        Client::RegisterDebugTypes();
+        Client::RegisterGameTypes();
         Engine::Log::StartCapture();
-        folder = std::filesystem::temp_directory_path() / ("sk-flow-authored-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder);
-        store = Engine::KeyValueStore::Open(folder);
-        Engine::KeyValueStore::SetCurrent(store.get());
-        Engine::ServiceFolder::Set(folder);
-        Engine::Content::SetRoot(std::filesystem::path(SPELLKEEP_SOURCE_DIR) / "content");
-        Client::ServicesInit::ResetProcessState();
-        world = std::make_unique<Engine::World>();
-        Engine::Content::Install(*world);
+        OpenGameContent("sk-flow-authored");
     }
     void TearDown() override {
         Engine::Log::StopCapture();
-        world.reset();
-        Client::ServicesInit::ResetProcessState();
-        Engine::ServiceFolder::Set({});
-        Engine::KeyValueStore::SetCurrent(nullptr);
-        store.reset();
-        std::filesystem::remove_all(folder);
+        CloseGameContent();
     }
-    std::filesystem::path folder;
-    std::unique_ptr<Engine::KeyValueStore> store;
-    std::unique_ptr<Engine::World> world;
 };
 
 TEST_F(AuthoredContentTest, StartSceneOpensTheFirstElementAndLoadsTheFirstLevelAfterOneSecond) {

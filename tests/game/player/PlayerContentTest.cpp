@@ -7,9 +7,9 @@
 #include <vector>
 #include <string>
 
-#include "engine/animation/AnimationTypes.h"
 #include "engine/animation/Animator.h"
 #include "engine/content/Content.h"
+#include "game/GameTypes.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -17,13 +17,8 @@
 #include "framework/SharedLink.h"
 #include "game/flow/SharedData.h"
 #include "game/progression/SkillModel.h"
-#include "engine/fx/FxTypes.h"
 #include "engine/fx/MeshRenderer.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/ui/Camera.h"
-#include "engine/ui/UiTypes.h"
-#include "framework/FrameworkTypes.h"
-#include "game/damage/DamageTypes.h"
 #include "game/damage/Projectile.h"
 #include "game/player/GunWeapon.h"
 #include "game/player/RemoteWeapon.h"
@@ -34,7 +29,6 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerHandView.h"
 #include "game/player/PlayerWeaponConnector.h"
-#include "game/player/PlayerTypes.h"
 #include "game/progression/SkillConfig.h"
 
 namespace {
@@ -49,14 +43,7 @@ const char* const kElements[] = {"ice", "fire", "lightning", "earth"};
 class PlayerContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterPhysicsTypes();
-        RegisterFxTypes();
-        RegisterAnimationTypes();
-        RegisterUiTypes();
-        Tamsel::RegisterFrameworkTypes();
-        Client::RegisterDamageTypes();
-        Client::RegisterPlayerTypes();
-        TypeRegistry::Instance().AddAsset<Client::Playerr::Skills::SkillConfig>("SkillConfig");
+        Client::RegisterGameTypes();
         oldRoot = Content::Root();
         Content::SetRoot(std::filesystem::path(SPELLKEEP_SOURCE_DIR) / "content");
     }

@@ -11,29 +11,22 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/AnimationTypes.h"
 #include "engine/content/Content.h"
-#include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "engine/fx/FxTypes.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/UiTypes.h"
-#include "framework/FrameworkTypes.h"
 #include "framework/SharedLink.h"
 #include "framework/SharedObject.h"
 #include "framework/TouchInput.h"
-#include "game/damage/DamageTypes.h"
+#include "game/GameTypes.h"
 #include "game/damage/IProjectileCollisionHandler.h"
 #include "game/damage/Projectile.h"
 #include "game/flow/SharedData.h"
 #include "game/player/GunWeapon.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerTypes.h"
 #include "game/progression/SkillConfig.h"
 #include "game/progression/SkillModel.h"
 #include "game/ui/ChooseWidget.h"
@@ -78,14 +71,7 @@ protected:
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sk-player-" + std::to_string(::getpid()));
 
     void SetUp() override {
-        RegisterPhysicsTypes();
-        RegisterFxTypes();
-        RegisterAnimationTypes();
-        RegisterUiTypes();
-        Tamsel::RegisterFrameworkTypes();
-        Client::RegisterDamageTypes();
-        Client::RegisterPlayerTypes();
-        TypeRegistry::Instance().AddAsset<SkillConfig>("SkillConfig");
+        Client::RegisterGameTypes();
         Random::Seed(7);
         Log::StartCapture();
         Log::Echo(false);

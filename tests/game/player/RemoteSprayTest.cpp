@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "PlayerFixture.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -39,17 +40,7 @@ namespace {
 constexpr float kDt = 1.0f / 64;
 constexpr int kEnemyLayer = 8;
 
-class DamageReceiver : public Component, public Client::Weapon::IProjectileCollisionHandler {
-public:
-    void TakeDamage(int damage, Object* source) override {
-        ++hits;
-        lastDamage = damage;
-        lastSource = source;
-    }
-    int hits = 0;
-    int lastDamage = 0;
-    Object* lastSource = nullptr;
-};
+using PlayerTesting::DamageReceiver;
 
 struct ShotCounter {
     int count = 0;

@@ -7,74 +7,35 @@
 #include <memory>
 #include <string>
 
-#include "engine/animation/AnimationTypes.h"
+#include "support/GameContentTest.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/fx/FxTypes.h"
-#include "engine/navigation/NavigationTypes.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/services/ServiceFolder.h"
-#include "engine/services/ServicesTypes.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiTypes.h"
 #include "framework/ClickSlotAction.h"
 #include "framework/ClickSlotEvent.h"
-#include "framework/FrameworkTypes.h"
 #include "framework/SharedLink.h"
 #include "framework/SharedObject.h"
-#include "game/battlefield/BattlefieldTypes.h"
-#include "game/damage/DamageTypes.h"
-#include "game/debug/DebugTypes.h"
-#include "game/flow/FlowTypes.h"
 #include "game/flow/ServicesInit.h"
-#include "game/player/PlayerTypes.h"
 #include "game/progression/Money.h"
 #include "game/progression/PlayerModel.h"
-#include "game/ui/UiTypes.h"
 
 namespace {
 
-class UpgradePopupTest : public ::testing::Test {
+class UpgradePopupTest : public GameContentTest {
 protected:
     void SetUp() override {
-        Engine::RegisterPhysicsTypes();
-        Engine::RegisterNavigationTypes();
-        Engine::RegisterAnimationTypes();
-        Engine::RegisterFxTypes();
-        Engine::RegisterUiTypes();
-        Engine::RegisterServicesTypes();
-        Tamsel::RegisterFrameworkTypes();
-        Client::RegisterFlowTypes();
-        Client::RegisterPlayerTypes();
-        Client::RegisterDamageTypes();
-        Client::RegisterBattlefieldTypes();
-        Client::RegisterUiTypes();
-        Client::RegisterDebugTypes();
+        Client::RegisterGameTypes();
         Engine::Log::StartCapture();
-        folder = std::filesystem::temp_directory_path() /
-                 ("sk-upgrade-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        store = Engine::KeyValueStore::Open(folder);
-        Engine::KeyValueStore::SetCurrent(store.get());
-        Engine::ServiceFolder::Set(folder);
-        Engine::Content::SetRoot(std::filesystem::path(SPELLKEEP_SOURCE_DIR) / "content");
-        Client::ServicesInit::ResetProcessState();
-        world = std::make_unique<Engine::World>();
-        Engine::Content::Install(*world);
+        OpenGameContent(std::string("sk-upgrade-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
     void TearDown() override {
         Engine::Log::StopCapture();
-        world.reset();
-        Client::ServicesInit::ResetProcessState();
-        Engine::ServiceFolder::Set({});
-        Engine::KeyValueStore::SetCurrent(nullptr);
-        store.reset();
-        std::filesystem::remove_all(folder);
+        CloseGameContent();
     }
     // The first level with that much in the wallet and that much element experience, in the lobby.
     void StartLobby(int coins, int experience = 0) {
@@ -102,9 +63,6 @@ protected:
     int Coins() { return SharedLink::GetLink<Client::Money>()->amount(); }
     Client::Playerr::PlayerModel& Model() { return *SharedLink::GetLink<Client::Playerr::PlayerModel>(); }
 
-    std::filesystem::path folder;
-    std::unique_ptr<Engine::KeyValueStore> store;
-    std::unique_ptr<Engine::World> world;
 };
 
 TEST_F(UpgradePopupTest, ABuyPaysThePriceRaisesTheLevelAndShowsTheNextPrice) {

@@ -5,24 +5,19 @@
 #include <vector>
 
 #include "engine/content/Content.h"
+#include "game/GameTypes.h"
 #include "engine/core/World.h"
-#include "engine/fx/FxTypes.h"
 #include "engine/input/InputFeed.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiTypes.h"
 #include "framework/ClickEvent.h"
-#include "framework/FrameworkTypes.h"
 #include "framework/SharedLink.h"
 #include "framework/SharedObject.h"
 #include "framework/TouchInput.h"
-#include "game/battlefield/BattlefieldTypes.h"
-#include "game/flow/FlowTypes.h"
 #include "game/progression/CoinPartilces.h"
 #include "game/progression/Money.h"
 #include "game/progression/WinScreen.h"
 #include "game/ui/ChooseWidget.h"
-#include "game/ui/UiTypes.h"
 
 using namespace Engine;
 
@@ -38,12 +33,7 @@ class ScreensContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Content::SetRoot(SPELLKEEP_SOURCE_DIR "/content");
-        Tamsel::RegisterFrameworkTypes();
-        Engine::RegisterUiTypes();
-        Engine::RegisterFxTypes();
-        Client::RegisterFlowTypes();
-        Client::RegisterBattlefieldTypes();
-        Client::RegisterUiTypes();
+        Client::RegisterGameTypes();
         world.screenSize(ScreenSize());
         SharedLink::AddLink(&money);
         for (auto& r : Content::BuildFromText(R"({"objects": [{"instance": "templates/ui/screens.json"}]})",
