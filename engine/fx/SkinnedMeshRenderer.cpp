@@ -54,7 +54,10 @@ void SkinnedMeshRenderer::Bind() {
     for (std::size_t b = 0; b < n; ++b) _bindPoses[b] = _boneTransforms[b]->worldToLocalMatrix() * meshToWorld;
 
     _vertexBones.clear();
-    if (_resolved) {
+    _vertexCount = _resolved ? static_cast<int>(_resolved->vertices().size()) : 0;
+    // With one bone every vertex follows it, so the per-vertex list stays empty: it is most of what a
+    // rigid body's renderer would hold for each copy.
+    if (_resolved && n > 1) {
         const auto& verts = _resolved->vertices();
         const auto& named = _resolved->boneIndices();
         _vertexBones.assign(verts.size(), 0);
@@ -65,7 +68,6 @@ void SkinnedMeshRenderer::Bind() {
                 _vertexBones[i] = named[i];
                 continue;
             }
-            if (n == 1) continue;  // the one bone takes them all
             Vec3 p = meshToWorld.MultiplyPoint3x4(verts[i]);
             float best = -1;
             for (std::size_t b = 0; b < n; ++b) {
@@ -94,12 +96,14 @@ void SkinnedMeshRenderer::RefreshSkin() {
 
 int SkinnedMeshRenderer::vertexCount() {
     if (!_bound) Bind();
-    return static_cast<int>(_vertexBones.size());
+    return _vertexCount;
 }
+
+int SkinnedMeshRenderer::BoneOf(int i) const { return _vertexBones.empty() ? 0 : _vertexBones[i]; }
 
 Vec3 SkinnedMeshRenderer::DeformedVertex(int i) {
     RefreshSkin();
-    return _skin[_vertexBones[i]].MultiplyPoint3x4(_resolved->vertices()[i]);
+    return _skin[BoneOf(static_cast<int>(i))].MultiplyPoint3x4(_resolved->vertices()[i]);
 }
 
 Vec3 SkinnedMeshRenderer::DeformedNormal(int i) {
@@ -107,23 +111,23 @@ Vec3 SkinnedMeshRenderer::DeformedNormal(int i) {
     const auto& normals = _resolved->normals();
     if (static_cast<std::size_t>(i) >= normals.size()) return Vec3::up();
     // Exact for rotation and uniform scale, which is what bones carry here.
-    return _skin[_vertexBones[i]].MultiplyVector(normals[i]).normalized();
+    return _skin[BoneOf(static_cast<int>(i))].MultiplyVector(normals[i]).normalized();
 }
 
 const std::vector<Vec3>& SkinnedMeshRenderer::deformedVertices() {
     RefreshSkin();
-    if (_resolved && (_deformedEpoch != _skinEpoch || _deformed.size() != _vertexBones.size())) {
+    if (_resolved && (_deformedEpoch != _skinEpoch || _deformed.size() != static_cast<std::size_t>(_vertexCount))) {
         _deformedEpoch = _skinEpoch;
-        _deformed.resize(_vertexBones.size());
+        _deformed.resize(_vertexCount);
         const auto& verts = _resolved->vertices();
-        for (std::size_t i = 0; i < _deformed.size(); ++i) _deformed[i] = _skin[_vertexBones[i]].MultiplyPoint3x4(verts[i]);
+        for (std::size_t i = 0; i < _deformed.size(); ++i) _deformed[i] = _skin[BoneOf(static_cast<int>(i))].MultiplyPoint3x4(verts[i]);
     }
     return _deformed;
 }
 
 Transform* SkinnedMeshRenderer::VertexBone(int i) {
     if (!_bound) Bind();
-    return _boneTransforms[_vertexBones[i]].get();
+    return _boneTransforms[BoneOf(i)].get();
 }
 
 std::string SkinnedMeshRenderer::ValidateContent() const {

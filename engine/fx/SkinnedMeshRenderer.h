@@ -45,6 +45,7 @@ private:
     Transform* BoneRoot() const;
     void Rebind();
     void RefreshSkin();
+    int BoneOf(int i) const;
 
     bool _bound = false;  // first: sits beside the renderer's enabled flag
     MeshDescription _mesh;
@@ -54,7 +55,8 @@ private:
     std::vector<Ref<Transform>> _boneTransforms;  // the renderer's own transform when there are no bones
     std::vector<Mat4> _bindPoses;                 // mesh space to bone space, at bind time
     std::vector<Mat4> _skin;                      // mesh space to world space, now
-    std::vector<int> _vertexBones;
+    std::vector<int> _vertexBones;  // empty when there is one bone
+    int _vertexCount = 0;
     std::uint64_t _skinEpoch = 0;
     std::vector<Vec3> _deformed;
     std::uint64_t _deformedEpoch = 0;

@@ -96,6 +96,22 @@ TEST_F(SkinnedMeshTest, BonesNamedByTheMeshOverrideTheNearestOne) {
     EXPECT_EQ(skin->VertexBone(2), leftBone);
 }
 
+// Without bones the renderer keeps no per-vertex bone list, yet every vertex still follows its transform.
+TEST_F(SkinnedMeshTest, WithoutBonesEveryVertexFollowsTheRenderersOwnTransform) {
+    skin->bones({});
+    const int count = static_cast<int>(skin->mesh()->vertices().size());
+    ASSERT_GT(count, 0);
+    EXPECT_EQ(skin->vertexCount(), count);
+    Transform* own = skin->transform();
+    own->localPosition({0, 3, 0});
+    const Vec3 first = skin->mesh()->vertices()[0];
+    ExpectNear(skin->DeformedVertex(0), first + Vec3{0, 3, 10});
+    const auto& all = skin->deformedVertices();
+    ASSERT_EQ(static_cast<int>(all.size()), count);
+    ExpectNear(all[count - 1], skin->mesh()->vertices()[count - 1] + Vec3{0, 3, 10});
+    EXPECT_EQ(skin->VertexBone(count - 1), own);
+}
+
 TEST_F(SkinnedMeshTest, ParticlesStartOnTheDeformedVerticesOfTheMeshGivenAfterCreation) {
     rightBone->localPosition({1, 5, 0});
     auto* fx = world.CreateObject("Shatter")->AddComponent<ParticleEffect>();
