@@ -185,7 +185,7 @@ emcmake cmake -S . -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release -DSPELLKEEP_TESTS=
 step "building the game"
 cmake --build "$out/cmake" -j"$jobs"
 cp "$out/cmake/spellkeep.js" "$out/cmake/spellkeep.wasm" "$out/cmake/spellkeep.data" "$out/"
-cp tools/web/index.html tools/web/bench.html "$out/"
+cp tools/web/index.html tools/web/bench.html tools/web/page.js "$out/"
 wasm_gz=$(gzip -9c "$out/spellkeep.wasm" | wc -c)
 data_gz=$(gzip -9c "$out/spellkeep.data" | wc -c)
 printf 'web: %s/spellkeep.wasm %d bytes, %d gzipped; content %d gzipped\n' "$out" \
