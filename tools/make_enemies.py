@@ -90,17 +90,12 @@ def limb(name, pivot, length, width, material):
 
 
 def health_bar(y, width=100):
-    # The bar's own image is its dark frame, so one child (the fill) is all it needs.
-    return {"id": "bar", "name": "HealthBar", "position": [0, y, 0], "scale": [0.01, 0.01, 0.01],
-            "components": [{"type": "Canvas", "renderMode": "WorldSpace"},
-                           {"type": "RectTransform", "sizeDelta": [width + 4, 18]},
-                           {"type": "Image", "color": "#000000b0", "sprite": "ui/white", "raycastTarget": False},
-                           {"type": "HealthBar_InstanceCanvas", "barImage": {"ref": "fill", "component": "Image"}}],
-            "children": [
-                {"id": "fill", "name": "Fill", "components": [
-                    {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-4, -4]},
-                    {"type": "Image", "color": "#e53935", "sprite": "ui/white", "raycastTarget": False,
-                     "imageType": "Filled", "fillMethod": "Horizontal", "fillOrigin": 0}]}]}
+    # One object that draws its dark back and red fill itself and turns to the camera. `width` is the
+    # fill's width in centimetres; the back shows 2 cm around it.
+    return {"id": "bar", "name": "HealthBar", "position": [0, y, 0],
+            "components": [{"type": "FilledBar", "size": [(width + 4) / 100, 0.18], "border": 0.02,
+                            "color": "#e53935", "backgroundColor": "#000000b0"},
+                           {"type": "HealthBar_InstanceCanvas", "barImage": {"ref": "bar", "component": "FilledBar"}}]}
 
 
 def part_positions(s):

@@ -1,6 +1,7 @@
 #include "engine/fx/FxTypes.h"
 
 #include "engine/content/TypeRegistry.h"
+#include "engine/fx/FilledBar.h"
 #include "engine/fx/Material.h"
 #include "engine/fx/Mesh.h"
 #include "engine/fx/MeshRenderer.h"
@@ -17,6 +18,7 @@ void RegisterFxTypes() {
     reg.AddComponent<MeshRenderer>("MeshRenderer");
     reg.AddComponent<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     reg.AddComponent<ParticleEffect>("ParticleEffect");
+    reg.AddComponent<FilledBar>("FilledBar");
 }
 
 }  // namespace Engine

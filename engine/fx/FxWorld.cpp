@@ -22,5 +22,6 @@ void FxWorld::Animate(World&, float dt) {
 
 void FxWorld::Remove(ParticleEffect* effect) { SwapRemove(_effects, effect); }
 void FxWorld::Remove(Renderer* renderer) { SwapRemove(_renderers, renderer); }
+void FxWorld::Remove(FilledBar* bar) { SwapRemove(_bars, bar); }
 
 }  // namespace Engine

@@ -15,6 +15,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/debugui/DebugUi.h"
+#include "engine/fx/FilledBar.h"
 #include "engine/fx/FxWorld.h"
 #include "engine/fx/Mesh.h"
 #include "engine/fx/MeshRenderer.h"
@@ -166,6 +167,7 @@ struct RenderSystem::Impl {
     std::vector<Vec2> polygon;
     std::vector<Font::Quad> glyphs;
     std::vector<Canvas*> canvasOrder;
+    std::vector<std::pair<float, const FilledBar*>> barOrder;
 
     Stats* stats = nullptr;
     std::uint64_t sceneFrame = ~std::uint64_t{0}, debugFrame = ~std::uint64_t{0};
@@ -175,6 +177,7 @@ struct RenderSystem::Impl {
     const GpuMesh& Upload(const Mesh& mesh);
     void DrawMeshes(World& world, const Camera& camera, const Mat4& viewProjection, const Lighting& lighting);
     void DrawParticles(World& world, const Camera& camera, const Mat4& viewProjection);
+    void DrawBars(World& world, const Camera& camera, const Mat4& viewProjection);
     void DrawCanvas(Canvas& canvas, const Mat4& toClip);
     void DrawTree(const SceneObject& object);
     void AddGraphic(const Graphic& graphic);
@@ -367,6 +370,28 @@ void RenderSystem::Impl::DrawParticles(World& world, const Camera& camera, const
     Flush();
 }
 
+void RenderSystem::Impl::DrawBars(World& world, const Camera& camera, const Mat4& viewProjection) {
+    FxWorld* fx = world.FindSystem<FxWorld>();
+    if (!fx || fx->bars().empty()) return;
+    // Far ones first: a near bar's see-through background then lies over a far one, not under it.
+    const Vec3 eye = camera.transform()->position(), forward = camera.transform()->forward();
+    barOrder.clear();
+    for (const FilledBar* bar : fx->bars()) barOrder.emplace_back(Dot(bar->transform()->position() - eye, forward), bar);
+    std::sort(barOrder.begin(), barOrder.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    glUseProgram(spriteProgram.id());
+    glUniformMatrix4fv(uMatrix, 1, GL_FALSE, viewProjection.m);
+    UseTexture(sprites.Texture(""));
+    for (const auto& [depth, bar] : barOrder) {
+        const Mat4 m = bar->transform()->localToWorldMatrix();
+        Vec2 backMin, backMax, fillMin, fillMax;
+        bar->GetRects(backMin, backMax, fillMin, fillMax);
+        Quad(m, backMin, backMax, {0, 0}, {1, 1}, bar->backgroundColor());
+        if (fillMax.x > fillMin.x && fillMax.y > fillMin.y) Quad(m, fillMin, fillMax, {0, 0}, {1, 1}, bar->color());
+        ++stats->objects;
+    }
+    Flush();
+}
+
 void RenderSystem::Impl::UseTexture(unsigned texture) {
     if (texture == batchTexture) return;
     Flush();
@@ -499,6 +524,7 @@ void RenderSystem::Draw(World& world) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         d.DrawParticles(world, *camera, viewProjection);
+        d.DrawBars(world, *camera, viewProjection);
         for (Canvas* c : canvases.canvases())
             if (c->isRootCanvas() && c->renderMode() == CanvasRenderMode::WorldSpace && c->isActive()) d.DrawCanvas(*c, viewProjection);
         glDepthMask(GL_TRUE);

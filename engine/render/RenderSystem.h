@@ -1,9 +1,9 @@
 #pragma once
 // Draws the running world into the current OpenGL context at the drawing step: mesh renderers lit
 // by one directional light plus ambient, with distance fog into the sky colour, through the main
-// camera; particles as camera-facing quads; world-space canvases; screen-space canvases on top;
-// then the debug interface. GPU resources are made at the first draw and freed by Shutdown, which
-// must run while the context is still current.
+// camera; particles as camera-facing quads; filled bars; world-space canvases; screen-space
+// canvases on top; then the debug interface. GPU resources are made at the first draw and freed by
+// Shutdown, which must run while the context is still current.
 #include <memory>
 
 #include "engine/core/FrameSystem.h"

@@ -14,7 +14,7 @@ void HealthBar_InstanceCanvas::OnLateUpdate() {
 }
 
 void HealthBar_InstanceCanvas::fillAmount(float value) {
-    if (auto* image = barImage.get()) image->fillAmount(value);
+    if (auto* bar = barImage.get()) bar->fillAmount(value);
     _fillAmount = value;
 }
 

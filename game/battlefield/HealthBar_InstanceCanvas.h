@@ -1,8 +1,8 @@
 #pragma once
-// An enemy's health bar: a small world-space canvas kept parallel to the screen.
+// An enemy's health bar: a filled bar kept parallel to the screen.
 #include "engine/core/Component.h"
+#include "engine/fx/FilledBar.h"
 #include "engine/ui/Camera.h"
-#include "engine/ui/Image.h"
 
 namespace Client::Game {
 
@@ -18,7 +18,8 @@ protected:
     void OnLateUpdate() override;
 
 public:
-    Engine::Ref<Engine::Image> barImage;
+    // What draws the fill (a bar of its own object, not an interface image: one light object per enemy).
+    Engine::Ref<Engine::FilledBar> barImage;
 
 private:
     float _fillAmount = 1;

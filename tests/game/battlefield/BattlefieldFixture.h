@@ -52,10 +52,8 @@ protected:
             {"type": "NavAgent", "speed": 6, "acceleration": 40, "radius": 0.4, "height": 1.5},
             {"type": "CapsuleCollider", "radius": 0.4, "height": 1.5, "center": [0, 0.75, 0]}],
           "children": [)" + model + R"(,
-            {"id": "bar", "name": "HealthBar", "components": [{"type": "Canvas", "renderMode": "WorldSpace"},
-               {"type": "RectTransform", "sizeDelta": [100, 10]},
-               {"type": "HealthBar_InstanceCanvas", "barImage": {"ref": "fill", "component": "Image"}}],
-             "children": [{"id": "fill", "name": "Fill", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]}]}]})";
+            {"id": "bar", "name": "HealthBar", "position": [0, 2, 0], "components": [{"type": "FilledBar"},
+               {"type": "HealthBar_InstanceCanvas", "barImage": {"ref": "bar", "component": "FilledBar"}}]}]}]})";
     }
     static std::string DefaultModel() {
         return R"({"id": "model", "name": "Model", "components": [
