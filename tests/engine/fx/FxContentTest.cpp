@@ -169,6 +169,9 @@ TEST_F(FxContentTest, InvalidValuesFailTheLoadAtTheirField) {
         {"shape and asset", R"({"type": "MeshRenderer", "mesh": {"shape": "Box", "mesh": {"asset": "assets/fx/quad.json"}}})", "/mesh/mesh", "either a shape or a mesh asset"},
         {"material of another type", R"({"type": "MeshRenderer", "material": {"asset": "assets/fx/quad.json"}})", "/material", "an asset of type Engine::Material"},
         {"missing bone", R"({"type": "SkinnedMeshRenderer", "bones": ["Arm"]})", "", "a bone path below the renderer's parent object, got \"Arm\""},
+        {"negative bar size", R"({"type": "FilledBar", "size": [1, -0.1]})", "/size", "a size of 0 or more in both axes"},
+        {"negative bar border", R"({"type": "FilledBar", "border": -0.01})", "/border", "a border of 0 or more"},
+        {"bar filled past 1", R"({"type": "FilledBar", "fillAmount": 1.5})", "/fillAmount", "a fill amount from 0 to 1"},
         {"mesh bone index past the bones", R"({"type": "SkinnedMeshRenderer", "mesh": {"mesh": {"asset": "assets/fx/quad.json"}}})", "", "mesh bone indices below the number of bones (1), got 1"},
     };
     for (const Case& c : cases) {

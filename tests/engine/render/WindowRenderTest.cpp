@@ -13,6 +13,7 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/fx/FilledBar.h"
 #include "engine/fx/FxTypes.h"
 #include "engine/fx/Material.h"
 #include "engine/fx/MeshRenderer.h"
@@ -215,6 +216,42 @@ TEST_F(WindowRenderTest, SmallSceneShowsSkyGroundSphereAndInterfaceInTheScreensh
     EXPECT_GE(render->stats().objects, 7);
     if (HasFailure()) std::printf("the screenshot is kept for a look: %s\n", path.string().c_str());
     else std::filesystem::remove(path);
+}
+
+// Two bars, the near one made first: it is still drawn over the far one, and its fill covers only
+// the left half of its inside.
+TEST_F(WindowRenderTest, FilledBarsShowTheirFillFromTheLeftAndTheNearerOneOnTop) {
+    SceneObject* camObj = world->CreateObject("camera");
+    camObj->transform()->position({0, 0, -10});
+    auto* camera = camObj->AddComponent<Camera>();
+    camera->isMain(true);
+    camera->backgroundColor(kSky);
+    camera->clearFlags(CameraClearFlags::SolidColor);
+    auto addBar = [&](const char* name, Vec3 position, Vec2 size, float fill, Color color) {
+        SceneObject* o = world->CreateObject(name);
+        o->transform()->position(position);
+        auto* bar = o->AddComponent<FilledBar>();
+        bar->size(size);
+        bar->border(0.1f);
+        bar->fillAmount(fill);
+        bar->color(color);
+        bar->backgroundColor({0, 0, 0, 1});
+        return bar;
+    };
+    addBar("near", {0, 0, 0}, {2, 0.5f}, 0.5f, {1, 0, 0, 1});
+    addBar("far", {1.5f, 0, 5}, {3, 0.5f}, 1, {0, 1, 0, 1});
+    Frame();
+    PixelImage shot = Screenshot();
+    auto at = [&](Vec3 world) {
+        Vec3 screen = camera->WorldToScreenPoint(world);
+        return shot.At(int(screen.x), shot.height - 1 - int(screen.y));
+    };
+    EXPECT_TRUE(Near(at({-0.5f, 0, 0}), {1, 0, 0, 1})) << "the left half of the near bar is filled";
+    EXPECT_TRUE(Near(at({0.5f, 0, 0}), {0, 0, 0, 1})) << "its right half shows its background, over the far bar";
+    EXPECT_TRUE(Near(at({-0.95f, 0, 0}), {0, 0, 0, 1})) << "the border";
+    EXPECT_TRUE(Near(at({2.5f, 0, 5}), {0, 1, 0, 1})) << "the far bar, full, where the near one does not cover it";
+    EXPECT_TRUE(Near(at({-0.5f, 0.4f, 0}), kSky)) << "nothing above the bars";
+    EXPECT_EQ(render->stats().objects, 2);
 }
 
 TEST_F(WindowRenderTest, MissingSpriteDrawsThePlaceholderAndLogsAContentErrorNamingTheFile) {

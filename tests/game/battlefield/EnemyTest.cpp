@@ -2,6 +2,7 @@
 
 #include "BattlefieldFixture.h"
 #include "engine/animation/Animator.h"
+#include "engine/fx/FilledBar.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/ui/Image.h"
 #include "engine/physics/Collider.h"
@@ -144,14 +145,31 @@ TEST_F(EnemyTest, ALivingEnemyVetoesTheWinAndADyingOneNoLonger) {
 TEST_F(EnemyTest, TheHealthBarShowsFullAtFirstFollowsHitsAndHidesAt0) {
     Enemy* e = Spawn("walker");
     auto* bar = e->sceneObject()->GetComponentInChildren<Client::Game::HealthBar_InstanceCanvas>();
+    Engine::FilledBar* drawn = bar->barImage.get();
+    ASSERT_NE(drawn, nullptr);
+    drawn->fillAmount(0.25f);  // what the template held is overwritten on the first frame
     Frames(1);
     EXPECT_TRUE(bar->sceneObject()->activeSelf());
     EXPECT_FLOAT_EQ(bar->fillAmount(), 1.0f);
+    EXPECT_FLOAT_EQ(drawn->fillAmount(), 1.0f);
     e->TakeDamage(4, nullptr);
     Frames(1);
     EXPECT_FLOAT_EQ(bar->fillAmount(), 0.6f);
+    EXPECT_FLOAT_EQ(drawn->fillAmount(), 0.6f);
     e->TakeDamage(6, nullptr);
     EXPECT_FALSE(bar->sceneObject()->activeSelf());
+}
+
+TEST_F(EnemyTest, TheHealthBarFacesTheCameraAfterTheEnemyHasTurned) {
+    Enemy* e = Spawn("walker", {4, 0, 20});
+    auto* bar = e->sceneObject()->GetComponentInChildren<Client::Game::HealthBar_InstanceCanvas>();
+    auto* camera = world->Find("Camera")->transform();
+    camera->rotation(Engine::Quat::Euler(20, 10, 0));
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        ASSERT_LT(Engine::Angle(bar->transform()->rotation(), camera->rotation()), 0.01f) << "frame " << i;
+    }
+    EXPECT_GT(Engine::Angle(e->transform()->rotation(), Engine::Quat::identity()), 1.0f) << "the walker turned on its way";
 }
 
 TEST_F(EnemyTest, AnEnemyWalksToTheDoorAndStrikesItOnEachSwing) {
