@@ -79,7 +79,7 @@ std::uint64_t Canvas::LayoutStamp() const {
     auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
     const SceneObject* root = sceneObject();
     mix(reinterpret_cast<std::uintptr_t>(root->parent()));
-    // A layout root's own placement is the scene's, not the layout's (a health bar turns to the camera).
+    // A layout root's own placement is the scene's, not the layout's (an icon row turns to the camera).
     bool rootPlaced = root->parent() && root->parent()->GetComponent<RectTransform>();
     root->VisitPreOrder([&](const SceneObject& o) {
         mix(reinterpret_cast<std::uintptr_t>(&o));

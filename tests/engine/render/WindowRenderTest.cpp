@@ -153,7 +153,7 @@ TEST_F(WindowRenderTest, SmallSceneShowsSkyGroundSphereAndInterfaceInTheScreensh
     dial->imageType(ImageType::Filled);
     dial->fillMethod(ImageFillMethod::Radial360);
     dial->fillAmount(0.5f);
-    // A world-space canvas (a health bar): 2 m by 1 m, seen through the camera.
+    // A world-space canvas (an icon row above an enemy): 2 m by 1 m, seen through the camera.
     SceneObject* bar = world->CreateObject("bar");
     bar->AddComponent<Canvas>()->renderMode(CanvasRenderMode::WorldSpace);
     bar->GetComponent<RectTransform>()->sizeDelta({200, 100});

@@ -103,7 +103,7 @@ TEST_F(UiScene, TheRectTransformOwnsTheLocalXYAndTheTransformKeepsTheRest) {
 }
 
 // A world-space canvas is laid out again only when something below it changed: a turning canvas
-// (a health bar facing the camera) keeps its turn, while a direct write to an element, a new element
+// (an icon row facing the camera) keeps its turn, while a direct write to an element, a new element
 // and a reparented one are still laid out by the next frame.
 TEST_F(UiScene, AWorldCanvasIsLaidOutAgainWhenWhatItsLayoutReadsChanged) {
     SceneObject* bar = world.CreateObject("Bar");
