@@ -167,7 +167,12 @@ struct RenderSystem::Impl {
     std::vector<Vec2> polygon;
     std::vector<Font::Quad> glyphs;
     std::vector<Canvas*> canvasOrder;
-    std::vector<std::pair<float, const FilledBar*>> barOrder;
+    struct PlacedBar {
+        float depth;
+        const FilledBar* bar;
+        Mat4 toWorld;
+    };
+    std::vector<PlacedBar> barOrder;
 
     Stats* stats = nullptr;
     std::uint64_t sceneFrame = ~std::uint64_t{0}, debugFrame = ~std::uint64_t{0};
@@ -376,17 +381,20 @@ void RenderSystem::Impl::DrawBars(World& world, const Camera& camera, const Mat4
     // Far ones first: a near bar's see-through background then lies over a far one, not under it.
     const Vec3 eye = camera.transform()->position(), forward = camera.transform()->forward();
     barOrder.clear();
-    for (const FilledBar* bar : fx->bars()) barOrder.emplace_back(Dot(bar->transform()->position() - eye, forward), bar);
-    std::sort(barOrder.begin(), barOrder.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const FilledBar* bar : fx->bars()) {
+        Mat4 m = bar->transform()->localToWorldMatrix();
+        barOrder.push_back({Dot(Vec3{m.m[12], m.m[13], m.m[14]} - eye, forward), bar, m});
+    }
+    std::sort(barOrder.begin(), barOrder.end(), [](const PlacedBar& a, const PlacedBar& b) { return a.depth > b.depth; });
     glUseProgram(spriteProgram.id());
     glUniformMatrix4fv(uMatrix, 1, GL_FALSE, viewProjection.m);
     UseTexture(sprites.Texture(""));
-    for (const auto& [depth, bar] : barOrder) {
-        const Mat4 m = bar->transform()->localToWorldMatrix();
+    for (const PlacedBar& placed : barOrder) {
         Vec2 backMin, backMax, fillMin, fillMax;
-        bar->GetRects(backMin, backMax, fillMin, fillMax);
-        Quad(m, backMin, backMax, {0, 0}, {1, 1}, bar->backgroundColor());
-        if (fillMax.x > fillMin.x && fillMax.y > fillMin.y) Quad(m, fillMin, fillMax, {0, 0}, {1, 1}, bar->color());
+        placed.bar->GetRects(backMin, backMax, fillMin, fillMax);
+        Quad(placed.toWorld, backMin, backMax, {0, 0}, {1, 1}, placed.bar->backgroundColor());
+        if (fillMax.x > fillMin.x && fillMax.y > fillMin.y)
+            Quad(placed.toWorld, fillMin, fillMax, {0, 0}, {1, 1}, placed.bar->color());
         ++stats->objects;
     }
     Flush();
