@@ -2,7 +2,7 @@
 // A flat bar in its object's XY plane, centred on the object: a background rectangle with a fill
 // over part of it, from the left edge, covering `fillAmount` of the space inside the border. Drawn
 // in the see-through pass, back to front; whoever owns it turns it (to the camera, for a health bar).
-// One small component instead of a world-space canvas with two images and their rectangles.
+// The look of a world-space canvas with two images, at the cost of one small component.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -28,8 +28,8 @@ public:
     float fillAmount() const { return _fillAmount; }
     void fillAmount(float v) { _fillAmount = Mathf::Clamp01(v); }
 
-    // The two rectangles in local space, as drawn: the background, then the fill (empty, min == max
-    // in x, at 0 or when the border leaves no room).
+    // The two rectangles in local space, as drawn: the background, then the fill (empty at 0, or
+    // when the border leaves no room).
     void GetRects(Vec2& backMin, Vec2& backMax, Vec2& fillMin, Vec2& fillMax) const;
 
     void Reflect(Reflector& r) override;
