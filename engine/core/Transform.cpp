@@ -73,13 +73,21 @@ Transform* Transform::root() {
 }
 
 // The world placement is folded from the root down over the parent chain, without recursion: chains
-// of objects may be deep.
+// of objects may be deep. Scenes are shallow, and this runs for every placement read each frame, so
+// the chain sits on the stack unless it is deeper than that.
 namespace {
 template <class F>
 void FromRootDown(const Transform* t, F&& apply) {
-    std::vector<const Transform*> chain;
-    for (; t; t = t->parent()) chain.push_back(t);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) apply(**it);
+    constexpr int kOnStack = 32;
+    const Transform* near[kOnStack];
+    int n = 0;
+    for (; t && n < kOnStack; t = t->parent()) near[n++] = t;
+    if (t) {
+        std::vector<const Transform*> far;
+        for (; t; t = t->parent()) far.push_back(t);
+        for (auto it = far.rbegin(); it != far.rend(); ++it) apply(**it);
+    }
+    while (n > 0) apply(*near[--n]);
 }
 }  // namespace
 
