@@ -30,8 +30,6 @@ void MeshPart::Reflect(Reflector& r) {
     shape.Reflect(r);
     Field(r, "bone", bone);
     Field(r, "color", color, IsUnitColor, kUnitColorExpected);
-    Field(r, "position", position);
-    Field(r, "rotation", rotation);
 }
 
 void Mesh::vertices(std::vector<Vec3> v) {
@@ -83,8 +81,7 @@ void Mesh::BuildParts(const std::vector<MeshPart>& parts) {
         const Mesh* shape = part.shape.Resolve();
         if (!shape) continue;
         const int bone = _bones.empty() ? -1 : FindBone(part.bone);
-        Mat4 place = Mat4::TRS(part.position, part.rotation, Vec3::one());
-        if (bone >= 0) place = rest[static_cast<std::size_t>(bone)] * place;
+        const Mat4 place = bone >= 0 ? rest[static_cast<std::size_t>(bone)] : Mat4{};
         const int first = vertexCount();
         for (std::size_t i = 0; i < shape->vertices().size(); ++i) {
             _vertices.push_back(place.MultiplyPoint3x4(shape->vertices()[i]));

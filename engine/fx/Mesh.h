@@ -34,14 +34,12 @@ struct MeshBone {
     void Reflect(Reflector& r);
 };
 
-// A procedural shape on a bone, with one colour for all its vertices; placed by position and
-// rotation in the bone's rest space.
+// A procedural shape on a bone, with one colour for all its vertices. It sits in the bone's rest
+// space: the bone places and turns it, the shape's centre offsets it.
 struct MeshPart {
     MeshDescription shape;
     std::string bone;
     Color color;
-    Vec3 position;
-    Quat rotation;
 
     void Reflect(Reflector& r);
 };

@@ -41,8 +41,8 @@ protected:
             "bones": [{"name": "Hip", "position": [0, 1, 0]}, {"name": "Arm", "parent": 0, "position": [0.5, 0, 0],
                        "rotation": [0, 0, 90]}],
             "parts": [{"bone": "Hip", "shape": "Box", "size": [1, 1, 1], "color": "#0000ff"},
-                      {"bone": "Arm", "shape": "Box", "size": [0.2, 1, 0.2], "center": [0, -0.5, 0],
-                       "color": "#ff0000", "position": [0, 0, 0.25]}]})");
+                      {"bone": "Arm", "shape": "Box", "size": [0.2, 1, 0.2], "center": [0, -0.5, 0.25],
+                       "color": "#ff0000"}]})");
         Write("templates/fx/shatter.json", R"({"objects": [{"name": "Shatter", "components": [
             {"type": "ParticleEffect", "looping": false, "duration": 1, "rateOverTime": 0,
              "bursts": [{"time": 0, "count": 40}], "startSpeed": 0, "startLifetime": 2,
