@@ -138,13 +138,15 @@ void ClipPlayback::WriteTracks() {
         const Vec3 v = track.Sample(_time);
         if (_targets[i].bone >= 0) {
             auto* skin = static_cast<SkinnedMeshRenderer*>(target);
-            SkinnedMeshRenderer::BonePose pose = skin->bonePose(_targets[i].bone);
+            const SkinnedMeshRenderer::BonePose& now = skin->bonePose(_targets[i].bone);
+            SkinnedMeshRenderer::BonePose pose = now;
             switch (track.property) {
                 case ClipProperty::LocalPosition: pose.position = v; break;
                 case ClipProperty::LocalRotation: pose.rotation = Quat::Euler(v).normalized(); break;
                 case ClipProperty::LocalScale: pose.scale = v; break;
             }
-            skin->bonePose(_targets[i].bone, pose);
+            if (pose.position != now.position || pose.rotation != now.rotation || pose.scale != now.scale)
+                skin->bonePose(_targets[i].bone, pose);
             continue;
         }
         auto* t = static_cast<Transform*>(target);
