@@ -133,10 +133,13 @@ void Mesh::Reflect(Reflector& r) {
     Field(r, "parts", parts,
           [this](const std::vector<MeshPart>& v) {
               return v.empty() || (_vertices.empty() && std::all_of(v.begin(), v.end(), [this](const MeshPart& p) {
-                                       return _bones.empty() ? p.bone.empty() : FindBone(p.bone) >= 0;
+                                       // Only procedural shapes: a part naming a mesh file could name this one.
+                                       return p.shape.shape != MeshShape::None &&
+                                              (_bones.empty() ? p.bone.empty() : FindBone(p.bone) >= 0);
                                    }));
           },
-          "parts instead of inline vertices, each on a bone of the mesh (or on none when it has no bones)");
+          "parts instead of inline vertices, each a procedural shape on a bone of the mesh (or on none when it "
+          "has no bones)");
     if (r.reading()) {
         bones(std::move(_bones));
         if (!parts.empty()) BuildParts(parts);

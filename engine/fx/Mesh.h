@@ -34,7 +34,7 @@ struct MeshBone {
     void Reflect(Reflector& r);
 };
 
-// A procedural shape on a bone, with one colour for all its vertices. It sits in the bone's rest
+// A procedural shape (not a mesh file) on a bone, with one colour for all its vertices. It sits in the bone's rest
 // space: the bone places and turns it, the shape's centre offsets it.
 struct MeshPart {
     MeshDescription shape;

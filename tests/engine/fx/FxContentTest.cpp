@@ -252,7 +252,9 @@ TEST_F(FxContentTest, ABadMeshFileIsRefusedWithThePlaceOfTheFault) {
         {"colours of the wrong count", R"({"type": "Mesh", "vertices": [[0,0,0]], "colors": ["#ffffff", "#ffffff"]})",
          "/colors", "one per vertex"},
         {"a part on a missing bone", R"({"type": "Mesh", "bones": [{"name": "A"}], "parts": [{"bone": "B", "shape": "Box"}]})",
-         "/parts", "each on a bone of the mesh"},
+         "/parts", "on a bone of the mesh"},
+        {"a part naming a mesh file", R"({"type": "Mesh", "parts": [{"mesh": {"asset": "assets/fx/bad12.json"}}, {"shape": "Box"}]})",
+         "/parts", "each a procedural shape"},
         {"a part beside inline vertices", R"({"type": "Mesh", "vertices": [[0,0,0]], "parts": [{"shape": "Box"}]})", "/parts",
          "instead of inline vertices"},
     };
