@@ -138,6 +138,8 @@ void ClipPlayback::WriteTracks() {
         const Vec3 v = track.Sample(_time);
         if (_targets[i].bone >= 0) {
             auto* skin = static_cast<SkinnedMeshRenderer*>(target);
+            // The renderer may have been given another mesh since Start.
+            if (_targets[i].bone >= skin->boneCount()) continue;
             const SkinnedMeshRenderer::BonePose& now = skin->bonePose(_targets[i].bone);
             SkinnedMeshRenderer::BonePose pose = now;
             switch (track.property) {

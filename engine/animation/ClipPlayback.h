@@ -36,8 +36,8 @@ public:
     // that stops or restarts this playback, or deactivates `owner`, drops the rest of the step.
     void Advance(float dt, bool loop, const Component& owner);
 
-    // Empty when every track path names an object or a bone below `object` and some component of `object` has each
-    // event's method; else what was expected.
+    // Empty when every track path names an object or a bone below `object` and some component of
+    // `object` has each event's method; else what was expected.
     static std::string CheckTargets(const AnimationClip& clip, const SceneObject& object);
 
 private:

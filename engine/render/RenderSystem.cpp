@@ -164,8 +164,9 @@ PixelImage ParticleDot() {
 struct RenderSystem::Impl {
     bool started = false, failed = false, shutDown = false, imguiStarted = false;
     ShaderProgram meshProgram, spriteProgram;
-    int uViewProjection = -1, uModel = -1, uColor = -1, uVertexColorWeight = -1, uEmission = -1, uLightDirection = -1, uLightColor = -1,
-        uAmbient = -1, uFogColor = -1, uFogRange = -1, uCameraPosition = -1, uMatrix = -1, uTexture = -1;
+    int uViewProjection = -1, uModel = -1, uColor = -1, uVertexColorWeight = -1, uEmission = -1, uLightDirection = -1,
+        uLightColor = -1, uAmbient = -1, uFogColor = -1, uFogRange = -1, uCameraPosition = -1, uMatrix = -1,
+        uTexture = -1;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     GpuMesh skinned;  // streamed each draw
     unsigned spriteVao = 0, spriteVbo = 0;

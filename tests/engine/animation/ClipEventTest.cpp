@@ -13,6 +13,15 @@ using AnimTest::EventLog;
 
 namespace {
 
+// A bone at `position` from its parent, not turned or scaled.
+MeshBone Bone(const char* name, int parent, Vec3 position) {
+    MeshBone b;
+    b.name = name;
+    b.parent = parent;
+    b.position = position;
+    return b;
+}
+
 class ClipEventTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -176,7 +185,7 @@ protected:
     void SetUp() override {
         ClipEventTest::SetUp();
         mesh = MeshBuilder::Box({1, 1, 1});
-        mesh->bones({{"Spine", -1, {0, 1, 0}}, {"Hat", 0, {0, 0.5f, 0}}});
+        mesh->bones({Bone("Spine", -1, {0, 1, 0}), Bone("Hat", 0, {0, 0.5f, 0})});
         skin = world.CreateObject("Body", obj->transform())->AddComponent<SkinnedMeshRenderer>();
         MeshDescription d;
         d.mesh.reset(mesh.get());

@@ -14,6 +14,15 @@ using namespace Engine;
 
 namespace {
 
+// A bone at `position` from its parent, not turned or scaled.
+MeshBone Bone(const char* name, int parent, Vec3 position) {
+    MeshBone b;
+    b.name = name;
+    b.parent = parent;
+    b.position = position;
+    return b;
+}
+
 // Model at (0, 0, 10)
 //   Body   a skinned 4 x 1 x 1 box whose mesh has three bones: Left at (-1, 0, 0) holds the -x end,
 //          Right at (1, 0, 0) the +x end, and Tip (a child of Right, 1 further out) nothing.
@@ -26,7 +35,7 @@ protected:
         std::vector<int> boneOf;
         for (Vec3 v : box->vertices()) boneOf.push_back(v.x > 0 ? 1 : 0);
         box->boneIndices(boneOf);
-        box->bones({{"Left", -1, {-1, 0, 0}}, {"Right", -1, {1, 0, 0}}, {"Tip", 1, {1, 0, 0}}});
+        box->bones({Bone("Left", -1, {-1, 0, 0}), Bone("Right", -1, {1, 0, 0}), Bone("Tip", 1, {1, 0, 0})});
         auto model = std::make_unique<SceneObject>("Model");
         auto body = std::make_unique<SceneObject>("Body");
         skin = body->AddComponent<SkinnedMeshRenderer>();
