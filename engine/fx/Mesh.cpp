@@ -7,6 +7,10 @@
 namespace Engine {
 
 namespace {
+// Parts multiply a short file into many vertices: a cap keeps a typo (or a hostile file) from
+// building a mesh that fills the memory.
+constexpr std::size_t kMaxPartVertices = std::size_t{1} << 20;
+
 // Each bone's rest pose in mesh space.
 std::vector<Mat4> RestPoses(const std::vector<MeshBone>& bones) {
     std::vector<Mat4> world(bones.size());
@@ -132,14 +136,18 @@ void Mesh::Reflect(Reflector& r) {
     std::vector<MeshPart> parts;
     Field(r, "parts", parts,
           [this](const std::vector<MeshPart>& v) {
-              return v.empty() || (_vertices.empty() && std::all_of(v.begin(), v.end(), [this](const MeshPart& p) {
-                                       // Only procedural shapes: a part naming a mesh file could name this one.
-                                       return p.shape.shape != MeshShape::None &&
-                                              (_bones.empty() ? p.bone.empty() : FindBone(p.bone) >= 0);
-                                   }));
+              if (v.empty()) return true;
+              std::size_t total = 0;
+              for (const MeshPart& p : v) {
+                  // Only procedural shapes: a part naming a mesh file could name this one.
+                  if (p.shape.shape == MeshShape::None) return false;
+                  if (_bones.empty() ? !p.bone.empty() : FindBone(p.bone) < 0) return false;
+                  total += p.shape.Resolve()->vertices().size();
+              }
+              return _vertices.empty() && total <= kMaxPartVertices;
           },
           "parts instead of inline vertices, each a procedural shape on a bone of the mesh (or on none when it "
-          "has no bones)");
+          "has no bones), of at most 1048576 vertices in all");
     if (r.reading()) {
         bones(std::move(_bones));
         if (!parts.empty()) BuildParts(parts);

@@ -258,8 +258,14 @@ TEST_F(FxContentTest, ABadMeshFileIsRefusedWithThePlaceOfTheFault) {
         {"a part beside inline vertices", R"({"type": "Mesh", "vertices": [[0,0,0]], "parts": [{"shape": "Box"}]})", "/parts",
          "instead of inline vertices"},
     };
+    // Forty of the roundest spheres come to more vertices than a mesh of parts may have.
+    std::string huge = R"({"type": "Mesh", "parts": [)";
+    for (int i = 0; i < 40; ++i) huge += std::string(i ? ", " : "") + R"({"shape": "Sphere", "segments": 256})";
+    huge += "]}";
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.push_back({"too many vertices from parts", huge.c_str(), "/parts", "at most 1048576 vertices in all"});
     int n = 0;
-    for (const Case& c : cases) {
+    for (const Case& c : all) {
         SCOPED_TRACE(c.what);
         std::string path = "assets/fx/bad" + std::to_string(n++) + ".json";
         Write(path, c.text);
