@@ -25,9 +25,12 @@ const Mesh* SkinnedMeshRenderer::mesh() {
 void SkinnedMeshRenderer::Bind() {
     _bound = true;
     _resolved = _mesh.Resolve();
-    _pose.clear();
-    if (_resolved)
-        for (const MeshBone& bone : _resolved->bones()) _pose.push_back({bone.position, bone.rotation, bone.scale});
+    // Sized once: the poses are most of what a copy holds.
+    _pose.assign(_resolved ? _resolved->bones().size() : 0, {});
+    for (std::size_t b = 0; b < _pose.size(); ++b) {
+        const MeshBone& bone = _resolved->bones()[b];
+        _pose[b] = {bone.position, bone.rotation, bone.scale};
+    }
     _skin.clear();  // made when first asked for: most bodies are never deformed on the CPU
     _deformed.clear();
     _deformedValid = false;
