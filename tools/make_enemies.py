@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the enemy content: templates/enemies/*.json, their materials, animation clips and
-controllers under assets/enemies/. The bodies are built from primitive shapes and the clips are
-keyed by hand below; run again after changing a table here."""
+"""Writes the enemy content: templates/enemies/*.json, their meshes, materials, animation clips and
+controllers under assets/enemies/. Each body is one skinned mesh of primitive shapes on the bones of
+its own skeleton, coloured per part; the clips are keyed by hand below and move those bones; run
+again after changing a table here."""
 from content_files import asset, write
 
 
@@ -9,19 +10,20 @@ def track(path, prop, keys):
     return {"path": path, "property": prop, "keys": [{"time": t, "value": v} for t, v in keys]}
 
 
-# ---- clips shared by every one-character enemy: the parts have the same names in every body
+# ---- clips shared by every one-character enemy: the bones have the same names in every skeleton
+# ("Body/ArmL" is the bone ArmL of the skinned mesh on the object Body)
 CLIPS = {
     "idle": {"type": "AnimationClip", "length": 1.2, "loop": True, "tracks": [
-        track("Body", "LocalScale", [(0, [1, 1, 1]), (0.6, [1.03, 0.97, 1.03]), (1.2, [1, 1, 1])])]},
+        track("Body/Torso", "LocalScale", [(0, [1, 1, 1]), (0.6, [1.03, 0.97, 1.03]), (1.2, [1, 1, 1])])]},
     "walk": {"type": "AnimationClip", "length": 0.6, "loop": True, "tracks": [
-        track("LegL", "LocalRotation", [(0, [30, 0, 0]), (0.3, [-30, 0, 0]), (0.6, [30, 0, 0])]),
-        track("LegR", "LocalRotation", [(0, [-30, 0, 0]), (0.3, [30, 0, 0]), (0.6, [-30, 0, 0])]),
-        track("ArmL", "LocalRotation", [(0, [-25, 0, 0]), (0.3, [25, 0, 0]), (0.6, [-25, 0, 0])]),
-        track("ArmR", "LocalRotation", [(0, [25, 0, 0]), (0.3, [-25, 0, 0]), (0.6, [25, 0, 0])])]},
+        track("Body/LegL", "LocalRotation", [(0, [30, 0, 0]), (0.3, [-30, 0, 0]), (0.6, [30, 0, 0])]),
+        track("Body/LegR", "LocalRotation", [(0, [-30, 0, 0]), (0.3, [30, 0, 0]), (0.6, [-30, 0, 0])]),
+        track("Body/ArmL", "LocalRotation", [(0, [-25, 0, 0]), (0.3, [25, 0, 0]), (0.6, [-25, 0, 0])]),
+        track("Body/ArmR", "LocalRotation", [(0, [25, 0, 0]), (0.3, [-25, 0, 0]), (0.6, [25, 0, 0])])]},
     # The weapon arm is raised, then brought down on the door; the blow lands at 0.45 s.
     "attack": {"type": "AnimationClip", "length": 1.0, "loop": True, "tracks": [
-        track("ArmR", "LocalRotation", [(0, [0, 0, 0]), (0.3, [-150, 0, 0]), (0.45, [20, 0, 0]), (1.0, [0, 0, 0])]),
-        track("Body", "LocalRotation", [(0, [0, 0, 0]), (0.3, [-10, 0, 0]), (0.45, [15, 0, 0]), (1.0, [0, 0, 0])])],
+        track("Body/ArmR", "LocalRotation", [(0, [0, 0, 0]), (0.3, [-150, 0, 0]), (0.45, [20, 0, 0]), (1.0, [0, 0, 0])]),
+        track("Body/Torso", "LocalRotation", [(0, [0, 0, 0]), (0.3, [-10, 0, 0]), (0.45, [15, 0, 0]), (1.0, [0, 0, 0])])],
         "events": [{"time": 0.45, "method": "OnAnimAttack"}]},
     "die": {"type": "AnimationClip", "length": 0.6, "loop": False, "tracks": [
         track("", "LocalRotation", [(0, [0, 0, 0]), (0.6, [-85, 0, 0])])]},
@@ -72,21 +74,38 @@ def mat(name):
     return asset("assets/enemies/materials/%s.json" % name)
 
 
-def mesh_obj(name, shape, pos, material, skinned=False, rot=None, oid=None):
-    o = {"name": name, "position": pos,
-         "components": [dict({"type": "SkinnedMeshRenderer" if skinned else "MeshRenderer",
-                              "mesh": shape, "material": mat(material)})]}
-    if rot:
-        o["rotation"] = rot
-    if oid:
-        o["id"] = oid
-    return o
+# Part colours; the body's material is white, so these are the colours seen.
+COLORS = {"goblin": "#5fae3a", "goblin_cloth": "#7a4f2a", "iron": "#8d939b", "ogre": "#a08262",
+          "ogre_cloth": "#4a3b2c", "bomb": "#2b2b2b", "fuse": "#ff6a00", "imp": "#9b4fd1", "imp_dark": "#5b2a80",
+          "gold": "#ffc83d", "knight": "#3f6fc6", "knight_skin": "#e0b48a"}
 
 
-def limb(name, pivot, length, width, material):
-    # The object sits at the joint, so the clips turn the limb about its shoulder or hip; the box hangs
-    # below it in the mesh itself, which saves an object per limb.
-    return mesh_obj(name, {"shape": "Box", "size": [width, length, width], "center": [0, -length / 2, 0]}, pivot, material)
+def part(name, shape, pos, color, rot=None, parent=None):
+    """A bone of the body's skeleton at pos (relative to its parent bone, else to the model) and the
+    shape on it."""
+    return {"name": name, "shape": shape, "position": pos, "color": color, "rotation": rot, "parent": parent}
+
+
+def limb(name, pivot, length, width, color):
+    # The bone sits at the joint, so the clips turn the limb about its shoulder or hip; the box hangs
+    # below it.
+    return part(name, {"shape": "Box", "size": [width, length, width], "center": [0, -length / 2, 0]}, pivot, color)
+
+
+def write_mesh(name, parts):
+    """One skinned mesh: a bone per part, in the order given (a parent before its children)."""
+    names = [p["name"] for p in parts]
+    bones, shapes = [], []
+    for p in parts:
+        bone = {"name": p["name"], "position": p["position"]}
+        if p["parent"]:
+            bone["parent"] = names.index(p["parent"])
+        if p["rotation"]:
+            bone["rotation"] = p["rotation"]
+        bones.append(bone)
+        shapes.append(dict(p["shape"], bone=p["name"], color=COLORS[p["color"]]))
+    write("assets/enemies/meshes/%s.json" % name, {"type": "Mesh", "bones": bones, "parts": shapes})
+    return asset("assets/enemies/meshes/%s.json" % name)
 
 
 def health_bar(y, width=100):
@@ -102,13 +121,13 @@ def part_positions(s):
     """Where each part of a body scaled by s sits in its character."""
     h, w = s["height"], s["width"]
     leg, body_h = h * 0.4, h * 0.42
-    return {"Body": [0, leg + body_h / 2, 0], "Head": [0, leg + body_h + s["head"] * 0.9, 0],
+    return {"Torso": [0, leg + body_h / 2, 0], "Head": [0, leg + body_h + s["head"] * 0.9, 0],
             "ArmL": [-w / 2 - s["arm"] / 2, leg + body_h * 0.95, 0], "ArmR": [w / 2 + s["arm"] / 2, leg + body_h * 0.95, 0],
             "LegL": [-w / 4, leg, 0], "LegR": [w / 4, leg, 0]}
 
 
 def crown_clips(s):
-    """A crown character moves its parts, not itself: the model places each character, and a track on
+    """A crown character moves its bones, not itself: the model places each character, and a track on
     the character's own transform would pull them all to one spot. At the door it stamps, and each
     stamp lands as a blow."""
     parts = part_positions(s)
@@ -118,34 +137,38 @@ def crown_clips(s):
 
     up, down = moved(0.35), moved(-0.25)
     stomp = {"type": "AnimationClip", "length": 0.8, "loop": True,
-             "tracks": [track(n, "LocalPosition", [(0, p), (0.3, up(p)), (0.4, p), (0.8, p)]) for n, p in parts.items()],
+             "tracks": [track("Body/" + n, "LocalPosition", [(0, p), (0.3, up(p)), (0.4, p), (0.8, p)])
+                        for n, p in parts.items()],
              "events": [{"time": 0.4, "method": "OnAnimAttack"}]}
     walk = {"type": "AnimationClip", "length": 0.4, "loop": True, "tracks": [
-        track("Body", "LocalRotation", [(0, [0, 0, 12]), (0.2, [0, 0, -12]), (0.4, [0, 0, 12])]),
-        track("Head", "LocalPosition", [(0, parts["Head"]), (0.2, up(parts["Head"])), (0.4, parts["Head"])])]}
+        track("Body/Torso", "LocalRotation", [(0, [0, 0, 12]), (0.2, [0, 0, -12]), (0.4, [0, 0, 12])]),
+        track("Body/Head", "LocalPosition", [(0, parts["Head"]), (0.2, up(parts["Head"])), (0.4, parts["Head"])])]}
     die = {"type": "AnimationClip", "length": 0.5, "loop": False,
-           "tracks": [track(n, "LocalPosition", [(0, p), (0.5, down(p))]) for n, p in parts.items()] +
-                     [track("Body", "LocalRotation", [(0, [0, 0, 0]), (0.5, [0, 0, 80])])]}
+           "tracks": [track("Body/" + n, "LocalPosition", [(0, p), (0.5, down(p))]) for n, p in parts.items()] +
+                     [track("Body/Torso", "LocalRotation", [(0, [0, 0, 0]), (0.5, [0, 0, 80])])]}
     return {"stomp": stomp, "crown_walk": walk, "crown_die": die}
 
 
-def character(s, model_id="model", name="Model", with_animator=True, root_ref="enemy"):
-    """One body scaled by s: Body (skinned, the shatter surface), Head, two arms and two legs."""
+def character(s, mesh, model_id="model", name="Model", with_animator=True, root_ref="enemy"):
+    """One body scaled by s, written as the mesh named `mesh`: the bones Torso, Head, two arms, two legs
+    and the extras, all in one skinned mesh on the object Body (also the shatter surface)."""
     h = s["height"]
     w = s["width"]
     leg = h * 0.4
     body_h = h * 0.42
-    kids = [
-        mesh_obj("Body", {"shape": "Capsule", "radius": w / 2, "height": body_h + w, "segments": 10}, [0, leg + body_h / 2, 0],
-                 s["body"], skinned=True, oid=model_id + "-body"),
-        dict(mesh_obj("Head", {"shape": s.get("headShape", "Sphere"), "radius": s["head"], "size": [s["head"] * 2] * 3},
-                      [0, leg + body_h + s["head"] * 0.9, 0], s["skin"]), **({"children": s["hat"]} if "hat" in s else {})),
+    parts = [
+        part("Torso", {"shape": "Capsule", "radius": w / 2, "height": body_h + w, "segments": 10}, [0, leg + body_h / 2, 0],
+             s["body"]),
+        part("Head", {"shape": s.get("headShape", "Sphere"), "radius": s["head"], "size": [s["head"] * 2] * 3},
+             [0, leg + body_h + s["head"] * 0.9, 0], s["skin"]),
         limb("ArmL", [-w / 2 - s["arm"] / 2, leg + body_h * 0.95, 0], body_h * 0.95, s["arm"], s["skin"]),
         limb("ArmR", [w / 2 + s["arm"] / 2, leg + body_h * 0.95, 0], body_h * 0.95, s["arm"], s["skin"]),
         limb("LegL", [-w / 4, leg, 0], leg, s["arm"] * 1.2, s["legs"]),
         limb("LegR", [w / 4, leg, 0], leg, s["arm"] * 1.2, s["legs"]),
     ]
-    kids += s.get("extras", [])
+    parts += s.get("hat", []) + s.get("extras", [])
+    kids = [{"id": model_id + "-body", "name": "Body",
+             "components": [{"type": "SkinnedMeshRenderer", "mesh": {"mesh": write_mesh(mesh, parts)}, "material": mat("body")}]}]
     comps = []
     if with_animator:
         comps = [{"type": "Animator", "controller": asset("assets/enemies/%s.controller.json" % s["controller"])},
@@ -193,21 +216,19 @@ def main():
     write("assets/enemies/brute.controller.json", controller(attack_speed=0.55, walk_speed=0.6))
     write("assets/enemies/runner.controller.json", controller(attack_speed=1.0, walk_speed=1.7))
     write("assets/enemies/crown.controller.json", CROWN_CONTROLLER)
-    for n, color in {"goblin": "#5fae3a", "goblin_cloth": "#7a4f2a", "iron": "#8d939b", "ogre": "#a08262",
-                     "ogre_cloth": "#4a3b2c", "bomb": "#2b2b2b", "fuse": "#ff6a00", "imp": "#9b4fd1",
-                     "imp_dark": "#5b2a80", "gold": "#ffc83d", "knight": "#3f6fc6", "knight_skin": "#e0b48a",
-                     "dead": "#3b3b3b"}.items():
-        write("assets/enemies/materials/%s.json" % n, {"type": "Material", "color": color})
+    write("assets/enemies/materials/body.json", {"type": "Material", "color": "#ffffff"})
+    # A dying body turns grey all over, whatever the colours of its parts.
+    write("assets/enemies/materials/dead.json", {"type": "Material", "color": "#3b3b3b", "ignoreVertexColors": True})
 
     # Fast and weak: small, green, quick feet, light blows.
     runner = {"height": 1.2, "width": 0.42, "head": 0.2, "arm": 0.12, "body": "goblin_cloth", "skin": "goblin",
               "legs": "goblin_cloth", "controller": "runner", "health": 20, "damage": 1, "speed": 4.8,
               "attackDistance": 3.5, "barWidth": 80,
-              "extras": [mesh_obj("EarL", {"shape": "Cone", "radius": 0.07, "height": 0.3}, [-0.2, 1.0, 0], "goblin",
-                                  rot=[0, 0, 70]),
-                         mesh_obj("EarR", {"shape": "Cone", "radius": 0.07, "height": 0.3}, [0.2, 1.0, 0], "goblin",
-                                  rot=[0, 0, -70])]}
-    m = character(runner)
+              "extras": [part("EarL", {"shape": "Cone", "radius": 0.07, "height": 0.3}, [-0.2, 1.0, 0], "goblin",
+                              rot=[0, 0, 70]),
+                         part("EarR", {"shape": "Cone", "radius": 0.07, "height": 0.3}, [0.2, 1.0, 0], "goblin",
+                              rot=[0, 0, -70])]}
+    m = character(runner, "runner")
     m["components"].insert(0, {"type": "DefaultEnemyModel", "_animator": {"ref": "model", "component": "Animator"},
                                "_dieMaterial": mat("dead"),
                                "_meshRenderer": {"ref": "model-body", "component": "SkinnedMeshRenderer"}})
@@ -217,10 +238,10 @@ def main():
     brute = {"height": 2.6, "width": 1.0, "head": 0.32, "arm": 0.34, "body": "ogre_cloth", "skin": "ogre",
              "legs": "ogre_cloth", "controller": "brute", "health": 160, "damage": 12, "speed": 1.6,
              "attackDistance": 4.0, "barWidth": 160, "headShape": "Box",
-             "extras": [mesh_obj("Helmet", {"shape": "Cone", "radius": 0.42, "height": 0.5}, [0, 2.55, 0], "iron"),
-                        mesh_obj("PlateL", {"shape": "Box", "size": [0.5, 0.2, 0.6]}, [-0.62, 2.05, 0], "iron"),
-                        mesh_obj("PlateR", {"shape": "Box", "size": [0.5, 0.2, 0.6]}, [0.62, 2.05, 0], "iron")]}
-    m = character(brute)
+             "extras": [part("Helmet", {"shape": "Cone", "radius": 0.42, "height": 0.5}, [0, 2.55, 0], "iron"),
+                        part("PlateL", {"shape": "Box", "size": [0.5, 0.2, 0.6]}, [-0.62, 2.05, 0], "iron"),
+                        part("PlateR", {"shape": "Box", "size": [0.5, 0.2, 0.6]}, [0.62, 2.05, 0], "iron")]}
+    m = character(brute, "brute")
     m["components"].insert(0, {"type": "DefaultEnemyModel", "_animator": {"ref": "model", "component": "Animator"},
                                "_dieMaterial": mat("dead"),
                                "_meshRenderer": {"ref": "model-body", "component": "SkinnedMeshRenderer"}})
@@ -230,9 +251,9 @@ def main():
     bomber = {"height": 1.3, "width": 0.8, "head": 0.16, "arm": 0.1, "body": "bomb", "skin": "goblin",
               "legs": "goblin_cloth", "controller": "default", "health": 30, "damage": 15, "speed": 2.8,
               "attackDistance": 3.5, "dieAtDoor": True,
-              "extras": [mesh_obj("Fuse", {"shape": "Cylinder", "radius": 0.05, "height": 0.35}, [0.2, 1.45, 0],
-                                  "fuse", rot=[0, 0, -30])]}
-    m = character(bomber)
+              "extras": [part("Fuse", {"shape": "Cylinder", "radius": 0.05, "height": 0.35}, [0.2, 1.45, 0],
+                              "fuse", rot=[0, 0, -30])]}
+    m = character(bomber, "bomber")
     m["components"].insert(0, {"type": "DefaultEnemyModel", "_animator": {"ref": "model", "component": "Animator"},
                                "_dieMaterial": mat("dead"),
                                "_meshRenderer": {"ref": "model-body", "component": "SkinnedMeshRenderer"}})
@@ -242,8 +263,8 @@ def main():
     knight = {"height": 1.8, "width": 0.55, "head": 0.22, "arm": 0.16, "body": "knight", "skin": "knight_skin",
               "legs": "iron", "controller": "default", "health": 60, "damage": 3, "speed": 2.6,
               "attackDistance": 3.5,
-              "extras": [mesh_obj("Shield", {"shape": "Box", "size": [0.6, 0.8, 0.1]}, [-0.45, 1.0, 0.25], "iron")]}
-    m = character(knight)
+              "extras": [part("Shield", {"shape": "Box", "size": [0.6, 0.8, 0.1]}, [-0.45, 1.0, 0.25], "iron")]}
+    m = character(knight, "knight")
     m["components"].insert(0, {"type": "DefaultEnemyModel", "_animator": {"ref": "model", "component": "Animator"},
                                "_dieMaterial": mat("dead"),
                                "_meshRenderer": {"ref": "model-body", "component": "SkinnedMeshRenderer"}})
@@ -254,9 +275,10 @@ def main():
     imps = []
     for i, x in enumerate([-0.55, 0, 0.55]):
         s = dict(imp)
-        if i == 1:  # on the head, so that it moves with it
-            s["hat"] = [mesh_obj("Crown", {"shape": "Cylinder", "radius": 0.14, "height": 0.14}, [0, 0.17, 0], "gold")]
-        c = character(s, model_id="imp%d" % i, name="Imp%d" % i)
+        if i == 1:  # a bone below the head, so that it moves with it
+            s["hat"] = [part("Crown", {"shape": "Cylinder", "radius": 0.14, "height": 0.14}, [0, 0.17, 0], "gold",
+                             parent="Head")]
+        c = character(s, "imp_crowned" if i == 1 else "imp", model_id="imp%d" % i, name="Imp%d" % i)
         c["position"] = [x, 0, -0.25 if i != 1 else 0.2]
         imps.append(c)
     model = {"id": "model", "name": "Model",

@@ -6,6 +6,7 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/fx/SkinnedMeshRenderer.h"
 
 namespace Engine {
 
@@ -13,8 +14,25 @@ namespace {
 // A long frame over a very short looping clip replays its events at most this many times.
 constexpr int kMaxPassesPerStep = 16;
 
-Transform* FindTarget(Transform* root, const std::string& path) {
+Transform* FindObject(Transform* root, const std::string& path) {
     return path.empty() ? root : root->Find(path);
+}
+
+struct Found {
+    Object* object = nullptr;
+    int bone = -1;
+};
+
+Found FindTarget(Transform* root, const std::string& path) {
+    if (Transform* t = FindObject(root, path)) return {t, -1};
+    const std::size_t slash = path.rfind('/');
+    const std::string objectPath = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    Transform* owner = FindObject(root, objectPath);
+    if (!owner) return {};
+    auto* skin = owner->sceneObject()->GetComponent<SkinnedMeshRenderer>();
+    if (!skin) return {};
+    const int bone = skin->FindBone(slash == std::string::npos ? path : std::string_view(path).substr(slash + 1));
+    return bone >= 0 ? Found{skin, bone} : Found{};
 }
 }  // namespace
 
@@ -26,7 +44,10 @@ void ClipPlayback::Start(AnimationClip* clip, Transform* root) {
     _running = true;
     _targets.clear();
     if (!clip || !root) return;
-    for (const auto& track : clip->tracks) _targets.emplace_back(FindTarget(root, track.path));
+    for (const auto& track : clip->tracks) {
+        const Found found = FindTarget(root, track.path);
+        _targets.push_back({Ref<Object>(found.object), found.bone});
+    }
 }
 
 void ClipPlayback::Stop() {
@@ -111,10 +132,26 @@ void ClipPlayback::WriteTracks() {
     if (!clip) return;
     // Values are written only when they change, so a clip at rest does not mark transforms moved.
     for (std::size_t i = 0; i < _targets.size() && i < clip->tracks.size(); ++i) {
-        Transform* t = _targets[i].get();
-        if (!t) continue;
+        Object* target = _targets[i].object.get();
+        if (!target) continue;
         const AnimationClip::Track& track = clip->tracks[i];
         const Vec3 v = track.Sample(_time);
+        if (_targets[i].bone >= 0) {
+            auto* skin = static_cast<SkinnedMeshRenderer*>(target);
+            // The renderer may have been given another mesh since Start.
+            if (_targets[i].bone >= skin->boneCount()) continue;
+            const SkinnedMeshRenderer::BonePose& now = skin->bonePose(_targets[i].bone);
+            SkinnedMeshRenderer::BonePose pose = now;
+            switch (track.property) {
+                case ClipProperty::LocalPosition: pose.position = v; break;
+                case ClipProperty::LocalRotation: pose.rotation = Quat::Euler(v).normalized(); break;
+                case ClipProperty::LocalScale: pose.scale = v; break;
+            }
+            if (pose.position != now.position || pose.rotation != now.rotation || pose.scale != now.scale)
+                skin->bonePose(_targets[i].bone, pose);
+            continue;
+        }
+        auto* t = static_cast<Transform*>(target);
         switch (track.property) {
             case ClipProperty::LocalPosition:
                 if (t->localPosition() != v) t->localPosition(v);
@@ -136,9 +173,9 @@ std::string ClipPlayback::CheckTargets(const AnimationClip& clip, const SceneObj
     const auto& registry = TypeRegistry::Instance();
     Transform* root = const_cast<SceneObject&>(object).transform();
     for (const auto& track : clip.tracks)
-        if (!FindTarget(root, track.path))
-            return "a child \"" + track.path + "\" below \"" + object.path() + "\" for a track of clip \"" +
-                   clip.name() + "\"";
+        if (!FindTarget(root, track.path).object)
+            return "a child or a skinned mesh's bone \"" + track.path + "\" below \"" + object.path() +
+                   "\" for a track of clip \"" + clip.name() + "\"";
     for (const auto& ev : clip.events) {
         bool found = false;
         for (const auto& c : object.components())

@@ -1,6 +1,9 @@
 #pragma once
 // One clip playing on one animated object: its clock, the transforms its tracks drive, and the
 // events it calls on the object's components. Shared by Animator and LegacyAnimation.
+// A track path names an object below the animated one ("Arm/Hand"), or a bone of the skinned mesh
+// on such an object: the path to that object, then the bone's name ("Body/ArmL"; "ArmL" alone for a
+// bone of a mesh on the animated object itself). An object of that name wins over a bone.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,8 +36,8 @@ public:
     // that stops or restarts this playback, or deactivates `owner`, drops the rest of the step.
     void Advance(float dt, bool loop, const Component& owner);
 
-    // Empty when every track path exists below `object` and some component of `object` has each
-    // event's method; else what was expected.
+    // Empty when every track path names an object or a bone below `object` and some component of
+    // `object` has each event's method; else what was expected.
     static std::string CheckTargets(const AnimationClip& clip, const SceneObject& object);
 
 private:
@@ -43,7 +46,12 @@ private:
     void WriteTracks();
 
     Ref<AnimationClip> _clip;
-    std::vector<Ref<Transform>> _targets;  // one per track; empty when its path is missing
+    // What a track drives: a Transform (bone -1) or a bone of a SkinnedMeshRenderer.
+    struct Target {
+        Ref<Object> object;  // empty when the track's path is missing
+        int bone = -1;
+    };
+    std::vector<Target> _targets;  // one per track
     float _time = 0;
     int _loops = 0;
     bool _running = false;

@@ -10,6 +10,7 @@ std::unique_ptr<Material> Material::Clone() const {
     m->_color = _color;
     m->_emission = _emission;
     m->_texture = _texture;
+    m->_ignoreVertexColors = _ignoreVertexColors;
     return m;
 }
 
@@ -19,6 +20,7 @@ void Material::Reflect(Reflector& r) {
     Field(r, "emission", _emission, [](Color c) { return c.r >= 0 && c.g >= 0 && c.b >= 0 && c.a >= 0; },
           "an emission colour with components of 0 or more");
     Field(r, "texture", _texture);
+    Field(r, "ignoreVertexColors", _ignoreVertexColors);
 }
 
 }  // namespace Engine

@@ -14,6 +14,9 @@ public:
     void color(Color c) { _color = c; }
     Color emission() const { return _emission; }
     void emission(Color c) { _emission = c; }
+    // Drawn in the material's colour alone, without the mesh's vertex colours (a body turned grey).
+    bool ignoreVertexColors() const { return _ignoreVertexColors; }
+    void ignoreVertexColors(bool value) { _ignoreVertexColors = value; }
     // A path under content/ (a texture or sprite), kept for the renderer; may be empty.
     const std::string& texture() const { return _texture; }
     void texture(std::string path) { _texture = std::move(path); }
@@ -27,6 +30,7 @@ private:
     Color _color;
     Color _emission{0, 0, 0, 1};
     std::string _texture;
+    bool _ignoreVertexColors = false;
 };
 
 }  // namespace Engine

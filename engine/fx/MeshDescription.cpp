@@ -4,6 +4,7 @@
 #include <memory>
 #include <tuple>
 
+#include "engine/fx/Mesh.h"
 #include "engine/fx/MeshBuilder.h"
 
 namespace Engine {

@@ -1,10 +1,12 @@
 #pragma once
 // Which mesh a renderer draws, as content gives it: a procedural shape with its sizes
 // ({"shape": "Box", "size": [1, 2, 1], "center": [0, -1, 0]}) or a mesh asset ({"mesh": {"asset": "assets/meshes/x.json"}}).
+#include "engine/core/Math.h"
 #include "engine/fx/FxTypes.h"
-#include "engine/fx/Mesh.h"
 
 namespace Engine {
+
+class Mesh;
 
 struct MeshDescription {
     MeshShape shape = MeshShape::None;

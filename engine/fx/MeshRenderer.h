@@ -1,5 +1,6 @@
 #pragma once
 // Draws a mesh (a procedural shape or a mesh asset) at its object's transform with a material.
+#include "engine/fx/Mesh.h"
 #include "engine/fx/MeshDescription.h"
 #include "engine/fx/Renderer.h"
 

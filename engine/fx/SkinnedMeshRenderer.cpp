@@ -1,17 +1,12 @@
 #include "engine/fx/SkinnedMeshRenderer.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 
 namespace Engine {
 
 void SkinnedMeshRenderer::meshDescription(MeshDescription description) {
     _mesh = std::move(description);
-    Rebind();
-}
-
-void SkinnedMeshRenderer::bones(std::vector<std::string> paths) {
-    _bones = std::move(paths);
     Rebind();
 }
 
@@ -27,83 +22,84 @@ const Mesh* SkinnedMeshRenderer::mesh() {
     return _resolved;
 }
 
-Transform* SkinnedMeshRenderer::BoneRoot() const {
-    SceneObject* o = sceneObject();
-    return o->parent() ? o->parent()->transform() : o->transform();
-}
-
 void SkinnedMeshRenderer::Bind() {
     _bound = true;
     _resolved = _mesh.Resolve();
-    _boneTransforms.clear();
-    for (const std::string& path : _bones) {
-        Transform* bone = path.empty() ? BoneRoot() : BoneRoot()->Find(path);
-        if (!bone) {
-            Log::Warning("SkinnedMeshRenderer on \"" + sceneObject()->path() + "\": no bone \"" + path +
-                         "\"; its vertices follow the renderer");
-            bone = transform();
-        }
-        _boneTransforms.emplace_back(bone);
+    // Sized once: the poses are most of what a copy holds.
+    _pose.assign(_resolved ? _resolved->bones().size() : 0, {});
+    for (std::size_t b = 0; b < _pose.size(); ++b) {
+        const MeshBone& bone = _resolved->bones()[b];
+        _pose[b] = {bone.position, bone.rotation, bone.scale};
     }
-    if (_boneTransforms.empty()) _boneTransforms.emplace_back(transform());
+    _skin.clear();  // made when first asked for: most bodies are never deformed on the CPU
+    _deformed.clear();
+    _deformedValid = false;
+    _posed = true;
+}
 
-    Mat4 meshToWorld = transform()->localToWorldMatrix();
-    std::size_t n = _boneTransforms.size();
-    _bindPoses.resize(n);
-    _skin.resize(n);
-    for (std::size_t b = 0; b < n; ++b) _bindPoses[b] = _boneTransforms[b]->worldToLocalMatrix() * meshToWorld;
+int SkinnedMeshRenderer::boneCount() {
+    if (!_bound) Bind();
+    return static_cast<int>(_pose.size());
+}
 
-    _vertexBones.clear();
-    _vertexCount = _resolved ? static_cast<int>(_resolved->vertices().size()) : 0;
-    // With one bone every vertex follows it, so the per-vertex list stays empty: it is most of what a
-    // rigid body's renderer would hold for each copy.
-    if (_resolved && n > 1) {
-        const auto& verts = _resolved->vertices();
-        const auto& named = _resolved->boneIndices();
-        _vertexBones.assign(verts.size(), 0);
-        std::vector<Vec3> bonePositions;
-        for (auto& bone : _boneTransforms) bonePositions.push_back(bone->position());
-        for (std::size_t i = 0; i < verts.size(); ++i) {
-            if (i < named.size() && named[i] >= 0 && static_cast<std::size_t>(named[i]) < n) {
-                _vertexBones[i] = named[i];
-                continue;
-            }
-            Vec3 p = meshToWorld.MultiplyPoint3x4(verts[i]);
-            float best = -1;
-            for (std::size_t b = 0; b < n; ++b) {
-                float d = (bonePositions[b] - p).sqrMagnitude();
-                if (best < 0 || d < best) {
-                    best = d;
-                    _vertexBones[i] = static_cast<int>(b);
-                }
-            }
-        }
+int SkinnedMeshRenderer::FindBone(std::string_view name) {
+    const Mesh* m = mesh();
+    return m ? m->FindBone(name) : -1;
+}
+
+const SkinnedMeshRenderer::BonePose& SkinnedMeshRenderer::bonePose(int b) {
+    if (!_bound) Bind();
+    return _pose[static_cast<std::size_t>(b)];
+}
+
+void SkinnedMeshRenderer::bonePose(int b, const BonePose& pose) {
+    if (!_bound) Bind();
+    _pose[static_cast<std::size_t>(b)] = pose;
+    _posed = true;
+}
+
+void SkinnedMeshRenderer::SkinMatrices(std::vector<Mat4>& out) {
+    if (!_bound) Bind();
+    const Mat4 toWorld = transform()->localToWorldMatrix();
+    out.resize(std::max<std::size_t>(_pose.size(), 1));
+    if (_pose.empty()) {
+        out[0] = toWorld;
+        return;
     }
-    _deformed.clear();  // filled when first asked for: most bodies are never deformed on the CPU
-    _skinEpoch = 0;
-    _deformedEpoch = 0;
+    // First each bone's world matrix (parents come first), then the rest pose undone.
+    const auto& bones = _resolved->bones();
+    for (std::size_t b = 0; b < _pose.size(); ++b) {
+        const int parent = bones[b].parent;
+        const Mat4 local = Mat4::TRS(_pose[b].position, _pose[b].rotation, _pose[b].scale);
+        out[b] = (parent >= 0 ? out[static_cast<std::size_t>(parent)] : toWorld) * local;
+    }
+    const auto& inverseBind = _resolved->inverseBindPoses();
+    for (std::size_t b = 0; b < _pose.size(); ++b) out[b] = out[b] * inverseBind[b];
 }
 
 void SkinnedMeshRenderer::RefreshSkin() {
     if (!_bound) Bind();
-    std::uint64_t epoch = Transform::changeEpoch();
-    if (epoch == _skinEpoch) return;
+    const std::uint64_t epoch = Transform::changeEpoch();
+    if (!_skin.empty() && !_posed && epoch == _skinEpoch) return;
     _skinEpoch = epoch;
-    // A destroyed bone leaves its vertices where they last were.
-    for (std::size_t b = 0; b < _boneTransforms.size(); ++b)
-        if (Transform* bone = _boneTransforms[b].get()) _skin[b] = bone->localToWorldMatrix() * _bindPoses[b];
+    _posed = false;
+    _deformedValid = false;
+    SkinMatrices(_skin);
 }
 
 int SkinnedMeshRenderer::vertexCount() {
-    if (!_bound) Bind();
-    return _vertexCount;
+    const Mesh* m = mesh();
+    return m ? m->vertexCount() : 0;
 }
 
-int SkinnedMeshRenderer::BoneOf(int i) const { return _vertexBones.empty() ? 0 : _vertexBones[i]; }
+int SkinnedMeshRenderer::VertexBone(int i) {
+    const Mesh* m = mesh();
+    return m && !m->boneIndices().empty() ? m->boneIndices()[static_cast<std::size_t>(i)] : 0;
+}
 
 Vec3 SkinnedMeshRenderer::DeformedVertex(int i) {
     RefreshSkin();
-    return _skin[BoneOf(static_cast<int>(i))].MultiplyPoint3x4(_resolved->vertices()[i]);
+    return _skin[static_cast<std::size_t>(VertexBone(i))].MultiplyPoint3x4(_resolved->vertices()[static_cast<std::size_t>(i)]);
 }
 
 Vec3 SkinnedMeshRenderer::DeformedNormal(int i) {
@@ -111,43 +107,25 @@ Vec3 SkinnedMeshRenderer::DeformedNormal(int i) {
     const auto& normals = _resolved->normals();
     if (static_cast<std::size_t>(i) >= normals.size()) return Vec3::up();
     // Exact for rotation and uniform scale, which is what bones carry here.
-    return _skin[BoneOf(static_cast<int>(i))].MultiplyVector(normals[i]).normalized();
+    return _skin[static_cast<std::size_t>(VertexBone(i))].MultiplyVector(normals[static_cast<std::size_t>(i)]).normalized();
 }
 
 const std::vector<Vec3>& SkinnedMeshRenderer::deformedVertices() {
     RefreshSkin();
-    if (_resolved && (_deformedEpoch != _skinEpoch || _deformed.size() != static_cast<std::size_t>(_vertexCount))) {
-        _deformedEpoch = _skinEpoch;
-        _deformed.resize(_vertexCount);
-        const auto& verts = _resolved->vertices();
-        for (std::size_t i = 0; i < _deformed.size(); ++i) _deformed[i] = _skin[BoneOf(static_cast<int>(i))].MultiplyPoint3x4(verts[i]);
+    if (_resolved && !_deformedValid) {
+        _deformedValid = true;
+        const int n = _resolved->vertexCount();
+        _deformed.resize(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            _deformed[static_cast<std::size_t>(i)] =
+                _skin[static_cast<std::size_t>(VertexBone(i))].MultiplyPoint3x4(_resolved->vertices()[static_cast<std::size_t>(i)]);
     }
     return _deformed;
-}
-
-Transform* SkinnedMeshRenderer::VertexBone(int i) {
-    if (!_bound) Bind();
-    return _boneTransforms[BoneOf(i)].get();
-}
-
-std::string SkinnedMeshRenderer::ValidateContent() const {
-    for (const std::string& path : _bones)
-        if (!path.empty() && !BoneRoot()->Find(path))
-            return "a bone path below the renderer's parent object, got \"" + path + "\"";
-    if (const Mesh* m = _mesh.Resolve()) {
-        std::size_t boneCount = std::max<std::size_t>(_bones.size(), 1);
-        for (int b : m->boneIndices())
-            if (static_cast<std::size_t>(b) >= boneCount)
-                return "mesh bone indices below the number of bones (" + std::to_string(boneCount) + "), got " +
-                       std::to_string(b);
-    }
-    return {};
 }
 
 void SkinnedMeshRenderer::Reflect(Reflector& r) {
     Renderer::Reflect(r);
     Field(r, "mesh", _mesh);
-    Field(r, "bones", _bones);
     if (r.reading()) Rebind();
 }
 

@@ -42,13 +42,16 @@ constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.t
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
 out vec3 vNormal;
 out vec3 vWorld;
+out vec4 vColor;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
+    vColor = aColor;
     vNormal = mat3(uModel) * aNormal;
     gl_Position = uViewProjection * world;
 }
@@ -57,8 +60,10 @@ void main() {
 constexpr const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
+in vec4 vColor;
 out vec4 fragColor;
 uniform vec4 uColor;
+uniform float uVertexColorWeight;
 uniform vec3 uEmission;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -69,9 +74,10 @@ uniform vec3 uCameraPosition;
 void main() {
     float len = length(vNormal);
     float diffuse = len > 0.0 ? max(dot(vNormal / len, -uLightDirection), 0.0) : 1.0;
-    vec3 lit = uColor.rgb * (uAmbient + uLightColor * diffuse) + uEmission;
+    vec4 color = uColor * mix(vec4(1.0), vColor, uVertexColorWeight);
+    vec3 lit = color.rgb * (uAmbient + uLightColor * diffuse) + uEmission;
     float fog = clamp((distance(vWorld, uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    fragColor = vec4(mix(lit, uFogColor, fog), uColor.a);
+    fragColor = vec4(mix(lit, uFogColor, fog), color.a);
 }
 )";
 
@@ -103,6 +109,13 @@ struct SpriteVertex {
     float x, y, z, u, v, r, g, b, a;
 };
 
+// A mesh vertex as uploaded: position, normal, colour (white when the mesh has none).
+constexpr int kMeshVertexFloats = 10;
+
+void AppendMeshVertex(std::vector<float>& out, Vec3 p, Vec3 n, Color c) {
+    out.insert(out.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a});
+}
+
 struct GpuMesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
     int indexCount = 0;
@@ -115,10 +128,13 @@ void SetupMeshVao(GpuMesh& m) {
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    const GLsizei stride = kMeshVertexFloats * sizeof(float);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
 }
 
 void ReleaseMesh(GpuMesh& m) {
@@ -149,8 +165,9 @@ PixelImage ParticleDot() {
 struct RenderSystem::Impl {
     bool started = false, failed = false, shutDown = false, imguiStarted = false;
     ShaderProgram meshProgram, spriteProgram;
-    int uViewProjection = -1, uModel = -1, uColor = -1, uEmission = -1, uLightDirection = -1, uLightColor = -1,
-        uAmbient = -1, uFogColor = -1, uFogRange = -1, uCameraPosition = -1, uMatrix = -1, uTexture = -1;
+    int uViewProjection = -1, uModel = -1, uColor = -1, uVertexColorWeight = -1, uEmission = -1, uLightDirection = -1,
+        uLightColor = -1, uAmbient = -1, uFogColor = -1, uFogRange = -1, uCameraPosition = -1, uMatrix = -1,
+        uTexture = -1;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     GpuMesh skinned;  // streamed each draw
     unsigned spriteVao = 0, spriteVbo = 0;
@@ -163,6 +180,7 @@ struct RenderSystem::Impl {
     std::vector<SpriteVertex> batch;
     unsigned batchTexture = 0;
     std::vector<float> streamVertices;
+    std::vector<Mat4> skinMatrices;
     std::vector<unsigned> streamIndices;
     std::vector<Vec2> polygon;
     std::vector<Font::Quad> glyphs;
@@ -204,6 +222,7 @@ bool RenderSystem::Impl::Start(Stats& s) {
     uViewProjection = meshProgram.Uniform("uViewProjection");
     uModel = meshProgram.Uniform("uModel");
     uColor = meshProgram.Uniform("uColor");
+    uVertexColorWeight = meshProgram.Uniform("uVertexColorWeight");
     uEmission = meshProgram.Uniform("uEmission");
     uLightDirection = meshProgram.Uniform("uLightDirection");
     uLightColor = meshProgram.Uniform("uLightColor");
@@ -274,11 +293,10 @@ const GpuMesh& RenderSystem::Impl::Upload(const Mesh& mesh) {
     GpuMesh gpu;
     SetupMeshVao(gpu);
     std::vector<float> v;
-    v.reserve(mesh.vertices().size() * 6);
+    v.reserve(mesh.vertices().size() * kMeshVertexFloats);
     for (std::size_t i = 0; i < mesh.vertices().size(); ++i) {
-        Vec3 p = mesh.vertices()[i];
         Vec3 n = i < mesh.normals().size() ? mesh.normals()[i] : Vec3{};
-        v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+        AppendMeshVertex(v, mesh.vertices()[i], n, i < mesh.colors().size() ? mesh.colors()[i] : Color{});
     }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
     std::vector<unsigned> idx(mesh.indices().begin(), mesh.indices().end());
@@ -306,6 +324,7 @@ void RenderSystem::Impl::DrawMeshes(World& world, const Camera& camera, const Ma
         const Material* mat = r->drawnMaterial();
         Color c = mat ? mat->color() : Color{};
         Color e = mat ? mat->emission() : Color{0, 0, 0, 1};
+        glUniform1f(uVertexColorWeight, mat && mat->ignoreVertexColors() ? 0.0f : 1.0f);
         if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
             const Mesh* mesh = mr->mesh();
             if (!mesh || mesh->indices().empty()) continue;
@@ -318,12 +337,18 @@ void RenderSystem::Impl::DrawMeshes(World& world, const Camera& camera, const Ma
         } else if (auto* sr = dynamic_cast<SkinnedMeshRenderer*>(r)) {
             const Mesh* mesh = sr->mesh();
             if (!mesh || mesh->indices().empty()) continue;
-            // Deformed in world space already: streamed with an identity model matrix.
-            const std::vector<Vec3>& verts = sr->deformedVertices();
+            // Skinned into world space here: streamed with an identity model matrix. Normals keep
+            // the bone's scale; the fragment shader normalises them.
+            sr->SkinMatrices(skinMatrices);
+            const auto& verts = mesh->vertices();
+            const auto& normals = mesh->normals();
+            const auto& colors = mesh->colors();
+            const auto& boneOf = mesh->boneIndices();
             streamVertices.clear();
-            for (int i = 0; i < static_cast<int>(verts.size()); ++i) {
-                Vec3 n = sr->DeformedNormal(i);
-                streamVertices.insert(streamVertices.end(), {verts[i].x, verts[i].y, verts[i].z, n.x, n.y, n.z});
+            for (std::size_t i = 0; i < verts.size(); ++i) {
+                const Mat4& skin = skinMatrices[boneOf.empty() ? 0 : static_cast<std::size_t>(boneOf[i])];
+                Vec3 n = i < normals.size() ? skin.MultiplyVector(normals[i]) : Vec3{};
+                AppendMeshVertex(streamVertices, skin.MultiplyPoint3x4(verts[i]), n, i < colors.size() ? colors[i] : Color{});
             }
             streamIndices.assign(mesh->indices().begin(), mesh->indices().end());
             glBindVertexArray(skinned.vao);

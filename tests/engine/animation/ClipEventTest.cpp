@@ -5,11 +5,22 @@
 #include "AnimationTestSupport.h"
 #include "engine/animation/LegacyAnimation.h"
 #include "engine/core/Log.h"
+#include "engine/fx/MeshBuilder.h"
+#include "engine/fx/SkinnedMeshRenderer.h"
 
 using namespace Engine;
 using AnimTest::EventLog;
 
 namespace {
+
+// A bone at `position` from its parent, not turned or scaled.
+MeshBone Bone(const char* name, int parent, Vec3 position) {
+    MeshBone b;
+    b.name = name;
+    b.parent = parent;
+    b.position = position;
+    return b;
+}
 
 class ClipEventTest : public ::testing::Test {
 protected:
@@ -164,6 +175,66 @@ TEST_F(ClipEventTest, CheckTargetsNamesAMissingPathOrMethod) {
     // The method has to be on the animated object itself, not on a child.
     clip.tracks.clear();
     EXPECT_NE(ClipPlayback::CheckTargets(clip, *arm), "");
+}
+
+// Enemy
+//   Arm    a plain child
+//   Body   a skinned box with the bones Spine and Hat (a child of Spine)
+class BoneTrackTest : public ClipEventTest {
+protected:
+    void SetUp() override {
+        ClipEventTest::SetUp();
+        mesh = MeshBuilder::Box({1, 1, 1});
+        mesh->bones({Bone("Spine", -1, {0, 1, 0}), Bone("Hat", 0, {0, 0.5f, 0})});
+        skin = world.CreateObject("Body", obj->transform())->AddComponent<SkinnedMeshRenderer>();
+        MeshDescription d;
+        d.mesh.reset(mesh.get());
+        skin->meshDescription(d);
+    }
+    std::unique_ptr<Mesh> mesh;
+    SkinnedMeshRenderer* skin = nullptr;
+};
+
+TEST_F(BoneTrackTest, TracksDriveTheBonesOfASkinnedMeshBesideObjects) {
+    clip.loop = false;
+    clip.tracks = {AnimTest::MakeTrack("Body/Spine", ClipProperty::LocalRotation, {{0, {0, 0, 0}}, {1, {0, 0, 40}}}),
+                   AnimTest::MakeTrack("Body/Hat", ClipProperty::LocalPosition, {{0, {0, 0.5f, 0}}, {1, {0, 1.5f, 0}}}),
+                   AnimTest::MakeTrack("Body/Hat", ClipProperty::LocalScale, {{0, {2, 2, 2}}}),
+                   AnimTest::MakeTrack("Arm", ClipProperty::LocalPosition, {{0, {0, 0, 0}}, {1, {4, 0, 0}}})};
+    Player();
+    Run(2, 0.25f);
+    EXPECT_LT(Angle(skin->bonePose(0).rotation, Quat::Euler(0, 0, 20)), 0.01f);
+    EXPECT_NEAR(skin->bonePose(1).position.y, 1.0f, 1e-5f);
+    EXPECT_EQ(skin->bonePose(1).scale, (Vec3{2, 2, 2}));
+    EXPECT_NEAR(arm->transform()->localPosition().x, 2.0f, 1e-5f);
+    // The body's own transform is not what the bone tracks move.
+    EXPECT_EQ(skin->transform()->localRotation(), Quat::identity());
+    EXPECT_EQ(skin->transform()->localPosition(), Vec3::zero());
+}
+
+TEST_F(BoneTrackTest, CheckTargetsTakesBonesOfASkinnedMeshAndNamesWrongOnes) {
+    struct Case {
+        const char* path;
+        bool found;
+    };
+    const Case cases[] = {
+        {"Body/Spine", true},  {"Body/Hat", true},   {"Body", true},       {"Arm", true},
+        {"Body/Leg", false},   {"Arm/Spine", false},  // Arm has no skinned mesh
+        {"Spine", false},                             // nor has the animated object itself
+        {"Nope/Spine", false}, {"Body/Spine/Hat", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        clip.tracks = {AnimTest::MakeTrack(c.path, ClipProperty::LocalRotation, {{0, {}}})};
+        const std::string error = ClipPlayback::CheckTargets(clip, *obj);
+        if (c.found)
+            EXPECT_EQ(error, "");
+        else
+            EXPECT_NE(error.find(std::string("\"") + c.path + "\""), std::string::npos) << error;
+    }
+    // A bone of a mesh on the animated object itself needs no object part.
+    clip.tracks = {AnimTest::MakeTrack("Hat", ClipProperty::LocalRotation, {{0, {}}})};
+    EXPECT_EQ(ClipPlayback::CheckTargets(clip, *skin->sceneObject()), "");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -29,10 +30,19 @@ protected:
         std::filesystem::create_directories(dir / "assets/fx");
         std::filesystem::create_directories(dir / "templates/fx");
         Write("assets/fx/stone.json", R"({"type": "Material", "color": [0.5, 0.5, 0.5, 1], "texture": "sprites/stone.png"})");
-        // A flat quad: two triangles, no normals given.
+        // A flat quad: two triangles, no normals given, its far side on a second bone.
         Write("assets/fx/quad.json", R"({"type": "Mesh",
             "vertices": [[0, 0, 0], [1, 0, 0], [1, 0, 1], [0, 0, 1]],
-            "indices": [0, 2, 1, 0, 3, 2], "boneIndices": [0, 0, 1, 1]})");
+            "indices": [0, 2, 1, 0, 3, 2], "colors": ["#ff0000", "#ff0000", "#00ff00", "#00ff00"],
+            "bones": [{"name": "Root"}, {"name": "Tip", "parent": 0, "position": [1, 0, 0]}],
+            "boneIndices": [0, 0, 1, 1]})");
+        // Two shapes on the bones of a small skeleton, built into one mesh when read.
+        Write("assets/fx/figure.json", R"({"type": "Mesh",
+            "bones": [{"name": "Hip", "position": [0, 1, 0]}, {"name": "Arm", "parent": 0, "position": [0.5, 0, 0],
+                       "rotation": [0, 0, 90]}],
+            "parts": [{"bone": "Hip", "shape": "Box", "size": [1, 1, 1], "color": "#0000ff"},
+                      {"bone": "Arm", "shape": "Box", "size": [0.2, 1, 0.2], "center": [0, -0.5, 0.25],
+                       "color": "#ff0000"}]})");
         Write("templates/fx/shatter.json", R"({"objects": [{"name": "Shatter", "components": [
             {"type": "ParticleEffect", "looping": false, "duration": 1, "rateOverTime": 0,
              "bursts": [{"time": 0, "count": 40}], "startSpeed": 0, "startLifetime": 2,
@@ -63,8 +73,7 @@ constexpr const char* kScene = R"({"objects": [
   {"name": "Model", "position": [0, 0, 5], "children": [
     {"id": "body", "name": "Body", "components": [
       {"type": "SkinnedMeshRenderer", "mesh": {"mesh": {"asset": "assets/fx/quad.json"}},
-       "material": {"asset": "assets/fx/stone.json"}, "bones": ["", "Tip"]}]},
-    {"name": "Tip", "position": [1, 0, 0]}]},
+       "material": {"asset": "assets/fx/stone.json"}}]}]},
   {"name": "Wall", "components": [
     {"type": "MeshRenderer", "mesh": {"shape": "Box", "size": [1, 2, 3]}, "material": {"asset": "assets/fx/stone.json"},
      "enabled": false}]},
@@ -100,8 +109,11 @@ TEST_F(FxContentTest, ASceneLoadsMeshesMaterialsAndEffectsWithAllTheirFields) {
     ASSERT_NE(quad, nullptr);
     EXPECT_EQ(quad->vertexCount(), 4);
     EXPECT_EQ(quad->normals()[0], Vec3::up());
-    EXPECT_EQ(skin->VertexBone(0), skin->sceneObject()->parent()->transform());  // "" is the parent itself
-    EXPECT_EQ(skin->VertexBone(2)->sceneObject()->name(), "Tip");
+    EXPECT_EQ(quad->colors()[2], (Color{0, 1, 0, 1}));
+    EXPECT_EQ(skin->boneCount(), 2);
+    EXPECT_EQ(skin->VertexBone(0), 0);
+    EXPECT_EQ(skin->VertexBone(2), skin->FindBone("Tip"));
+    EXPECT_FALSE(stone->ignoreVertexColors());
 
     EXPECT_FALSE(fx->playOnCreation());
     EXPECT_FALSE(fx->looping());
@@ -142,6 +154,36 @@ TEST_F(FxContentTest, ACopyOfAnEffectTemplatePlaysOnCreationFromTheMeshItIsGiven
         EXPECT_TRUE(std::any_of(corners.begin(), corners.end(), [&](Vec3 c) { return Distance(c, p) < 1e-4f; }));
 }
 
+TEST_F(FxContentTest, AMeshOfPartsPlacesEachShapeOnItsBoneWithItsColour) {
+    const Mesh* figure = Content::LoadAsset<Mesh>("assets/fx/figure.json");
+    ASSERT_NE(figure, nullptr);
+    ASSERT_EQ(figure->vertexCount(), 48);
+    ASSERT_EQ(figure->colors().size(), 48u);
+    ASSERT_EQ(figure->boneIndices().size(), 48u);
+    ASSERT_EQ(figure->triangleCount(), 24);
+    for (int i = 0; i < 48; ++i) {
+        const Vec3 v = figure->vertices()[i];
+        if (i < 24) {  // the hip box, centred on the hip
+            EXPECT_EQ(figure->boneIndices()[i], 0);
+            EXPECT_EQ(figure->colors()[i], (Color{0, 0, 1, 1}));
+            EXPECT_NEAR(std::abs(v.x), 0.5f, 1e-5f);
+            EXPECT_NEAR(std::abs(v.y - 1), 0.5f, 1e-5f);
+        } else {  // the arm hangs from (0.5, 1) and, turned a quarter, points along +x; pushed 0.25 in z
+            EXPECT_EQ(figure->boneIndices()[i], 1);
+            EXPECT_EQ(figure->colors()[i], (Color{1, 0, 0, 1}));
+            EXPECT_GE(v.x, 0.5f - 1e-5f);
+            EXPECT_LE(v.x, 1.5f + 1e-5f);
+            EXPECT_NEAR(std::abs(v.y - 1), 0.1f, 1e-5f);
+            EXPECT_NEAR(std::abs(v.z - 0.25f), 0.1f, 1e-5f);
+        }
+    }
+    // The rest pose undone puts a point on the arm back in the arm's own space.
+    const Vec3 local = figure->inverseBindPoses()[1].MultiplyPoint3x4({1.5f, 1, 0});
+    EXPECT_NEAR(local.x, 0, 1e-5f);
+    EXPECT_NEAR(local.y, -1, 1e-5f);
+    EXPECT_NEAR(figure->bounds().max.x, 1.5f, 1e-5f);
+}
+
 TEST_F(FxContentTest, InvalidValuesFailTheLoadAtTheirField) {
     struct Case {
         const char* field;
@@ -168,11 +210,9 @@ TEST_F(FxContentTest, InvalidValuesFailTheLoadAtTheirField) {
         {"too few segments", R"({"type": "MeshRenderer", "mesh": {"shape": "Sphere", "segments": 2}})", "/mesh/segments", "3 to 256 segments"},
         {"shape and asset", R"({"type": "MeshRenderer", "mesh": {"shape": "Box", "mesh": {"asset": "assets/fx/quad.json"}}})", "/mesh/mesh", "either a shape or a mesh asset"},
         {"material of another type", R"({"type": "MeshRenderer", "material": {"asset": "assets/fx/quad.json"}})", "/material", "an asset of type Engine::Material"},
-        {"missing bone", R"({"type": "SkinnedMeshRenderer", "bones": ["Arm"]})", "", "a bone path below the renderer's parent object, got \"Arm\""},
         {"negative bar size", R"({"type": "FilledBar", "size": [1, -0.1]})", "/size", "a size of 0 or more in both axes"},
         {"negative bar border", R"({"type": "FilledBar", "border": -0.01})", "/border", "a border of 0 or more"},
         {"bar filled past 1", R"({"type": "FilledBar", "fillAmount": 1.5})", "/fillAmount", "a fill amount from 0 to 1"},
-        {"mesh bone index past the bones", R"({"type": "SkinnedMeshRenderer", "mesh": {"mesh": {"asset": "assets/fx/quad.json"}}})", "", "mesh bone indices below the number of bones (1), got 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
@@ -202,10 +242,33 @@ TEST_F(FxContentTest, ABadMeshFileIsRefusedWithThePlaceOfTheFault) {
         {"normals of the wrong count", R"({"type": "Mesh", "vertices": [[0,0,0],[1,0,0],[0,1,0]], "normals": [[0,1,0]]})",
          "/normals", "one per vertex"},
         {"uvs of the wrong count", R"({"type": "Mesh", "vertices": [[0,0,0]], "uvs": [[0,0],[1,1]]})", "/uvs", "one per vertex"},
-        {"negative bone index", R"({"type": "Mesh", "vertices": [[0,0,0]], "boneIndices": [-1]})", "/boneIndices", "one of 0 or more"},
+        {"negative bone index", R"({"type": "Mesh", "vertices": [[0,0,0]], "bones": [{"name": "A"}], "boneIndices": [-1]})",
+         "/boneIndices", "naming a bone of the mesh"},
+        {"bone index past the bones", R"({"type": "Mesh", "vertices": [[0,0,0]], "bones": [{"name": "A"}], "boneIndices": [1]})",
+         "/boneIndices", "naming a bone of the mesh"},
+        {"bone indices without bones", R"({"type": "Mesh", "vertices": [[0,0,0]], "boneIndices": [0]})", "/boneIndices",
+         "naming a bone of the mesh"},
+        {"parent after its child", R"({"type": "Mesh", "bones": [{"name": "A", "parent": 1}, {"name": "B"}]})", "/bones",
+         "each parent -1 or an earlier bone"},
+        {"a bone its own parent", R"({"type": "Mesh", "bones": [{"name": "A", "parent": 0}]})", "/bones", "an earlier bone"},
+        {"two bones of one name", R"({"type": "Mesh", "bones": [{"name": "A"}, {"name": "A"}]})", "/bones", "distinct names"},
+        {"colours of the wrong count", R"({"type": "Mesh", "vertices": [[0,0,0]], "colors": ["#ffffff", "#ffffff"]})",
+         "/colors", "one per vertex"},
+        {"a part on a missing bone", R"({"type": "Mesh", "bones": [{"name": "A"}], "parts": [{"bone": "B", "shape": "Box"}]})",
+         "/parts", "on a bone of the mesh"},
+        {"a part naming a mesh file", R"({"type": "Mesh", "parts": [{"mesh": {"asset": "assets/fx/bad12.json"}}, {"shape": "Box"}]})",
+         "/parts", "each a procedural shape"},
+        {"a part beside inline vertices", R"({"type": "Mesh", "vertices": [[0,0,0]], "parts": [{"shape": "Box"}]})", "/parts",
+         "instead of inline vertices"},
     };
+    // Forty of the roundest spheres come to more vertices than a mesh of parts may have.
+    std::string huge = R"({"type": "Mesh", "parts": [)";
+    for (int i = 0; i < 40; ++i) huge += std::string(i ? ", " : "") + R"({"shape": "Sphere", "segments": 256})";
+    huge += "]}";
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.push_back({"too many vertices from parts", huge.c_str(), "/parts", "at most 1048576 vertices in all"});
     int n = 0;
-    for (const Case& c : cases) {
+    for (const Case& c : all) {
         SCOPED_TRACE(c.what);
         std::string path = "assets/fx/bad" + std::to_string(n++) + ".json";
         Write(path, c.text);

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/fx/FxTypes.h"
+#include "engine/fx/MeshBuilder.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/fx/SkinnedMeshRenderer.h"
 
@@ -13,41 +14,45 @@ using namespace Engine;
 
 namespace {
 
-// Model
-//   Body   a 4 x 1 x 1 box; its -x end follows Left, its +x end follows Right
-//   Left   at (-1, 0, 0)
-//   Right  at (1, 0, 0)
+// A bone at `position` from its parent, not turned or scaled.
+MeshBone Bone(const char* name, int parent, Vec3 position) {
+    MeshBone b;
+    b.name = name;
+    b.parent = parent;
+    b.position = position;
+    return b;
+}
+
+// Model at (0, 0, 10)
+//   Body   a skinned 4 x 1 x 1 box whose mesh has three bones: Left at (-1, 0, 0) holds the -x end,
+//          Right at (1, 0, 0) the +x end, and Tip (a child of Right, 1 further out) nothing.
 class SkinnedMeshTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterFxTypes();
         Random::Seed(7);
+        box = MeshBuilder::Box({4, 1, 1});
+        std::vector<int> boneOf;
+        for (Vec3 v : box->vertices()) boneOf.push_back(v.x > 0 ? 1 : 0);
+        box->boneIndices(boneOf);
+        box->bones({Bone("Left", -1, {-1, 0, 0}), Bone("Right", -1, {1, 0, 0}), Bone("Tip", 1, {1, 0, 0})});
         auto model = std::make_unique<SceneObject>("Model");
         auto body = std::make_unique<SceneObject>("Body");
-        auto left = std::make_unique<SceneObject>("Left");
-        auto right = std::make_unique<SceneObject>("Right");
-        left->transform()->localPosition({-1, 0, 0});
-        right->transform()->localPosition({1, 0, 0});
         skin = body->AddComponent<SkinnedMeshRenderer>();
-        MeshDescription box;
-        box.shape = MeshShape::Box;
-        box.size = {4, 1, 1};
-        skin->meshDescription(box);
-        skin->bones({"Left", "Right"});
+        MeshDescription d;
+        d.mesh.reset(box.get());
+        skin->meshDescription(d);
         model->AdoptChild(std::move(body));
-        model->AdoptChild(std::move(left));
-        model->AdoptChild(std::move(right));
         model->transform()->position({0, 0, 10});
         root = world.Attach(std::move(model));
-        rightBone = root->FindChild("Right")->transform();
-        leftBone = root->FindChild("Left")->transform();
     }
 
+    void Pose(int bone, Vec3 position, Quat rotation = Quat::identity()) { skin->bonePose(bone, {position, rotation}); }
+
+    std::unique_ptr<Mesh> box;
     World world;
     SceneObject* root = nullptr;
     SkinnedMeshRenderer* skin = nullptr;
-    Transform* leftBone = nullptr;
-    Transform* rightBone = nullptr;
 };
 
 void ExpectNear(Vec3 a, Vec3 b) {
@@ -58,62 +63,83 @@ void ExpectNear(Vec3 a, Vec3 b) {
 
 }  // namespace
 
-TEST_F(SkinnedMeshTest, EachVertexFollowsItsNearestBoneRigidly) {
-    const Mesh* mesh = skin->mesh();
+TEST_F(SkinnedMeshTest, EachVertexFollowsItsBoneRigidlyAndTheCpuCopyFollowsLaterPoses) {
     ASSERT_EQ(skin->vertexCount(), 24);
-    Vec3 rightAtBind = rightBone->position();
-    rightBone->localPosition({1, 5, 0});
-    rightBone->localRotation(Quat::Euler(0, 0, 90));
-    root->transform()->position({0, 0, 20});
+    ASSERT_EQ(skin->boneCount(), 3);
+    EXPECT_EQ(skin->FindBone("Right"), 1);
+    EXPECT_EQ(skin->FindBone("Arm"), -1);
+    // At rest the mesh stands where the model puts it.
+    for (int i = 0; i < 24; ++i) ExpectNear(skin->DeformedVertex(i), box->vertices()[i] + Vec3{0, 0, 10});
 
-    const auto& deformed = skin->deformedVertices();
+    const std::vector<Vec3>& before = skin->deformedVertices();
+    const Vec3 firstBefore = before[0];
+    const Quat turn = Quat::Euler(0, 0, 90);
+    Pose(1, {1, 5, 0}, turn);
+    root->transform()->position({0, 0, 20});
+    const std::vector<Vec3>& deformed = skin->deformedVertices();
     ASSERT_EQ(deformed.size(), 24u);
+    EXPECT_FALSE(deformed[0] == firstBefore);  // the kept copy was made again
     for (int i = 0; i < 24; ++i) {
-        Vec3 rest = mesh->vertices()[i] + Vec3{0, 0, 10};  // world position at bind time
+        const Vec3 rest = box->vertices()[i];
         if (rest.x > 0) {
-            EXPECT_EQ(skin->VertexBone(i), rightBone);
-            ExpectNear(deformed[i], rightBone->position() + rightBone->rotation() * (rest - rightAtBind));
+            EXPECT_EQ(skin->VertexBone(i), 1);
+            ExpectNear(deformed[i], Vec3{1, 5, 20} + turn * (rest - Vec3{1, 0, 0}));
         } else {
-            EXPECT_EQ(skin->VertexBone(i), leftBone);
-            ExpectNear(deformed[i], rest + Vec3{0, 0, 10});  // only the model moved
+            EXPECT_EQ(skin->VertexBone(i), 0);
+            ExpectNear(deformed[i], rest + Vec3{0, 0, 20});  // only the model moved
         }
         ExpectNear(skin->DeformedVertex(i), deformed[i]);
     }
     // Normals turn with their bone: the +x face of the right end now faces +y.
     for (int i = 0; i < 24; ++i)
-        if (mesh->normals()[i] == Vec3::right()) ExpectNear(skin->DeformedNormal(i), rightBone->rotation() * Vec3::right());
+        if (box->normals()[i] == Vec3::right()) ExpectNear(skin->DeformedNormal(i), Vec3::up());
+
+    // The matrices drawing uses put every vertex where the CPU copy has it.
+    std::vector<Mat4> matrices;
+    skin->SkinMatrices(matrices);
+    ASSERT_EQ(matrices.size(), 3u);
+    for (int i = 0; i < 24; ++i) ExpectNear(matrices[skin->VertexBone(i)].MultiplyPoint3x4(box->vertices()[i]), deformed[i]);
 }
 
-TEST_F(SkinnedMeshTest, BonesNamedByTheMeshOverrideTheNearestOne) {
-    Mesh strip;
-    strip.vertices({{-2, 0, 0}, {2, 0, 0}, {2, 1, 0}});
-    strip.indices({0, 1, 2});
-    strip.boneIndices({1, 1, 0});
+TEST_F(SkinnedMeshTest, AChildBoneMovesWithItsParentAndEachCopyPosesOnItsOwn) {
+    // Tip's rest is (2, 0, 0) in mesh space; Right turned a quarter about z carries it up.
+    Pose(1, {1, 0, 0}, Quat::Euler(0, 0, 90));
+    std::vector<Mat4> matrices;
+    skin->SkinMatrices(matrices);
+    ExpectNear(matrices[2].MultiplyPoint3x4({2, 0, 0}), {1, 1, 10});
+
+    // A second renderer of the same mesh starts at rest and shares the inverse bind poses.
+    auto* other = world.CreateObject("Other")->AddComponent<SkinnedMeshRenderer>();
     MeshDescription d;
-    d.mesh.reset(&strip);
+    d.mesh.reset(box.get());
+    other->meshDescription(d);
+    ExpectNear(other->bonePose(1).position, {1, 0, 0});
+    EXPECT_EQ(other->bonePose(1).rotation, Quat::identity());
+    EXPECT_EQ(&other->mesh()->inverseBindPoses(), &skin->mesh()->inverseBindPoses());
+
+    // Giving the mesh again puts the bones back at rest.
     skin->meshDescription(d);
-    EXPECT_EQ(skin->VertexBone(0), rightBone);
-    EXPECT_EQ(skin->VertexBone(2), leftBone);
+    EXPECT_EQ(skin->bonePose(1).rotation, Quat::identity());
 }
 
-// Without bones the renderer keeps no per-vertex bone list, yet every vertex still follows its transform.
-TEST_F(SkinnedMeshTest, WithoutBonesEveryVertexFollowsTheRenderersOwnTransform) {
-    skin->bones({});
-    const int count = static_cast<int>(skin->mesh()->vertices().size());
-    ASSERT_GT(count, 0);
-    EXPECT_EQ(skin->vertexCount(), count);
-    Transform* own = skin->transform();
-    own->localPosition({0, 3, 0});
-    const Vec3 first = skin->mesh()->vertices()[0];
-    ExpectNear(skin->DeformedVertex(0), first + Vec3{0, 3, 10});
+TEST_F(SkinnedMeshTest, WithoutASkeletonEveryVertexFollowsTheRenderersOwnTransform) {
+    MeshDescription plain;
+    plain.shape = MeshShape::Box;
+    plain.size = {4, 1, 1};
+    skin->meshDescription(plain);
+    const int count = skin->vertexCount();
+    ASSERT_EQ(count, 24);
+    EXPECT_EQ(skin->boneCount(), 0);
+    skin->transform()->localPosition({0, 3, 0});
+    ExpectNear(skin->DeformedVertex(0), skin->mesh()->vertices()[0] + Vec3{0, 3, 10});
     const auto& all = skin->deformedVertices();
     ASSERT_EQ(static_cast<int>(all.size()), count);
     ExpectNear(all[count - 1], skin->mesh()->vertices()[count - 1] + Vec3{0, 3, 10});
-    EXPECT_EQ(skin->VertexBone(count - 1), own);
+    EXPECT_EQ(skin->VertexBone(count - 1), 0);
 }
 
 TEST_F(SkinnedMeshTest, ParticlesStartOnTheDeformedVerticesOfTheMeshGivenAfterCreation) {
-    rightBone->localPosition({1, 5, 0});
+    Pose(1, {1, 5, 0});
     auto* fx = world.CreateObject("Shatter")->AddComponent<ParticleEffect>();
     fx->looping(false);
     fx->duration(1);

@@ -254,6 +254,56 @@ TEST_F(WindowRenderTest, FilledBarsShowTheirFillFromTheLeftAndTheNearerOneOnTop)
     EXPECT_EQ(render->stats().objects, 2);
 }
 
+TEST_F(WindowRenderTest, ASkinnedBodyDrawsEachPartInItsColourWhereItsBoneStandsAndAGreyMaterialCoversAll) {
+    SceneObject* camObj = world->CreateObject("camera");
+    camObj->transform()->position({0, 1, -10});
+    auto* camera = camObj->AddComponent<Camera>();
+    camera->isMain(true);
+    camera->backgroundColor(kSky);
+    camera->clearFlags(CameraClearFlags::SolidColor);
+    render->lighting().fogStart = 1000;
+    render->lighting().fogEnd = 2000;
+    // Two boxes on two bones, red on the left and green on the right, under one white material.
+    auto asset = Content::BuildAssetFromText(R"({"type": "Mesh",
+        "bones": [{"name": "Left", "position": [-1.5, 0, 0]}, {"name": "Right", "position": [1.5, 0, 0]}],
+        "parts": [{"bone": "Left", "shape": "Box", "size": [1, 1, 1], "color": "#ff0000"},
+                  {"bone": "Right", "shape": "Box", "size": [1, 1, 1], "color": "#00ff00"}]})",
+                                             "assets/two-boxes.json");
+    auto* mesh = dynamic_cast<Mesh*>(asset.get());
+    ASSERT_NE(mesh, nullptr);
+    Material white, grey;
+    grey.color({0.5f, 0.5f, 0.5f, 1});
+    grey.ignoreVertexColors(true);
+    auto* sr = world->CreateObject("body")->AddComponent<SkinnedMeshRenderer>();
+    MeshDescription d;
+    d.mesh.reset(mesh);
+    sr->meshDescription(d);
+    sr->sharedMaterial(&white);
+    sr->bonePose(sr->FindBone("Right"), {{1.5f, 2, 0}, Quat::identity()});  // lifted 2 from its rest
+
+    for (int i = 0; i < 2; ++i) Frame();
+    PixelImage shot = Screenshot();
+    auto at = [&](Vec3 world) {
+        Vec3 p = camera->WorldToScreenPoint(world);
+        return shot.At(int(p.x), shot.height - 1 - int(p.y));
+    };
+    const Color left = at({-1.5f, 0, -0.5f}), right = at({1.5f, 2, -0.5f});
+    EXPECT_GT(left.r, left.g + 0.3f) << "the left part is red";
+    EXPECT_GT(left.r, left.b + 0.3f);
+    EXPECT_GT(right.g, right.r + 0.3f) << "the right part is green, drawn where its bone is now";
+    EXPECT_GT(right.g, right.b + 0.3f);
+    EXPECT_TRUE(Near(at({1.5f, 0, -0.5f}), kSky)) << "nothing is left where the right bone rested";
+
+    sr->sharedMaterial(&grey);
+    for (int i = 0; i < 2; ++i) Frame();
+    shot = Screenshot();
+    for (Color c : {at({-1.5f, 0, -0.5f}), at({1.5f, 2, -0.5f})}) {
+        EXPECT_NEAR(c.r, c.g, 0.02f) << "grey all over";
+        EXPECT_NEAR(c.g, c.b, 0.02f);
+        EXPECT_GT(c.r, 0.05f);
+    }
+}
+
 TEST_F(WindowRenderTest, MissingSpriteDrawsThePlaceholderAndLogsAContentErrorNamingTheFile) {
     Log::StartCapture();
     SceneObject* canvas = AddCanvas();
