@@ -13,6 +13,7 @@ namespace Engine {
 
 class Collider;
 class Rigidbody;
+class SharedShapes;
 class Transform;
 
 struct PhysicsBody {
@@ -20,7 +21,7 @@ struct PhysicsBody {
     // default, -1, marks all others); the world's pair filter reads it.
     static constexpr int kAvoidsBodies = 1;
 
-    explicit PhysicsBody(Collider& owner);
+    PhysicsBody(Collider& owner, SharedShapes& shapes);
     ~PhysicsBody();
 
     // Rebuilds the shape for the transform's current scale; the object must be out of the world.
@@ -41,14 +42,20 @@ struct PhysicsBody {
     btRigidBody* rigid() const { return rigidbody ? static_cast<btRigidBody*>(object.get()) : nullptr; }
     bool simulated() const { return rigidbody && !object->isStaticOrKinematicObject(); }
 
+    // A mesh collider's own shape and the triangle data it points into.
+    struct MeshShape {
+        std::vector<btScalar> vertices;
+        std::vector<int> indices;
+        std::unique_ptr<btTriangleIndexVertexArray> triangles;
+        std::unique_ptr<btBvhTriangleMeshShape> shape;
+    };
+
     Collider* collider;
     Rigidbody* rigidbody = nullptr;
-    std::unique_ptr<btCollisionShape> shape;
+    SharedShapes* shapes;
+    btCollisionShape* shape = nullptr;  // shared with same-sized primitives, or mesh->shape
     std::unique_ptr<btCollisionObject> object;
-    // Triangle data that a mesh shape points into.
-    std::vector<btScalar> meshVertices;
-    std::vector<int> meshIndices;
-    std::unique_ptr<btTriangleIndexVertexArray> mesh;
+    std::unique_ptr<MeshShape> mesh;
     Vec3 scale = Vec3::one();  // the lossy scale the shape was built for
     Vec3 offset;               // the collider's centre at that scale
     std::uint64_t stamp = 0;   // PlacementStamp of the placement the object was last put at
