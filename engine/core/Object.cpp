@@ -13,7 +13,10 @@ Object::Object() : _id(gNextId.fetch_add(1, std::memory_order_relaxed)) {}
 constexpr std::uintptr_t kPooled = 1;
 
 Object::~Object() {
-    if (_life) *_life = nullptr;
+    if (_life) {
+        _life->target = nullptr;
+        LifeCell::Drop(_life);
+    }
     if (_name && !(_name & kPooled)) delete reinterpret_cast<std::string*>(_name);
 }
 

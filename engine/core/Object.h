@@ -4,9 +4,27 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace Engine {
+
+class Object;
+
+// Shared by an object and every Ref to it, and cleared when the object is destroyed; freed with its
+// last holder. One plain count in place of a shared pointer: half the size in every object and every
+// Ref, and no atomic counting (the objects live on the game's one thread).
+struct LifeCell {
+    Object* target;
+    std::uint32_t holders;  // the object while it lives, and each Ref
+
+    static void Hold(LifeCell* c) {
+        if (c) ++c->holders;
+    }
+    static void Drop(LifeCell* c) {
+        if (c && --c->holders == 0) delete c;
+    }
+};
 
 class Object {
 public:
@@ -24,10 +42,9 @@ public:
     // The one process-wide copy of a name, kept to the end of the run (templates hold few distinct names).
     static const std::string* PooledName(const std::string& value);
 
-    // Shared with every Ref to this object; cleared when the object is destroyed. Made on the first
-    // Ref: most objects are never referred to, and a cell each is a heap block each.
-    const std::shared_ptr<Object*>& lifeCell() const {
-        if (!_life) _life = std::make_shared<Object*>(const_cast<Object*>(this));
+    // Made on the first Ref: most objects are never referred to, and a cell each is a heap block each.
+    LifeCell* lifeCell() const {
+        if (!_life) _life = new LifeCell{const_cast<Object*>(this), 1};
         return _life;
     }
 
@@ -36,7 +53,7 @@ private:
     // Held apart: components and transforms, most objects there are, have no name of their own.
     // Null, an own string, or a pooled one (low bit set: not freed with the object).
     std::uintptr_t _name = 0;
-    mutable std::shared_ptr<Object*> _life;
+    mutable LifeCell* _life = nullptr;
 };
 
 // Marks the types the engine itself creates and owns (scene objects, components, transforms,
@@ -50,21 +67,45 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) { reset(target); }
+    Ref(const Ref& other) : _cell(other._cell) { LifeCell::Hold(_cell); }
+    Ref(Ref&& other) noexcept : _cell(std::exchange(other._cell, nullptr)) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : _cell(other.get() ? other.cell() : nullptr) {}
+    Ref(const Ref<U>& other) : _cell(other.get() ? other.cell() : nullptr) {
+        LifeCell::Hold(_cell);
+    }
+    Ref& operator=(const Ref& other) {
+        LifeCell::Hold(other._cell);
+        LifeCell::Drop(_cell);
+        _cell = other._cell;
+        return *this;
+    }
+    Ref& operator=(Ref&& other) noexcept {
+        if (this != &other) {
+            LifeCell::Drop(_cell);
+            _cell = std::exchange(other._cell, nullptr);
+        }
+        return *this;
+    }
+    ~Ref() { LifeCell::Drop(_cell); }
 
     // The cell holds the target as an Object; a T was put in, so the cast back is exact.
-    T* get() const { return (_cell && *_cell) ? static_cast<T*>(*_cell) : nullptr; }
+    T* get() const { return (_cell && _cell->target) ? static_cast<T*>(_cell->target) : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
-    void reset(T* target = nullptr) { _cell = target ? static_cast<const Object*>(target)->lifeCell() : nullptr; }
-    const std::shared_ptr<Object*>& cell() const { return _cell; }
+    void reset(T* target = nullptr) {
+        LifeCell* next = target ? static_cast<const Object*>(target)->lifeCell() : nullptr;
+        LifeCell::Hold(next);
+        LifeCell::Drop(_cell);
+        _cell = next;
+    }
+    // The identity of the target, still comparable after it died.
+    LifeCell* cell() const { return _cell; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
 
 private:
-    std::shared_ptr<Object*> _cell;
+    LifeCell* _cell = nullptr;
 };
 
 // "Its class is T, derives from T, or implements T".

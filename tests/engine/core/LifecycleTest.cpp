@@ -516,3 +516,38 @@ TEST(ObjectTest, NamesAndReferencesMadeLateAnswerAsEver) {
     EXPECT_EQ(second.get(), nullptr);
     EXPECT_EQ(third.get(), nullptr);
 }
+
+// References copied, moved, reassigned and converted all read the same target, read empty once it
+// is gone, and keep its identity for comparison; the last holder frees the cell (the sanitizer build
+// reports a leak or a use after free).
+TEST(ObjectTest, ReferencesHandedAroundFollowOneTarget) {
+    auto o = std::make_unique<SceneObject>("Target");
+    auto other = std::make_unique<SceneObject>("Other");
+    Ref<SceneObject> a(o.get());
+    Ref<SceneObject> copy(a);
+    Ref<SceneObject> moved(std::move(copy));
+    Ref<Object> widened(moved);
+    Ref<SceneObject> assigned(other.get());
+    assigned = a;
+    Ref<SceneObject> self(o.get());
+    self = self;
+    Ref<SceneObject> moveAssigned;
+    moveAssigned = std::move(assigned);
+    for (SceneObject* got : {a.get(), moved.get(), static_cast<SceneObject*>(widened.get()), self.get(), moveAssigned.get()})
+        EXPECT_EQ(got, o.get());
+    EXPECT_EQ(copy.get(), nullptr);      // moved from
+    EXPECT_EQ(assigned.get(), nullptr);  // moved from
+    EXPECT_EQ(widened.cell(), a.cell());
+    Ref<SceneObject> toOther(other.get());
+    EXPECT_NE(toOther.cell(), a.cell());
+
+    auto late = std::make_unique<Ref<SceneObject>>(a);  // outlives its target below
+    o.reset();
+    for (SceneObject* got : {a.get(), moved.get(), self.get(), moveAssigned.get(), late->get()}) EXPECT_EQ(got, nullptr);
+    EXPECT_EQ(widened.get(), nullptr);
+    EXPECT_EQ(late->cell(), a.cell());  // still the dead target's identity
+    a.reset(other.get());
+    EXPECT_EQ(a.get(), other.get());
+    late.reset();
+    EXPECT_EQ(toOther.get(), other.get());
+}
