@@ -2,6 +2,11 @@
 
 void SharedObject::AddInterLink(Engine::Ref<Engine::Object> obj) { _cachedRuntimeInternalLinks.push_back(std::move(obj)); }
 
+void SharedObject::AddInterLinks(std::initializer_list<Engine::Ref<Engine::Object>> objs) {
+    _cachedRuntimeInternalLinks.reserve(_cachedRuntimeInternalLinks.size() + objs.size());
+    _cachedRuntimeInternalLinks.insert(_cachedRuntimeInternalLinks.end(), objs.begin(), objs.end());
+}
+
 void SharedObject::AddOwnedLink(std::unique_ptr<Engine::Object> made) {
     _cachedRuntimeInternalLinks.emplace_back(made.get());
     _madeLinks.push_back(std::move(made));

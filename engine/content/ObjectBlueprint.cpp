@@ -240,6 +240,7 @@ std::unique_ptr<SceneObject> ObjectBlueprint::Build() const {
         auto o = std::make_unique<SceneObject>(std::string());
         o->pooledName(n.name);
         o->_activeSelfForBuild(n.active);
+        o->_reserveForBuild(n.parts.size(), static_cast<std::size_t>(n.childCount));
         o->layer(n.layer);
         Transform* t = o->transform();
         t->localPosition(n.position);

@@ -110,6 +110,11 @@ public:
     std::unique_ptr<SceneObject> Release();
     // Sets the flag of a detached object being built, without running any step.
     void _activeSelfForBuild(bool value) { _activeSelf = value; }
+    // Room for exactly this many components and children, for a builder that knows them ahead.
+    void _reserveForBuild(std::size_t components, std::size_t children) {
+        _components.reserve(components);
+        _children.reserve(children);
+    }
 
 private:
     friend class World;
