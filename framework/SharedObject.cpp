@@ -9,7 +9,8 @@ void SharedObject::AddInterLinks(std::initializer_list<Engine::Ref<Engine::Objec
 
 void SharedObject::AddOwnedLink(std::unique_ptr<Engine::Object> made) {
     _cachedRuntimeInternalLinks.emplace_back(made.get());
-    _madeLinks.push_back(std::move(made));
+    if (!_madeLinks) _madeLinks = std::make_unique<std::vector<std::unique_ptr<Engine::Object>>>();
+    _madeLinks->push_back(std::move(made));
 }
 
 Tamsel::CustomEvent::EventList& SharedObject::externalEvents() {

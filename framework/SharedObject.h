@@ -29,6 +29,7 @@ protected:
 
 private:
     std::vector<Engine::Ref<Engine::Object>> _cachedRuntimeInternalLinks;
-    std::vector<std::unique_ptr<Engine::Object>> _madeLinks;  // owns the links made on demand
+    // Owns the links made on demand; made with the first (most objects never need one).
+    std::unique_ptr<std::vector<std::unique_ptr<Engine::Object>>> _madeLinks;
     Tamsel::CustomEvent::EventList _cachedEvents;
 };
