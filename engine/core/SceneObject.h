@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/OwnedList.h"
 #include "engine/core/Transform.h"
 
 namespace Engine {
@@ -29,7 +30,7 @@ public:
     void layer(int value) { _layer = value & 31; }
 
     SceneObject* parent() const { return _parent; }
-    const std::vector<std::unique_ptr<SceneObject>>& children() const { return _children; }
+    const OwnedList<SceneObject>& children() const { return _children; }
     int childCount() const { return static_cast<int>(_children.size()); }
     SceneObject* GetChild(int index) const;
     SceneObject* FindChild(const std::string& name) const;
@@ -54,7 +55,7 @@ public:
         return raw;
     }
     Component* AddComponent(std::unique_ptr<Component> component);
-    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    const OwnedList<Component>& components() const { return _components; }
 
     template <class T>
     T* GetComponent() const {
@@ -129,8 +130,8 @@ private:
     int _layer = 0;
     SceneObject* _parent = nullptr;
     World* _world = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> _children;
-    std::vector<std::unique_ptr<Component>> _components;
+    OwnedList<SceneObject> _children;
+    OwnedList<Component> _components;
 };
 
 }  // namespace Engine
