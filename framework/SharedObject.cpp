@@ -15,6 +15,6 @@ void SharedObject::AddOwnedLink(std::unique_ptr<Engine::Object> made) {
 
 Tamsel::CustomEvent::EventList& SharedObject::externalEvents() {
     // Process-wide: created on first use, kept across scene loads and worlds.
-    static Tamsel::CustomEvent::EventList events(12);
+    static Tamsel::CustomEvent::EventList events;
     return events;
 }
