@@ -26,6 +26,23 @@ struct LifeCell {
     }
 };
 
+// A name as one word: null, an own string, or a pooled one (low bit set: not freed with it).
+class NameWord {
+public:
+    NameWord() = default;
+    NameWord(const NameWord&) = delete;
+    NameWord& operator=(const NameWord&) = delete;
+    ~NameWord() { Clear(); }
+    const std::string& get() const;
+    void set(std::string value);
+    void setPooled(const std::string* pooled);
+    bool empty() const { return _bits == 0; }
+
+private:
+    void Clear();
+    std::uintptr_t _bits = 0;
+};
+
 class Object {
 public:
     Object();
@@ -34,7 +51,7 @@ public:
     virtual ~Object();
 
     // Unique in the process and never reused.
-    std::uint64_t id() const { return _id; }
+    std::uint64_t id() const { return _id & ~kNamedAside; }
     const std::string& name() const;
     void name(std::string value);
     // Takes a name from PooledName without a copy of its own: template copies name many objects alike.
@@ -48,11 +65,16 @@ public:
         return _life;
     }
 
+protected:
+    // Where a kind that mostly has a name keeps it. The rest (components, transforms, records: most
+    // objects there are, and nearly all nameless) keep theirs in a table aside, 8 bytes fewer each.
+    virtual NameWord* nameWord() { return nullptr; }
+
 private:
+    NameWord* FindName(bool make);
+
+    static constexpr std::uint64_t kNamedAside = std::uint64_t{1} << 63;  // has an entry in the table aside
     std::uint64_t _id;
-    // Held apart: components and transforms, most objects there are, have no name of their own.
-    // Null, an own string, or a pooled one (low bit set: not freed with the object).
-    std::uintptr_t _name = 0;
     mutable LifeCell* _life = nullptr;
 };
 

@@ -117,10 +117,14 @@ public:
         _children.reserve(children);
     }
 
+protected:
+    NameWord* nameWord() override { return &_name; }
+
 private:
     friend class World;
     friend class Transform;
 
+    NameWord _name;  // scene objects nearly all have one: kept here, not aside
     Transform _transform;
     // The flags side by side before the pointers: 16 bytes fewer on every object.
     bool _activeSelf = true;

@@ -530,7 +530,8 @@ TEST(ObjectTest, ReferencesHandedAroundFollowOneTarget) {
     Ref<SceneObject> assigned(other.get());
     assigned = a;
     Ref<SceneObject> self(o.get());
-    self = self;
+    Ref<SceneObject>& alias = self;
+    self = alias;  // onto itself
     Ref<SceneObject> moveAssigned;
     moveAssigned = std::move(assigned);
     for (SceneObject* got : {a.get(), moved.get(), static_cast<SceneObject*>(widened.get()), self.get(), moveAssigned.get()})
@@ -550,4 +551,39 @@ TEST(ObjectTest, ReferencesHandedAroundFollowOneTarget) {
     EXPECT_EQ(a.get(), other.get());
     late.reset();
     EXPECT_EQ(toOther.get(), other.get());
+}
+
+// Scene objects keep their name in place, every other object (component, transform, plain record)
+// in a table aside: either way a name is set, replaced, taken from the pool, cleared and dropped
+// with its object, and ids stay as they were.
+TEST(ObjectTest, EveryKindOfObjectKeepsTheNameItIsGiven) {
+    struct Plain : Object {};
+    auto o = std::make_unique<SceneObject>("Holder");
+    auto plain = std::make_unique<Plain>();
+    Object* kinds[] = {o.get(), o->transform(), o->AddComponent<Probe>(), plain.get()};
+    const std::string* pooled = Object::PooledName("Pooled");
+    for (Object* k : kinds) {
+        std::uint64_t id = k->id();
+        k->name("First");
+        EXPECT_EQ(k->name(), "First");
+        k->name("Second");
+        EXPECT_EQ(k->name(), "Second");
+        k->pooledName(pooled);
+        EXPECT_EQ(&k->name(), pooled);  // the pool's copy, not one of its own
+        k->name("Own again");
+        EXPECT_EQ(k->name(), "Own again");
+        EXPECT_EQ(pooled->data(), std::string("Pooled"));  // the pool's copy was not written over
+        k->name("");
+        EXPECT_EQ(k->name(), "");
+        k->name("Last");
+        EXPECT_EQ(k->id(), id);
+    }
+    Ref<Object> still(plain.get());
+    EXPECT_EQ(kinds[1]->name(), "Last");
+    plain.reset();  // its name goes with it; a new object at the same place starts nameless
+    EXPECT_EQ(still.get(), nullptr);
+    auto fresh = std::make_unique<Plain>();
+    EXPECT_EQ(fresh->name(), "");
+    EXPECT_EQ(o->name(), "Last");
+    EXPECT_EQ(o->transform()->name(), "Last");
 }
