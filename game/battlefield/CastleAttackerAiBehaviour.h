@@ -42,9 +42,8 @@ private:
     State _state = State::None;  // first: it fits beside the base's flag
     Engine::Ref<Game::Castle> _castle;
     Engine::Ref<Engine::NavAgent> _navAgent;
-    Engine::Ref<Engine::Transform> _transform;
     Game::IEnemyModel* _enemyModel = nullptr;  // a component of the same enemy, gone with it
-    Engine::Ref<Game::Enemy> _enemy;
+    Engine::Ref<Game::Enemy> _enemy;  // its transform is where the walk starts
     AttackEvent* _animAttackEvent = nullptr;
 };
 
