@@ -34,30 +34,35 @@ btCollisionShape* Capsule(SharedShapes& shapes, const CapsuleCollider& c, Vec3 s
 
 }  // namespace
 
-PhysicsBody::PhysicsBody(Collider& owner, SharedShapes& shared) : collider(&owner), shapes(&shared) { BuildShape(); }
+PhysicsBody::PhysicsBody(Collider& owner, SharedShapes& shapes) : collider(&owner) { BuildShape(shapes); }
 
+// The object refers to the shape and the shape to the mesh: they are freed in that order.
 PhysicsBody::~PhysicsBody() {
-    // The object refers to the shape and the shape to the mesh: free them in that order.
     object.reset();
-    shapes->Release(shape);
     mesh.reset();
 }
 
-void PhysicsBody::BuildShape() {
+void PhysicsBody::ReleaseShape(SharedShapes& shapes) {
+    object.reset();
+    shapes.Release(shape);
+    shape = nullptr;
+    mesh.reset();
+}
+
+void PhysicsBody::BuildShape(SharedShapes& shapes) {
     const Transform& t = *collider->transform();
     scale = t.lossyScale();
-    offset = Scale(collider->center(), scale);
     Vec3 s = scale;
     btCollisionShape* made = nullptr;
     std::unique_ptr<MeshShape> madeMesh;
     if (auto* box = dynamic_cast<const BoxCollider*>(collider)) {
         Vec3 size = box->size();
         Vec3 half = Vec3{size.x * std::fabs(s.x), size.y * std::fabs(s.y), size.z * std::fabs(s.z)} * 0.5f;
-        made = shapes->Acquire(SharedShapes::Kind::Box, half.x, half.y, half.z);
+        made = shapes.Acquire(SharedShapes::Kind::Box, half.x, half.y, half.z);
     } else if (auto* sphere = dynamic_cast<const SphereCollider*>(collider)) {
-        made = shapes->Acquire(SharedShapes::Kind::Sphere, sphere->radius() * std::max(MaxAbs(s.x, s.y), std::fabs(s.z)));
+        made = shapes.Acquire(SharedShapes::Kind::Sphere, sphere->radius() * std::max(MaxAbs(s.x, s.y), std::fabs(s.z)));
     } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(collider)) {
-        made = Capsule(*shapes, *capsule, s);
+        made = Capsule(shapes, *capsule, s);
     } else if (auto* m = dynamic_cast<const MeshCollider*>(collider)) {
         bool usable = !m->indices().empty() && MeshCollider::CheckMesh(m->vertices(), m->indices()).empty() &&
                       s.x != 0 && s.y != 0 && s.z != 0;
@@ -73,9 +78,9 @@ void PhysicsBody::BuildShape() {
             made = madeMesh->shape.get();
         }
     }
-    if (!made) made = shapes->Acquire(SharedShapes::Kind::Empty);
+    if (!made) made = shapes.Acquire(SharedShapes::Kind::Empty);
     if (object) object->setCollisionShape(made);
-    shapes->Release(shape);
+    shapes.Release(shape);
     shape = made;
     mesh = std::move(madeMesh);
 }
@@ -134,17 +139,19 @@ void PhysicsBody::ConfigureRigidBody() {
     b.setSpinningFriction(kRollingFrictionPerRadius * radius);
 }
 
+Vec3 PhysicsBody::Offset() const { return Scale(collider->center(), scale); }
+
 btTransform PhysicsBody::ShapePose() const {
     const Transform& t = *collider->transform();
     Quat r = t.rotation();
-    return ToBullet(t.position() + r * offset, r);
+    return ToBullet(t.position() + r * Offset(), r);
 }
 
 void PhysicsBody::WriteToTransform() {
     const btTransform& pose = object->getWorldTransform();
     Quat r = FromBullet(pose.getRotation());
     Transform& t = *collider->transform();
-    t.SetPositionAndRotation(FromBullet(pose.getOrigin()) - r * offset, r);
+    t.SetPositionAndRotation(FromBullet(pose.getOrigin()) - r * Offset(), r);
     stamp = PlacementStamp(t);
 }
 

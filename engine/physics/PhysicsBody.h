@@ -25,13 +25,17 @@ struct PhysicsBody {
     ~PhysicsBody();
 
     // Rebuilds the shape for the transform's current scale; the object must be out of the world.
-    void BuildShape();
+    void BuildShape(SharedShapes& shapes);
+    // Lets go of the object and the shape; the world does this before it drops the body.
+    void ReleaseShape(SharedShapes& shapes);
     // Makes the collision object: a rigid body configured from `driver`, or a static object when null.
     // The object must be out of the world; it is placed at the transform.
     void MakeObject(Rigidbody* driver);
     // Applies the rigid body's settings (mass, kinematic, gravity, drag, meeting bodies) to the object.
     void ConfigureRigidBody();
 
+    // The collider's centre at the scale the shape was built for.
+    Vec3 Offset() const;
     // The Bullet placement of the shape for the transform's current placement.
     btTransform ShapePose() const;
     // Writes a simulated body's placement to the transform and remembers that placement as seen.
@@ -52,12 +56,10 @@ struct PhysicsBody {
 
     Collider* collider;
     Rigidbody* rigidbody = nullptr;
-    SharedShapes* shapes;
     btCollisionShape* shape = nullptr;  // shared with same-sized primitives, or mesh->shape
     std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<MeshShape> mesh;
     Vec3 scale = Vec3::one();  // the lossy scale the shape was built for
-    Vec3 offset;               // the collider's centre at that scale
     std::uint64_t stamp = 0;   // PlacementStamp of the placement the object was last put at
     std::size_t index = 0;     // in the physics world's list
 };

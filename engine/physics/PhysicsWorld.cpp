@@ -150,7 +150,7 @@ struct PhysicsWorld::Impl {
     // Rebuilds the shape (a field or the scale changed) and places the object again.
     void Reshape(PhysicsBody& b) {
         world.removeCollisionObject(b.object.get());
-        b.BuildShape();
+        b.BuildShape(shapes);
         if (b.rigidbody) b.ConfigureRigidBody();
         Place(b);
         AddToWorld(b);
@@ -381,6 +381,7 @@ void PhysicsWorld::Remove(Collider& c) {
     auto& list = _impl->bodies;
     std::size_t i = b->index;
     std::unique_ptr<PhysicsBody> gone = std::move(list[i]);
+    gone->ReleaseShape(_impl->shapes);
     if (i + 1 != list.size()) {
         list[i] = std::move(list.back());
         list[i]->index = i;
