@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
-#include <bit>
+#include <cstring>
 
 namespace Engine {
 
@@ -29,11 +29,17 @@ std::unique_ptr<btCollisionShape> Make(SharedShapes::Kind kind, float a, float b
     return std::make_unique<btEmptyShape>();
 }
 
+// memcpy rather than bit_cast: the browser build's library has no bit_cast.
+std::uint32_t Bits(float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
 }  // namespace
 
 btCollisionShape* SharedShapes::Acquire(Kind kind, float a, float b, float c) {
-    Key key{static_cast<std::uint32_t>(kind), std::bit_cast<std::uint32_t>(a), std::bit_cast<std::uint32_t>(b),
-            std::bit_cast<std::uint32_t>(c)};
+    Key key{static_cast<std::uint32_t>(kind), Bits(a), Bits(b), Bits(c)};
     Entry& e = _shapes[key];
     if (!e.shape) {
         e.key = key;
