@@ -63,10 +63,7 @@ public:
     // Lower orders run first; within one order, in the order added. Duplicates are allowed.
     void Add(Action handler, int order) {
         auto it = Find(order);
-        if (it == _groups.end() || it->order != order) {
-            it = _groups.insert(it, Group{order, {}});
-            ++_mapVersion;
-        }
+        if (it == _groups.end() || it->order != order) it = _groups.insert(it, Group{order, {}});
         it->list.push_back(handler);
     }
 
@@ -91,7 +88,7 @@ public:
     // std::logic_error once the walk moves on from the current list.
     void InvokeRef(T& data) {
         EventOptions options;
-        const unsigned version = _mapVersion;
+        const std::size_t orders = _groups.size();  // orders are never dropped: a new one shows here
         for (std::size_t g = 0; g < _groups.size(); ++g) {
             const int order = _groups[g].order;
             for (std::size_t i = 0; i < _groups[g].list.size();) {
@@ -100,9 +97,9 @@ public:
                 ++i;
                 if (options.needBreak) return;
                 // A new order may have moved the current list along: the walk stays with it.
-                if (_mapVersion != version) g = static_cast<std::size_t>(Find(order) - _groups.begin());
+                if (_groups.size() != orders) g = static_cast<std::size_t>(Find(order) - _groups.begin());
             }
-            if (_mapVersion != version) throw std::logic_error("collection was modified during enumeration");
+            if (_groups.size() != orders) throw std::logic_error("collection was modified during enumeration");
         }
     }
 
@@ -119,7 +116,6 @@ private:
     }
 
     std::vector<Group> _groups;
-    unsigned _mapVersion = 0;  // bumped when an order gets its first list
 };
 
 }  // namespace Tamsel::CustomEvent
