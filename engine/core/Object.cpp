@@ -9,16 +9,9 @@ namespace Engine {
 
 static std::atomic<std::uint64_t> gNextId{1};
 
-constexpr std::uintptr_t kPooled = 1;
-
-const std::string& NameWord::get() const {
+const std::string& NameWord::None() {
     static const std::string none;
-    return _bits ? *reinterpret_cast<const std::string*>(_bits & ~kPooled) : none;
-}
-
-void NameWord::Clear() {
-    if (_bits && !(_bits & kPooled)) delete reinterpret_cast<std::string*>(_bits);
-    _bits = 0;
+    return none;
 }
 
 void NameWord::set(std::string value) {
@@ -27,11 +20,6 @@ void NameWord::set(std::string value) {
         return;
     }
     _bits = value.empty() ? 0 : reinterpret_cast<std::uintptr_t>(new std::string(std::move(value)));
-}
-
-void NameWord::setPooled(const std::string* pooled) {
-    Clear();
-    _bits = (pooled && !pooled->empty()) ? (reinterpret_cast<std::uintptr_t>(pooled) | kPooled) : 0;
 }
 
 namespace {

@@ -33,13 +33,21 @@ public:
     NameWord(const NameWord&) = delete;
     NameWord& operator=(const NameWord&) = delete;
     ~NameWord() { Clear(); }
-    const std::string& get() const;
+    const std::string& get() const { return _bits ? *reinterpret_cast<const std::string*>(_bits & ~kPooled) : None(); }
     void set(std::string value);
-    void setPooled(const std::string* pooled);
+    void setPooled(const std::string* pooled) {
+        Clear();
+        _bits = (pooled && !pooled->empty()) ? (reinterpret_cast<std::uintptr_t>(pooled) | kPooled) : 0;
+    }
     bool empty() const { return _bits == 0; }
 
 private:
-    void Clear();
+    static constexpr std::uintptr_t kPooled = 1;
+    static const std::string& None();
+    void Clear() {
+        if (_bits && !(_bits & kPooled)) delete reinterpret_cast<std::string*>(_bits);
+        _bits = 0;
+    }
     std::uintptr_t _bits = 0;
 };
 

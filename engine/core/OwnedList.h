@@ -53,7 +53,11 @@ public:
         _items = grown;
         _capacity = static_cast<std::uint32_t>(n);
     }
-    void push_back(value_type v) { insert(end(), std::move(v)); }
+    void push_back(value_type v) {
+        if (_size == _capacity) reserve(_capacity ? 2 * std::size_t{_capacity} : 1);
+        std::construct_at(_items + _size, std::move(v));
+        ++_size;
+    }
     iterator insert(const_iterator at, value_type v) {
         std::size_t index = static_cast<std::size_t>(at - _items);
         if (_size == _capacity) reserve(_capacity ? 2 * std::size_t{_capacity} : 1);

@@ -6,7 +6,9 @@
 
 namespace Engine {
 
-SceneObject::SceneObject(std::string n) : _transform(this) { name(std::move(n)); }
+SceneObject::SceneObject(std::string n) : _transform(this) { _name.set(std::move(n)); }
+
+SceneObject::SceneObject(const std::string* pooledName) : _transform(this) { _name.setPooled(pooledName); }
 
 SceneObject::~SceneObject() {
     // Descendants first, then components, so references to them read empty in the same order they

@@ -16,6 +16,8 @@ class World;
 class SceneObject : public EngineObject {
 public:
     explicit SceneObject(std::string name = "Object");
+    // Named from the pool (PooledName): template copies share their names.
+    explicit SceneObject(const std::string* pooledName);
     ~SceneObject() override;
 
     Transform* transform() { return &_transform; }
