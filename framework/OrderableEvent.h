@@ -1,8 +1,8 @@
 #pragma once
 // The game's publish/subscribe primitive: handlers of a small record T run in ascending order
 // number, get the record and the dispatch options by reference, and can stop the dispatch.
+#include <algorithm>
 #include <cstring>
-#include <map>
 #include <stdexcept>
 #include <type_traits>
 #include <vector>
@@ -62,17 +62,17 @@ public:
 
     // Lower orders run first; within one order, in the order added. Duplicates are allowed.
     void Add(Action handler, int order) {
-        auto [it, isNew] = _orderableList.try_emplace(order);
-        if (isNew) ++_mapVersion;
-        it->second.push_back(handler);
+        auto it = Find(order);
+        if (it == _groups.end() || it->order != order) it = _groups.insert(it, Group{order, {}});
+        it->list.push_back(handler);
     }
 
     // Removes the first equal handler under `order`, if any. Throws "Invalid order" when nothing was
     // ever added under `order`.
     void Del(const Action& action, int order) {
-        auto it = _orderableList.find(order);
-        if (it == _orderableList.end()) throw std::invalid_argument("Invalid order");
-        auto& list = it->second;
+        auto it = Find(order);
+        if (it == _groups.end() || it->order != order) throw std::invalid_argument("Invalid order");
+        auto& list = it->list;
         for (auto h = list.begin(); h != list.end(); ++h)
             if (*h == action) {
                 list.erase(h);
@@ -88,22 +88,34 @@ public:
     // std::logic_error once the walk moves on from the current list.
     void InvokeRef(T& data) {
         EventOptions options;
-        const unsigned version = _mapVersion;
-        for (auto it = _orderableList.begin(); it != _orderableList.end(); ++it) {
-            auto& list = it->second;
-            for (std::size_t i = 0; i < list.size();) {
-                const Action handler = list[i];  // the list may grow and move while the handler runs
+        const std::size_t orders = _groups.size();  // orders are never dropped: a new one shows here
+        for (std::size_t g = 0; g < _groups.size(); ++g) {
+            const int order = _groups[g].order;
+            for (std::size_t i = 0; i < _groups[g].list.size();) {
+                const Action handler = _groups[g].list[i];  // the list may grow and move while the handler runs
                 handler(data, options);
                 ++i;
                 if (options.needBreak) return;
+                // A new order may have moved the current list along: the walk stays with it.
+                if (_groups.size() != orders) g = static_cast<std::size_t>(Find(order) - _groups.begin());
             }
-            if (_mapVersion != version) throw std::logic_error("collection was modified during enumeration");
+            if (_groups.size() != orders) throw std::logic_error("collection was modified during enumeration");
         }
     }
 
 private:
-    std::map<int, std::vector<Action>> _orderableList;
-    unsigned _mapVersion = 0;  // bumped when an order gets its first list
+    // Sorted by order; an order once used keeps its (possibly empty) list. A plain array rather than
+    // a tree: most events have one or two orders, and an enemy's own event a single handler.
+    struct Group {
+        int order;
+        std::vector<Action> list;
+    };
+    typename std::vector<Group>::iterator Find(int order) {
+        return std::lower_bound(_groups.begin(), _groups.end(), order,
+                                [](const Group& g, int o) { return g.order < o; });
+    }
+
+    std::vector<Group> _groups;
 };
 
 }  // namespace Tamsel::CustomEvent

@@ -1,6 +1,7 @@
 #pragma once
 // The injector component of a compound scene object: its internal links and events, and the
 // process-wide links and events.
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,8 @@ public:
     // Appends to the internal links; duplicates are kept and nothing is ever removed. The owner
     // registers before it binds its plain behaviours.
     void AddInterLink(Engine::Ref<Engine::Object> obj);
+    // The same for several at once, in order, with room made for exactly these.
+    void AddInterLinks(std::initializer_list<Engine::Ref<Engine::Object>> objs);
 
 protected:
     const std::vector<Engine::Ref<Engine::Object>>& internalLinks() const override {
@@ -26,6 +29,7 @@ protected:
 
 private:
     std::vector<Engine::Ref<Engine::Object>> _cachedRuntimeInternalLinks;
-    std::vector<std::unique_ptr<Engine::Object>> _madeLinks;  // owns the links made on demand
+    // Owns the links made on demand; made with the first (most objects never need one).
+    std::unique_ptr<std::vector<std::unique_ptr<Engine::Object>>> _madeLinks;
     Tamsel::CustomEvent::EventList _cachedEvents;
 };

@@ -237,9 +237,9 @@ std::unique_ptr<SceneObject> ObjectBlueprint::Build() const {
     std::vector<Object*> places;
     std::vector<Component*> components;
     for (const Node& n : _nodes) {
-        auto o = std::make_unique<SceneObject>(std::string());
-        o->pooledName(n.name);
+        auto o = std::make_unique<SceneObject>(n.name);
         o->_activeSelfForBuild(n.active);
+        o->_reserveForBuild(n.parts.size(), static_cast<std::size_t>(n.childCount));
         o->layer(n.layer);
         Transform* t = o->transform();
         t->localPosition(n.position);

@@ -8,9 +8,17 @@
 
 namespace Engine {
 
+std::unordered_map<const Component*, Component::RoutineList>& Component::RoutineTable() {
+    static auto* table = new std::unordered_map<const Component*, RoutineList>;  // never freed: components may outlive static teardown
+    return *table;
+}
+
 Component::~Component() {
-    if (!_routines) return;
-    for (auto& r : *_routines) {
+    if (!_hasRoutines) return;
+    auto it = RoutineTable().find(this);
+    RoutineList routines = std::move(it->second);
+    RoutineTable().erase(it);
+    for (auto& r : routines) {
         r->stopped = true;
         if (!r->running) r->Destroy();
     }
@@ -30,18 +38,19 @@ RoutineHandle Component::StartRoutine(Routine routine) {
         state->Destroy();
         return {};
     }
-    if (!_routines) _routines = std::make_unique<std::vector<std::shared_ptr<RoutineState>>>();
-    std::erase_if(*_routines, [](const std::shared_ptr<RoutineState>& r) { return r->finished(); });
+    RoutineList& routines = RoutineTable()[this];
+    _hasRoutines = true;
+    std::erase_if(routines, [](const std::shared_ptr<RoutineState>& r) { return r->finished(); });
     state->owner = this;
-    _routines->push_back(state);
+    routines.push_back(state);
     _owner->world()->RegisterRoutine(state);
     return RoutineHandle(state);
 }
 
 void Component::StopAllRoutines() {
-    if (!_routines) return;
-    auto routines = std::move(*_routines);
-    _routines->clear();
+    if (!_hasRoutines) return;
+    RoutineList routines = std::move(RoutineTable()[this]);
+    RoutineTable()[this].clear();
     for (auto& r : routines) {
         r->stopped = true;
         if (!r->running) r->Destroy();

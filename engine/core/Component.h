@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -64,7 +65,7 @@ protected:
     virtual void OnFocus(bool /*hasFocus*/) {}
 
 private:
-    // Bits and a list made on the first routine: a copied enemy has a score of components.
+    // Bits only, the routines kept aside: a copied enemy has a score of components.
     SceneObject* _owner = nullptr;
     bool _created : 1 = false;
     bool _active : 1 = false;
@@ -75,8 +76,11 @@ private:
     bool _noLateUpdate = false;  // defines no OnLateUpdate
     bool _destroyRequested : 1 = false;
     bool _destroyedStepRan : 1 = false;
+    bool _hasRoutines : 1 = false;  // has an entry in the routine table
     void CancelTimedCallsNow();
-    std::unique_ptr<std::vector<std::shared_ptr<RoutineState>>> _routines;
+    // The routines each component started, for the few that start any.
+    using RoutineList = std::vector<std::shared_ptr<RoutineState>>;
+    static std::unordered_map<const Component*, RoutineList>& RoutineTable();
 };
 
 }  // namespace Engine

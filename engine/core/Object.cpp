@@ -2,37 +2,68 @@
 
 #include <atomic>
 #include <mutex>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace Engine {
 
 static std::atomic<std::uint64_t> gNextId{1};
 
+const std::string& NameWord::None() {
+    static const std::string none;
+    return none;
+}
+
+void NameWord::set(std::string value) {
+    if (_bits && !(_bits & kPooled)) {
+        *reinterpret_cast<std::string*>(_bits) = std::move(value);
+        return;
+    }
+    _bits = value.empty() ? 0 : reinterpret_cast<std::uintptr_t>(new std::string(std::move(value)));
+}
+
+namespace {
+// Names of the objects that keep none of their own; never freed: objects may outlive static teardown.
+std::unordered_map<const Object*, NameWord>& NamesAside() {
+    static auto* names = new std::unordered_map<const Object*, NameWord>;
+    return *names;
+}
+}  // namespace
+
 Object::Object() : _id(gNextId.fetch_add(1, std::memory_order_relaxed)) {}
 
-constexpr std::uintptr_t kPooled = 1;
-
 Object::~Object() {
-    if (_life) *_life = nullptr;
-    if (_name && !(_name & kPooled)) delete reinterpret_cast<std::string*>(_name);
+    if (_life) {
+        _life->target = nullptr;
+        LifeCell::Drop(_life);
+    }
+    if (_id & kNamedAside) NamesAside().erase(this);
+}
+
+NameWord* Object::FindName(bool make) {
+    if (NameWord* own = nameWord()) return own;
+    if (!(_id & kNamedAside)) {
+        if (!make) return nullptr;
+        _id |= kNamedAside;
+        return &NamesAside()[this];
+    }
+    return &NamesAside().at(this);
 }
 
 const std::string& Object::name() const {
     static const std::string none;
-    return _name ? *reinterpret_cast<const std::string*>(_name & ~kPooled) : none;
+    const NameWord* word = const_cast<Object*>(this)->FindName(false);
+    return word ? word->get() : none;
 }
 
 void Object::name(std::string value) {
-    if (_name && !(_name & kPooled)) {
-        *reinterpret_cast<std::string*>(_name) = std::move(value);
-        return;
-    }
-    _name = value.empty() ? 0 : reinterpret_cast<std::uintptr_t>(new std::string(std::move(value)));
+    if (value.empty() && !nameWord() && !(_id & kNamedAside)) return;
+    FindName(true)->set(std::move(value));
 }
 
 void Object::pooledName(const std::string* pooled) {
-    if (_name && !(_name & kPooled)) delete reinterpret_cast<std::string*>(_name);
-    _name = (pooled && !pooled->empty()) ? (reinterpret_cast<std::uintptr_t>(pooled) | kPooled) : 0;
+    if ((!pooled || pooled->empty()) && !nameWord() && !(_id & kNamedAside)) return;
+    FindName(true)->setPooled(pooled);
 }
 
 const std::string* Object::PooledName(const std::string& value) {

@@ -4,9 +4,52 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace Engine {
+
+class Object;
+
+// Shared by an object and every Ref to it, and cleared when the object is destroyed; freed with its
+// last holder. One plain count in place of a shared pointer: half the size in every object and every
+// Ref, and no atomic counting (the objects live on the game's one thread).
+struct LifeCell {
+    Object* target;
+    std::uint32_t holders;  // the object while it lives, and each Ref
+
+    static void Hold(LifeCell* c) {
+        if (c) ++c->holders;
+    }
+    static void Drop(LifeCell* c) {
+        if (c && --c->holders == 0) delete c;
+    }
+};
+
+// A name as one word: null, an own string, or a pooled one (low bit set: not freed with it).
+class NameWord {
+public:
+    NameWord() = default;
+    NameWord(const NameWord&) = delete;
+    NameWord& operator=(const NameWord&) = delete;
+    ~NameWord() { Clear(); }
+    const std::string& get() const { return _bits ? *reinterpret_cast<const std::string*>(_bits & ~kPooled) : None(); }
+    void set(std::string value);
+    void setPooled(const std::string* pooled) {
+        Clear();
+        _bits = (pooled && !pooled->empty()) ? (reinterpret_cast<std::uintptr_t>(pooled) | kPooled) : 0;
+    }
+    bool empty() const { return _bits == 0; }
+
+private:
+    static constexpr std::uintptr_t kPooled = 1;
+    static const std::string& None();
+    void Clear() {
+        if (_bits && !(_bits & kPooled)) delete reinterpret_cast<std::string*>(_bits);
+        _bits = 0;
+    }
+    std::uintptr_t _bits = 0;
+};
 
 class Object {
 public:
@@ -16,7 +59,7 @@ public:
     virtual ~Object();
 
     // Unique in the process and never reused.
-    std::uint64_t id() const { return _id; }
+    std::uint64_t id() const { return _id & ~kNamedAside; }
     const std::string& name() const;
     void name(std::string value);
     // Takes a name from PooledName without a copy of its own: template copies name many objects alike.
@@ -24,19 +67,23 @@ public:
     // The one process-wide copy of a name, kept to the end of the run (templates hold few distinct names).
     static const std::string* PooledName(const std::string& value);
 
-    // Shared with every Ref to this object; cleared when the object is destroyed. Made on the first
-    // Ref: most objects are never referred to, and a cell each is a heap block each.
-    const std::shared_ptr<Object*>& lifeCell() const {
-        if (!_life) _life = std::make_shared<Object*>(const_cast<Object*>(this));
+    // Made on the first Ref: most objects are never referred to, and a cell each is a heap block each.
+    LifeCell* lifeCell() const {
+        if (!_life) _life = new LifeCell{const_cast<Object*>(this), 1};
         return _life;
     }
 
+protected:
+    // Where a kind that mostly has a name keeps it. The rest (components, transforms, records: most
+    // objects there are, and nearly all nameless) keep theirs in a table aside, 8 bytes fewer each.
+    virtual NameWord* nameWord() { return nullptr; }
+
 private:
+    NameWord* FindName(bool make);
+
+    static constexpr std::uint64_t kNamedAside = std::uint64_t{1} << 63;  // has an entry in the table aside
     std::uint64_t _id;
-    // Held apart: components and transforms, most objects there are, have no name of their own.
-    // Null, an own string, or a pooled one (low bit set: not freed with the object).
-    std::uintptr_t _name = 0;
-    mutable std::shared_ptr<Object*> _life;
+    mutable LifeCell* _life = nullptr;
 };
 
 // Marks the types the engine itself creates and owns (scene objects, components, transforms,
@@ -50,21 +97,45 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) { reset(target); }
+    Ref(const Ref& other) : _cell(other._cell) { LifeCell::Hold(_cell); }
+    Ref(Ref&& other) noexcept : _cell(std::exchange(other._cell, nullptr)) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : _cell(other.get() ? other.cell() : nullptr) {}
+    Ref(const Ref<U>& other) : _cell(other.get() ? other.cell() : nullptr) {
+        LifeCell::Hold(_cell);
+    }
+    Ref& operator=(const Ref& other) {
+        LifeCell::Hold(other._cell);
+        LifeCell::Drop(_cell);
+        _cell = other._cell;
+        return *this;
+    }
+    Ref& operator=(Ref&& other) noexcept {
+        if (this != &other) {
+            LifeCell::Drop(_cell);
+            _cell = std::exchange(other._cell, nullptr);
+        }
+        return *this;
+    }
+    ~Ref() { LifeCell::Drop(_cell); }
 
     // The cell holds the target as an Object; a T was put in, so the cast back is exact.
-    T* get() const { return (_cell && *_cell) ? static_cast<T*>(*_cell) : nullptr; }
+    T* get() const { return (_cell && _cell->target) ? static_cast<T*>(_cell->target) : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
-    void reset(T* target = nullptr) { _cell = target ? static_cast<const Object*>(target)->lifeCell() : nullptr; }
-    const std::shared_ptr<Object*>& cell() const { return _cell; }
+    void reset(T* target = nullptr) {
+        LifeCell* next = target ? static_cast<const Object*>(target)->lifeCell() : nullptr;
+        LifeCell::Hold(next);
+        LifeCell::Drop(_cell);
+        _cell = next;
+    }
+    // The identity of the target, still comparable after it died.
+    LifeCell* cell() const { return _cell; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
 
 private:
-    std::shared_ptr<Object*> _cell;
+    LifeCell* _cell = nullptr;
 };
 
 // "Its class is T, derives from T, or implements T".

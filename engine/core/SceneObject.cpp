@@ -6,7 +6,9 @@
 
 namespace Engine {
 
-SceneObject::SceneObject(std::string n) : _transform(this) { name(std::move(n)); }
+SceneObject::SceneObject(std::string n) : _transform(this) { _name.set(std::move(n)); }
+
+SceneObject::SceneObject(const std::string* pooledName) : _transform(this) { _name.setPooled(pooledName); }
 
 SceneObject::~SceneObject() {
     // Descendants first, then components, so references to them read empty in the same order they
@@ -66,16 +68,16 @@ SceneObject* SceneObject::Find(const std::string& p) const {
 }
 
 int SceneObject::GetSiblingIndex() const {
-    const auto* list = _parent ? &_parent->_children : nullptr;
-    if (!list && _world) {
+    if (!_parent && _world) {
         for (auto* roots : {&_world->roots(), &_world->persistentRoots()})
             for (std::size_t i = 0; i < roots->size(); ++i)
                 if ((*roots)[i].get() == this) return static_cast<int>(i);
         return 0;
     }
-    if (!list) return 0;
-    for (std::size_t i = 0; i < list->size(); ++i)
-        if ((*list)[i].get() == this) return static_cast<int>(i);
+    if (!_parent) return 0;
+    const auto& list = _parent->_children;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return static_cast<int>(i);
     return 0;
 }
 
@@ -131,7 +133,7 @@ void SceneObject::AdoptChild(std::unique_ptr<SceneObject> child, int index) {
 
 std::unique_ptr<SceneObject> SceneObject::Release() {
     std::unique_ptr<SceneObject> out;
-    auto take = [&](std::vector<std::unique_ptr<SceneObject>>& list) {
+    auto take = [&](OwnedList<SceneObject>& list) {
         for (auto it = list.begin(); it != list.end(); ++it)
             if (it->get() == this) {
                 out = std::move(*it);

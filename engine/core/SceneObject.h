@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/OwnedList.h"
 #include "engine/core/Transform.h"
 
 namespace Engine {
@@ -15,6 +16,8 @@ class World;
 class SceneObject : public EngineObject {
 public:
     explicit SceneObject(std::string name = "Object");
+    // Named from the pool (PooledName): template copies share their names.
+    explicit SceneObject(const std::string* pooledName);
     ~SceneObject() override;
 
     Transform* transform() { return &_transform; }
@@ -29,7 +32,7 @@ public:
     void layer(int value) { _layer = value & 31; }
 
     SceneObject* parent() const { return _parent; }
-    const std::vector<std::unique_ptr<SceneObject>>& children() const { return _children; }
+    const OwnedList<SceneObject>& children() const { return _children; }
     int childCount() const { return static_cast<int>(_children.size()); }
     SceneObject* GetChild(int index) const;
     SceneObject* FindChild(const std::string& name) const;
@@ -54,7 +57,7 @@ public:
         return raw;
     }
     Component* AddComponent(std::unique_ptr<Component> component);
-    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    const OwnedList<Component>& components() const { return _components; }
 
     template <class T>
     T* GetComponent() const {
@@ -110,11 +113,20 @@ public:
     std::unique_ptr<SceneObject> Release();
     // Sets the flag of a detached object being built, without running any step.
     void _activeSelfForBuild(bool value) { _activeSelf = value; }
+    // Room for exactly this many components and children, for a builder that knows them ahead.
+    void _reserveForBuild(std::size_t components, std::size_t children) {
+        _components.reserve(components);
+        _children.reserve(children);
+    }
+
+protected:
+    NameWord* nameWord() override { return &_name; }
 
 private:
     friend class World;
     friend class Transform;
 
+    NameWord _name;  // scene objects nearly all have one: kept here, not aside
     Transform _transform;
     // The flags side by side before the pointers: 16 bytes fewer on every object.
     bool _activeSelf = true;
@@ -124,8 +136,8 @@ private:
     int _layer = 0;
     SceneObject* _parent = nullptr;
     World* _world = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> _children;
-    std::vector<std::unique_ptr<Component>> _components;
+    OwnedList<SceneObject> _children;
+    OwnedList<Component> _components;
 };
 
 }  // namespace Engine

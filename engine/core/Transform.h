@@ -61,7 +61,9 @@ public:
 
     // Bumped whenever this transform's own local placement changes (not its parent's); physics and
     // navigation use it to see which colliders moved since they last looked.
-    std::uint64_t version() const { return _version; }
+    // 32 bits: equality is all that is asked of it, and one transform moving every frame takes years
+    // to come round.
+    std::uint32_t version() const { return _version; }
     // Bumped by every change to any transform in the process: when it has not moved, nothing has.
     static std::uint64_t changeEpoch() { return sChangeEpoch; }
 
@@ -76,8 +78,8 @@ private:
     Vec3 _localPosition;
     Quat _localRotation;
     Vec3 _localScale = Vec3::one();
-    std::uint64_t _version = 1;
-    std::size_t _movedSlot = 0;  // 1 + its place in the world's moved list; checked there, so a stale one is harmless
+    std::uint32_t _version = 1;
+    std::uint32_t _movedSlot = 0;  // 1 + its place in the world's moved list; checked there, so a stale one is harmless
 };
 
 }  // namespace Engine

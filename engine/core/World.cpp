@@ -551,7 +551,7 @@ void World::FreeObjects(const std::vector<SceneObject*>& objects) {
     for (SceneObject* o : objects)
         if (o->_world == this) o->_freeing = true;
     std::vector<std::unique_ptr<SceneObject>> doomed;
-    auto sweep = [&](std::vector<std::unique_ptr<SceneObject>>& list) {
+    auto sweep = [&](auto& list) {
         std::size_t kept = 0;
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (list[i]->_freeing) {

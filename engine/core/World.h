@@ -128,7 +128,7 @@ public:
     void NoteMoved(Transform& t) {
         if (!_trackMoves || IsListedMoved(t)) return;
         _moved.push_back(&t);
-        t._movedSlot = _moved.size();
+        t._movedSlot = static_cast<std::uint32_t>(_moved.size());
     }
     void ForgetMoved(const Transform& t) {
         if (IsListedMoved(t)) _moved[t._movedSlot - 1] = nullptr;

@@ -68,6 +68,7 @@ private:
     void Leave();
     void ParametersChanged();
 
+    // Ordered so that nothing pads between them: a wave holds hundreds.
     float _speed = 3.5f;
     float _acceleration = 8.0f;
     float _angularSpeed = 120.0f;
@@ -77,15 +78,15 @@ private:
     bool _enabled = true;
 
     // Kept by the navigation world.
-    NavigationWorld* _nav = nullptr;
-    int _slot = -1;        // in the world's agent list
-    int _crowdIndex = -1;  // in the crowd, -1 while off the mesh
     bool _hasDestination = false;
     bool _arrived = false;
+    int _slot = -1;        // in the world's agent list
+    int _crowdIndex = -1;  // in the crowd, -1 while off the mesh
     Vec3 _destination;
     Vec3 _pathEnd;
     Vec3 _writtenPosition;
-    std::uint64_t _writtenVersion = 0;
+    std::uint32_t _writtenVersion = 0;
+    NavigationWorld* _nav = nullptr;
 };
 
 }  // namespace Engine

@@ -1,7 +1,5 @@
 #include "engine/physics/PhysicsBody.h"
 
-#include <BulletCollision/CollisionShapes/btEmptyShape.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +9,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SharedShapes.h"
 #include "engine/physics/SphereCollider.h"
 
 namespace Engine {
@@ -21,76 +20,75 @@ constexpr btScalar kFriction = 0.5f;
 // Bullet's rolling and spinning friction act as a lever arm, so they scale with the body's size.
 // Without them round bodies (and coins on their edge) roll for tens of seconds before sleeping.
 constexpr btScalar kRollingFrictionPerRadius = 0.5f;
-// Bullet's default box margin, shrunk for thin boxes so that the margin never eats the box.
-constexpr btScalar kBoxMargin = 0.04f;
-
 float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 
-std::unique_ptr<btCollisionShape> MakeBox(Vec3 half) {
-    auto box = std::make_unique<btBoxShape>(ToBullet(half));
-    box->setMargin(std::min(kBoxMargin, 0.2f * std::min({half.x, half.y, half.z})));
-    return box;
-}
-
-std::unique_ptr<btCollisionShape> MakeCapsule(const CapsuleCollider& c, Vec3 s) {
+btCollisionShape* Capsule(SharedShapes& shapes, const CapsuleCollider& c, Vec3 s) {
     int axis = static_cast<int>(c.direction());
     float along = std::fabs(axis == 0 ? s.x : axis == 1 ? s.y : s.z);
     float across = axis == 0 ? MaxAbs(s.y, s.z) : axis == 1 ? MaxAbs(s.x, s.z) : MaxAbs(s.x, s.y);
     float radius = c.radius() * across;
     float cylinder = std::max(0.0f, c.height() * along - 2 * radius);
-    if (axis == 0) return std::make_unique<btCapsuleShapeX>(radius, cylinder);
-    if (axis == 2) return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
-    return std::make_unique<btCapsuleShape>(radius, cylinder);
+    using Kind = SharedShapes::Kind;
+    return shapes.Acquire(axis == 0 ? Kind::CapsuleX : axis == 2 ? Kind::CapsuleZ : Kind::CapsuleY, radius, cylinder);
 }
 
 }  // namespace
 
-PhysicsBody::PhysicsBody(Collider& owner) : collider(&owner) { BuildShape(); }
+PhysicsBody::PhysicsBody(Collider& owner, SharedShapes& shapes) : collider(&owner) { BuildShape(shapes); }
 
+// The object refers to the shape and the shape to the mesh: they are freed in that order.
 PhysicsBody::~PhysicsBody() {
-    // The object refers to the shape and the shape to the mesh: free them in that order.
     object.reset();
-    shape.reset();
     mesh.reset();
 }
 
-void PhysicsBody::BuildShape() {
+void PhysicsBody::ReleaseShape(SharedShapes& shapes) {
+    object.reset();
+    shapes.Release(shape);
+    shape = nullptr;
+    mesh.reset();
+}
+
+void PhysicsBody::BuildShape(SharedShapes& shapes) {
     const Transform& t = *collider->transform();
     scale = t.lossyScale();
-    offset = Scale(collider->center(), scale);
     Vec3 s = scale;
-    std::unique_ptr<btCollisionShape> made;
+    btCollisionShape* made = nullptr;
+    std::unique_ptr<MeshShape> madeMesh;
     if (auto* box = dynamic_cast<const BoxCollider*>(collider)) {
         Vec3 size = box->size();
-        made = MakeBox(Vec3{size.x * std::fabs(s.x), size.y * std::fabs(s.y), size.z * std::fabs(s.z)} * 0.5f);
+        Vec3 half = Vec3{size.x * std::fabs(s.x), size.y * std::fabs(s.y), size.z * std::fabs(s.z)} * 0.5f;
+        made = shapes.Acquire(SharedShapes::Kind::Box, half.x, half.y, half.z);
     } else if (auto* sphere = dynamic_cast<const SphereCollider*>(collider)) {
-        made = std::make_unique<btSphereShape>(sphere->radius() * std::max(MaxAbs(s.x, s.y), std::fabs(s.z)));
+        made = shapes.Acquire(SharedShapes::Kind::Sphere, sphere->radius() * std::max(MaxAbs(s.x, s.y), std::fabs(s.z)));
     } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(collider)) {
-        made = MakeCapsule(*capsule, s);
+        made = Capsule(shapes, *capsule, s);
     } else if (auto* m = dynamic_cast<const MeshCollider*>(collider)) {
-        mesh.reset();
-        meshVertices.clear();
-        meshIndices = m->indices();
-        for (Vec3 v : m->vertices()) meshVertices.insert(meshVertices.end(), {v.x, v.y, v.z});
-        bool usable = !meshIndices.empty() && MeshCollider::CheckMesh(m->vertices(), m->indices()).empty() &&
+        bool usable = !m->indices().empty() && MeshCollider::CheckMesh(m->vertices(), m->indices()).empty() &&
                       s.x != 0 && s.y != 0 && s.z != 0;
         if (usable) {
-            mesh = std::make_unique<btTriangleIndexVertexArray>(
-                static_cast<int>(meshIndices.size() / 3), meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
-                static_cast<int>(m->vertices().size()), meshVertices.data(), 3 * static_cast<int>(sizeof(btScalar)));
-            mesh->setScaling(ToBullet(s));
-            made = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
+            madeMesh = std::make_unique<MeshShape>();
+            madeMesh->indices = m->indices();
+            for (Vec3 v : m->vertices()) madeMesh->vertices.insert(madeMesh->vertices.end(), {v.x, v.y, v.z});
+            madeMesh->triangles = std::make_unique<btTriangleIndexVertexArray>(
+                static_cast<int>(madeMesh->indices.size() / 3), madeMesh->indices.data(), 3 * static_cast<int>(sizeof(int)),
+                static_cast<int>(m->vertices().size()), madeMesh->vertices.data(), 3 * static_cast<int>(sizeof(btScalar)));
+            madeMesh->triangles->setScaling(ToBullet(s));
+            madeMesh->shape = std::make_unique<btBvhTriangleMeshShape>(madeMesh->triangles.get(), true);
+            made = madeMesh->shape.get();
         }
     }
-    if (!made) made = std::make_unique<btEmptyShape>();
-    if (object) object->setCollisionShape(made.get());
-    shape = std::move(made);
+    if (!made) made = shapes.Acquire(SharedShapes::Kind::Empty);
+    if (object) object->setCollisionShape(made);
+    shapes.Release(shape);
+    shape = made;
+    mesh = std::move(madeMesh);
 }
 
 void PhysicsBody::MakeObject(Rigidbody* driver) {
     rigidbody = driver;
     if (driver) {
-        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape.get());
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
         info.m_startWorldTransform = ShapePose();
         auto body = std::make_unique<btRigidBody>(info);
         body->setLinearVelocity(ToBullet(driver->_velocity));
@@ -98,7 +96,7 @@ void PhysicsBody::MakeObject(Rigidbody* driver) {
         ConfigureRigidBody();
     } else {
         object = std::make_unique<btCollisionObject>();
-        object->setCollisionShape(shape.get());
+        object->setCollisionShape(shape);
         object->setWorldTransform(ShapePose());
         object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         // As Bullet does for its own static bodies: no narrow phase against sleeping bodies.
@@ -141,17 +139,19 @@ void PhysicsBody::ConfigureRigidBody() {
     b.setSpinningFriction(kRollingFrictionPerRadius * radius);
 }
 
+Vec3 PhysicsBody::Offset() const { return Scale(collider->center(), scale); }
+
 btTransform PhysicsBody::ShapePose() const {
     const Transform& t = *collider->transform();
     Quat r = t.rotation();
-    return ToBullet(t.position() + r * offset, r);
+    return ToBullet(t.position() + r * Offset(), r);
 }
 
 void PhysicsBody::WriteToTransform() {
     const btTransform& pose = object->getWorldTransform();
     Quat r = FromBullet(pose.getRotation());
     Transform& t = *collider->transform();
-    t.SetPositionAndRotation(FromBullet(pose.getOrigin()) - r * offset, r);
+    t.SetPositionAndRotation(FromBullet(pose.getOrigin()) - r * Offset(), r);
     stamp = PlacementStamp(t);
 }
 

@@ -3,6 +3,8 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/ShapesOverlap.h"
+#include "engine/physics/SharedShapes.h"
 
 namespace Engine {
 
@@ -28,6 +31,17 @@ constexpr btScalar kGravity = -9.81f;
 constexpr btScalar kDeactivationTime = 1.0f;
 // Groups and masks are ints in Bullet; all 32 bits set. Layers filter queries, not the simulation.
 constexpr int kAllGroups = -1;
+
+// Bullet aligns its blocks by hand, asking malloc for 23 bytes more each time (a collision object,
+// its broadphase proxy and tree nodes for every collider). The C library aligns them without that
+// pad. Set before main, so that every Bullet block of the process comes from the same pair.
+void* AlignedAlloc(size_t size, int alignment) {
+    void* p = nullptr;
+    size_t align = std::max(static_cast<size_t>(alignment), sizeof(void*));
+    return posix_memalign(&p, align, size) == 0 ? p : nullptr;
+}
+void AlignedFree(void* p) { free(p); }
+[[maybe_unused]] const bool kAlignedAllocatorSet = (btAlignedAllocSetCustomAligned(AlignedAlloc, AlignedFree), true);
 
 Collider* ColliderOf(const btCollisionObject* o) { return static_cast<Collider*>(o->getUserPointer()); }
 const btCollisionObject* ObjectOf(const btBroadphaseProxy* p) {
@@ -105,6 +119,7 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
+    SharedShapes shapes;  // outlives the bodies that hold them
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::vector<Rigidbody*> rigidbodies;
     World* liveWorld = nullptr;             // whose moved transforms the sync takes
@@ -135,7 +150,7 @@ struct PhysicsWorld::Impl {
     // Rebuilds the shape (a field or the scale changed) and places the object again.
     void Reshape(PhysicsBody& b) {
         world.removeCollisionObject(b.object.get());
-        b.BuildShape();
+        b.BuildShape(shapes);
         if (b.rigidbody) b.ConfigureRigidBody();
         Place(b);
         AddToWorld(b);
@@ -279,6 +294,12 @@ void PhysicsWorld::Physics(World&, float dt) {
 
 std::size_t PhysicsWorld::colliderCount() const { return _impl->bodies.size(); }
 
+std::size_t PhysicsWorld::shapeCount() const {
+    std::size_t meshes = 0;
+    for (auto& b : _impl->bodies) meshes += b->mesh != nullptr;
+    return _impl->shapes.size() + meshes;
+}
+
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask) {
     float length = direction.magnitude();
     if (!(length > 0) || !(maxDistance > 0)) return false;
@@ -323,7 +344,7 @@ void PhysicsWorld::Add(Collider& c) {
         _impl->liveWorld = c.sceneObject()->world();
         _impl->liveWorld->TrackMovedTransforms();
     }
-    auto body = std::make_unique<PhysicsBody>(c);
+    auto body = std::make_unique<PhysicsBody>(c, _impl->shapes);
     Rigidbody* driver = nullptr;
     if (!dynamic_cast<MeshCollider*>(&c)) {
         Rigidbody* rb = c.sceneObject()->GetComponent<Rigidbody>();
@@ -360,6 +381,7 @@ void PhysicsWorld::Remove(Collider& c) {
     auto& list = _impl->bodies;
     std::size_t i = b->index;
     std::unique_ptr<PhysicsBody> gone = std::move(list[i]);
+    gone->ReleaseShape(_impl->shapes);
     if (i + 1 != list.size()) {
         list[i] = std::move(list.back());
         list[i]->index = i;

@@ -36,6 +36,8 @@ public:
 
     // Colliders taking part: enabled and active.
     std::size_t colliderCount() const;
+    // Bullet shapes held: colliders of the same primitive and size share one.
+    std::size_t shapeCount() const;
 
     // Registration, called by colliders and rigid bodies from their lifecycle steps.
     void Add(Collider& collider);

@@ -1,5 +1,6 @@
 #pragma once
 // An enemy's damage-source filter: once a source is registered, only registered sources hurt it.
+#include <memory>
 #include <vector>
 
 #include "framework/Behaviour.h"
@@ -17,10 +18,11 @@ public:
     void AddSource(Engine::Object* source);
     // By identity; a missing source is dropped as soon as anything is registered.
     bool NeedIgnoreDamage(const Engine::Object* source) const;
-    const std::vector<Engine::Object*>& list() const { return _list; }
+    const std::vector<Engine::Object*>& list() const;
 
 private:
-    std::vector<Engine::Object*> _list;
+    // Made with the first source: most enemies are hurt by everything and never register one.
+    std::unique_ptr<std::vector<Engine::Object*>> _list;
     Engine::Ref<Game::Enemy> _enemy;
 };
 

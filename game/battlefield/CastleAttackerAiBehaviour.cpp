@@ -11,7 +11,6 @@ namespace Client::EnemyBehaviours {
 void CastleAttackerAiBehaviour::Bind(IInjector& injector) {
     _castle.reset(injector.GetExternalLink<Game::Castle>());
     _navAgent.reset(injector.GetInternalLink<Engine::NavAgent>());
-    _transform.reset(injector.GetInternalLink<Engine::Transform>());
     _enemyModel = injector.GetInternalLink<Game::IEnemyModel>();
     _enemy.reset(injector.GetInternalLink<Game::Enemy>());
     _animAttackEvent = &injector.GetInternalEvent<Game::AnimAttackEvent>();
@@ -53,7 +52,7 @@ void CastleAttackerAiBehaviour::SetState(State state) {
             if (agent) agent->ResetPath();
             break;
         case State::WalkToDoor:
-            if (agent && _castle) agent->destination(_castle->GetAttackPoint(_transform->position()));
+            if (agent && _castle) agent->destination(_castle->GetAttackPoint(_enemy->transform()->position()));
             _enemyModel->isWalk(true);
             break;
         case State::AttackDoor:

@@ -39,13 +39,12 @@ private:
     void SetState(State state);
     bool CastleDown() const;
 
+    State _state = State::None;  // first: it fits beside the base's flag
     Engine::Ref<Game::Castle> _castle;
     Engine::Ref<Engine::NavAgent> _navAgent;
-    Engine::Ref<Engine::Transform> _transform;
     Game::IEnemyModel* _enemyModel = nullptr;  // a component of the same enemy, gone with it
-    Engine::Ref<Game::Enemy> _enemy;
+    Engine::Ref<Game::Enemy> _enemy;  // its transform is where the walk starts
     AttackEvent* _animAttackEvent = nullptr;
-    State _state = State::None;
 };
 
 }  // namespace Client::EnemyBehaviours

@@ -40,23 +40,17 @@ void Enemy::Reflect(Engine::Reflector& r) {
 void Enemy::SetAiBehavioutCastleAttacker() { _aiBehaviour = std::make_unique<EnemyBehaviours::CastleAttackerAiBehaviour>(); }
 
 void Enemy::OnCreate() {
-    _playerNeedWinReaction = std::make_unique<EnemyBehaviours::PlayerNeedWinReaction>();
-    _blockDamageSourceAbility = std::make_unique<EnemyBehaviours::BlockDamageSourceAbility>();
     // Content that names no AI gets the plain one, which does nothing.
     if (!_aiBehaviour) _aiBehaviour = std::make_unique<Tamsel::Behaviour>();
     _enemyModel = sceneObject()->GetComponentInChildren<IEnemyModel>();
     auto* injector = sceneObject()->GetComponent<SharedObject>();
     if (!injector) injector = sceneObject()->AddComponent<SharedObject>();
     _fxService.reset(injector->GetExternalLink<FxService>());
-    injector->AddInterLink(&_health);
-    injector->AddInterLink(transform());
-    injector->AddInterLink(_navAgent.get());
-    injector->AddInterLink(dynamic_cast<Engine::Object*>(_enemyModel));
-    injector->AddInterLink(this);
+    injector->AddInterLinks({&_health, transform(), _navAgent.get(), dynamic_cast<Engine::Object*>(_enemyModel), this});
     _healthBarBehaviour.Bind(*injector);
     _aiBehaviour->Bind(*injector);
-    _playerNeedWinReaction->Bind(*injector);
-    _blockDamageSourceAbility->Bind(*injector);
+    _playerNeedWinReaction.Bind(*injector);
+    _blockDamageSourceAbility.Bind(*injector);
 }
 
 void Enemy::OnActivate() {
@@ -67,7 +61,7 @@ void Enemy::OnActivate() {
 void Enemy::OnDeactivate() {
     _healthBarBehaviour.enabled(false);
     _aiBehaviour->enabled(false);
-    _playerNeedWinReaction->enabled(false);
+    _playerNeedWinReaction.enabled(false);
 }
 
 void Enemy::OnUpdate() {
@@ -77,14 +71,14 @@ void Enemy::OnUpdate() {
 
 void Enemy::SetState(State state) {
     if (state == State::Default) {
-        _playerNeedWinReaction->enabled(true);
+        _playerNeedWinReaction.enabled(true);
         _aiBehaviour->enabled(true);
         if (_useHealthBarBehaviour) _healthBarBehaviour.enabled(true);
     } else if (state != State::None) {
         EnterDie(state);
     }
     if (_state == State::Default) {
-        _playerNeedWinReaction->enabled(false);
+        _playerNeedWinReaction.enabled(false);
         _aiBehaviour->enabled(false);
         _healthBarBehaviour.enabled(false);
     }
@@ -118,7 +112,7 @@ void Enemy::EnterDie(State state) {
 }
 
 void Enemy::TakeDamage(int damage, Engine::Object* source) {
-    if (_blockDamageSourceAbility && _blockDamageSourceAbility->NeedIgnoreDamage(source)) return;
+    if (_blockDamageSourceAbility.NeedIgnoreDamage(source)) return;
     int removed = _health.Take(damage);
     if (removed >= 1 && _useHitLabel && _labelTemplate) {
         float height = _navAgent ? _navAgent->height() : 0.0f;

@@ -38,7 +38,7 @@ public:
     bool needDieNearCastle() const { return _needDieNearCastle; }
     State state() const { return _state; }
     Health& health() { return _health; }
-    EnemyBehaviours::BlockDamageSourceAbility& blockDamageSourceAbility() { return *_blockDamageSourceAbility; }
+    EnemyBehaviours::BlockDamageSourceAbility& blockDamageSourceAbility() { return _blockDamageSourceAbility; }
     Tamsel::Behaviour* aiBehaviour() const { return _aiBehaviour.get(); }
 
     // A filtered source changes nothing; a hit that takes the health to 0 kills, once.
@@ -76,8 +76,9 @@ private:
     float _attackDistance = 2;
     State _state = State::None;
     Engine::TemplateRef _labelTemplate;
-    std::unique_ptr<EnemyBehaviours::PlayerNeedWinReaction> _playerNeedWinReaction;
-    std::unique_ptr<EnemyBehaviours::BlockDamageSourceAbility> _blockDamageSourceAbility;
+    // Held in place rather than made at creation: two heap blocks fewer on every enemy.
+    EnemyBehaviours::PlayerNeedWinReaction _playerNeedWinReaction;
+    EnemyBehaviours::BlockDamageSourceAbility _blockDamageSourceAbility;
     IEnemyModel* _enemyModel = nullptr;  // a component below this object, gone with it
     Engine::Ref<FxService> _fxService;
     Engine::Ref<Ui::CharacterIconsList> _characterIconsListInstance;

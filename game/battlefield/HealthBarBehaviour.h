@@ -24,9 +24,9 @@ protected:
 private:
     void ShowBar(bool value);
 
+    int _cached = -1;  // first: it fits beside the base's flag
     Engine::Ref<Game::HealthBar_InstanceCanvas> _healthBar;
     Game::Health* _health = nullptr;  // the owning enemy's own record
-    int _cached = -1;
 };
 
 }  // namespace Client::EnemyBehaviours

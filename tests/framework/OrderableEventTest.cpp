@@ -180,6 +180,25 @@ TEST_F(OrderableEventTest, AddingUnderANewOrderWhileDispatchingIsAnError) {
     EXPECT_EQ(Dispatch(), (Log{"adder=0", "later=1", "newOrder=2"}));
 }
 
+// A new order below the current one: the current list still runs to its end before the error, and
+// nothing of the new or later lists runs.
+TEST_F(OrderableEventTest, ANewLowerOrderWhileDispatchingLetsTheCurrentListFinishFirst) {
+    Listener& adder = Make("adder");
+    event.Add(Make("first").action(), 1);
+    event.Add(adder.action(), 3);
+    event.Add(Make("sameList").action(), 3);
+    event.Add(Make("later").action(), 4);
+    adder.during = [&] {
+        adder.during = nullptr;
+        event.Add(Make("newLower").action(), 2);
+        event.Add(Make("newLowest").action(), 0);
+    };
+    Ping ping;
+    EXPECT_THROW(event.InvokeRef(ping), std::logic_error);
+    EXPECT_EQ(log, (Log{"first=0", "adder=1", "sameList=2"}));
+    EXPECT_EQ(Dispatch(), (Log{"newLowest=0", "first=1", "newLower=2", "adder=3", "sameList=4", "later=5"}));
+}
+
 TEST_F(OrderableEventTest, AnErrorFromAHandlerStopsTheDispatchAndLeavesTheEventUsable) {
     Listener& thrower = Make("thrower");
     event.Add(thrower.action(), 1);

@@ -516,3 +516,74 @@ TEST(ObjectTest, NamesAndReferencesMadeLateAnswerAsEver) {
     EXPECT_EQ(second.get(), nullptr);
     EXPECT_EQ(third.get(), nullptr);
 }
+
+// References copied, moved, reassigned and converted all read the same target, read empty once it
+// is gone, and keep its identity for comparison; the last holder frees the cell (the sanitizer build
+// reports a leak or a use after free).
+TEST(ObjectTest, ReferencesHandedAroundFollowOneTarget) {
+    auto o = std::make_unique<SceneObject>("Target");
+    auto other = std::make_unique<SceneObject>("Other");
+    Ref<SceneObject> a(o.get());
+    Ref<SceneObject> copy(a);
+    Ref<SceneObject> moved(std::move(copy));
+    Ref<Object> widened(moved);
+    Ref<SceneObject> assigned(other.get());
+    assigned = a;
+    Ref<SceneObject> self(o.get());
+    Ref<SceneObject>& alias = self;
+    self = alias;  // onto itself
+    Ref<SceneObject> moveAssigned;
+    moveAssigned = std::move(assigned);
+    for (SceneObject* got : {a.get(), moved.get(), static_cast<SceneObject*>(widened.get()), self.get(), moveAssigned.get()})
+        EXPECT_EQ(got, o.get());
+    EXPECT_EQ(copy.get(), nullptr);      // moved from
+    EXPECT_EQ(assigned.get(), nullptr);  // moved from
+    EXPECT_EQ(widened.cell(), a.cell());
+    Ref<SceneObject> toOther(other.get());
+    EXPECT_NE(toOther.cell(), a.cell());
+
+    auto late = std::make_unique<Ref<SceneObject>>(a);  // outlives its target below
+    o.reset();
+    for (SceneObject* got : {a.get(), moved.get(), self.get(), moveAssigned.get(), late->get()}) EXPECT_EQ(got, nullptr);
+    EXPECT_EQ(widened.get(), nullptr);
+    EXPECT_EQ(late->cell(), a.cell());  // still the dead target's identity
+    a.reset(other.get());
+    EXPECT_EQ(a.get(), other.get());
+    late.reset();
+    EXPECT_EQ(toOther.get(), other.get());
+}
+
+// Scene objects keep their name in place, every other object (component, transform, plain record)
+// in a table aside: either way a name is set, replaced, taken from the pool, cleared and dropped
+// with its object, and ids stay as they were.
+TEST(ObjectTest, EveryKindOfObjectKeepsTheNameItIsGiven) {
+    struct Plain : Object {};
+    auto o = std::make_unique<SceneObject>("Holder");
+    auto plain = std::make_unique<Plain>();
+    Object* kinds[] = {o.get(), o->transform(), o->AddComponent<Probe>(), plain.get()};
+    const std::string* pooled = Object::PooledName("Pooled");
+    for (Object* k : kinds) {
+        std::uint64_t id = k->id();
+        k->name("First");
+        EXPECT_EQ(k->name(), "First");
+        k->name("Second");
+        EXPECT_EQ(k->name(), "Second");
+        k->pooledName(pooled);
+        EXPECT_EQ(&k->name(), pooled);  // the pool's copy, not one of its own
+        k->name("Own again");
+        EXPECT_EQ(k->name(), "Own again");
+        EXPECT_EQ(pooled->data(), std::string("Pooled"));  // the pool's copy was not written over
+        k->name("");
+        EXPECT_EQ(k->name(), "");
+        k->name("Last");
+        EXPECT_EQ(k->id(), id);
+    }
+    Ref<Object> still(plain.get());
+    EXPECT_EQ(kinds[1]->name(), "Last");
+    plain.reset();  // its name goes with it; a new object at the same place starts nameless
+    EXPECT_EQ(still.get(), nullptr);
+    auto fresh = std::make_unique<Plain>();
+    EXPECT_EQ(fresh->name(), "");
+    EXPECT_EQ(o->name(), "Last");
+    EXPECT_EQ(o->transform()->name(), "Last");
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -478,3 +479,45 @@ TEST_F(PhysicsTest, BadMeshesAreRefused) {
 }
 
 }  // namespace
+
+// Colliders of one primitive and size hold one shape between them; a collider that changes size or
+// sits under a scale gets its own, and each is still found at its own size.
+TEST_F(PhysicsTest, CollidersOfOneSizeShareAShapeUntilOneChanges) {
+    auto& physics = world.System<PhysicsWorld>();
+    auto capsule = [&](float x) {
+        auto* c = Make<CapsuleCollider>({x, 0, 5});
+        c->radius(0.5f);
+        c->height(2);
+        return c;
+    };
+    CapsuleCollider* a = capsule(0);
+    CapsuleCollider* b = capsule(2);
+    CapsuleCollider* c = capsule(4);
+    EXPECT_EQ(physics.shapeCount(), 1u);
+
+    b->radius(1);
+    c->transform()->localScale({2, 2, 2});
+    EXPECT_EQ(RayHit({0, 0, 0}, Vec3::forward()), a);  // syncs the scale
+    EXPECT_EQ(physics.shapeCount(), 3u);
+    struct Probe {
+        float x;
+        Collider* hit;
+        float distance;
+    } probes[] = {{0, a, 4.5f},  {0.6f, nullptr, 0},  {2, b, 4}, {2.7f, b, 5 - std::sqrt(1 - 0.49f)},
+                  {4, c, 4}, {4.9f, c, 5 - std::sqrt(1 - 0.81f)}};
+    for (auto& p : probes) {
+        RaycastHit hit;
+        bool found = Physics::Raycast({p.x, 0, 0}, Vec3::forward(), hit, 100, kAllLayers);
+        ASSERT_EQ(found, p.hit != nullptr) << p.x;
+        if (!found) continue;
+        EXPECT_EQ(hit.collider, p.hit) << p.x;
+        EXPECT_NEAR(hit.distance, p.distance, 1e-2f) << p.x;
+    }
+
+    b->radius(0.5f);  // back to the shared one
+    EXPECT_EQ(RayHit({0, 0, 0}, Vec3::forward()), a);
+    EXPECT_EQ(physics.shapeCount(), 2u);
+    for (auto* gone : {a, b, c}) Destroy(gone->sceneObject());
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(physics.shapeCount(), 0u);
+}
