@@ -1,5 +1,6 @@
 // Enemies in the real level 1: a whole frame with 300 walking enemies against the bare crowd and
-// physics work of 300 agents on the same ground, the cost of releasing a wave of 50, and the heap
+// physics work of 300 agents set and sent as the knights are, on a mesh built from the level's own
+// walkable input (checked by its hash), the cost of releasing a wave of 50, and the heap
 // bytes one living enemy holds (procedural meshes are shared and built once, so they are left out
 // by warming them up first).
 #include <benchmark/benchmark.h>
@@ -82,34 +83,129 @@ void BM_LevelFrameWith300WalkingEnemies(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kAgents);
 }
 
-// The same walk with nothing but the crowd and the physics shapes: agents with a capsule each on
-// the level's ground and castle obstacle, heading for the door.
+// What the raw walk copies from the real one: the level's walkable and carving input, and each
+// knight's agent and capsule settings and the door point its attacker behaviour sent it to.
+struct RealWalk {
+    struct Walkable {
+        std::vector<Engine::Vec3> vertices;
+        std::vector<int> triangles;
+    };
+    struct Placement {
+        Engine::Vec3 position, scale;
+        Engine::Quat rotation;
+    };
+    struct Obstacle {
+        std::vector<Placement> chain;  // root first: the same local steps give the same world box
+        Engine::Vec3 size, center;
+    };
+    std::vector<Walkable> walkables;
+    std::vector<Obstacle> obstacles;
+    Engine::NavMeshBuildSettings settings;
+    std::uint64_t inputHash = 0;
+    std::vector<Engine::Vec3> destinations;
+    float speed = 0, acceleration = 0, angularSpeed = 0, radius = 0, height = 0, stoppingDistance = 0;
+    float capsuleRadius = 0, capsuleHeight = 0;
+    Engine::Vec3 capsuleCenter;
+};
+
+const RealWalk& TheRealWalk() {
+    static const RealWalk walk = [] {
+        RealWalk w;
+        auto world = Level();
+        // In the order the mesh build takes them (it walks a stack: later children first).
+        for (auto* roots : {&world->roots(), &world->persistentRoots()})
+            for (const auto& root : *roots) {
+                std::vector<Engine::SceneObject*> stack{root.get()};
+                while (!stack.empty()) {
+                    Engine::SceneObject* o = stack.back();
+                    stack.pop_back();
+                    if (!o->activeInHierarchy()) continue;
+                    for (auto& c : o->components()) {
+                        if (!c->isActive()) continue;
+                        if (auto* n = dynamic_cast<Engine::NavWalkable*>(c.get())) {
+                            RealWalk::Walkable copy;
+                            n->AppendTriangles(copy.vertices, copy.triangles);
+                            w.walkables.push_back(std::move(copy));
+                        } else if (auto* ob = dynamic_cast<Engine::NavObstacle*>(c.get())) {
+                            RealWalk::Obstacle copy{{}, ob->size(), ob->center()};
+                            for (Engine::Transform* t = ob->transform(); t; t = t->parent())
+                                copy.chain.insert(copy.chain.begin(), {t->localPosition(), t->localScale(), t->localRotation()});
+                            w.obstacles.push_back(std::move(copy));
+                        }
+                    }
+                    for (auto& child : o->children()) stack.push_back(child.get());
+                }
+            }
+        w.settings = world->System<Engine::NavigationWorld>().settings();
+        w.inputHash = world->System<Engine::NavigationWorld>().inputHash();
+        std::vector<Engine::SceneObject*> knights;
+        for (int i = 0; i < kAgents; ++i) knights.push_back(Engine::Instantiate(Knight(), Start(i), Engine::Quat::identity()));
+        for (int i = 0; i < 30; ++i) world->Frame(kDt);
+        for (auto* k : knights) w.destinations.push_back(k->GetComponent<Engine::NavAgent>()->destination());
+        auto* agent = knights.front()->GetComponent<Engine::NavAgent>();
+        auto* capsule = knights.front()->GetComponent<Engine::CapsuleCollider>();
+        w.speed = agent->speed();
+        w.acceleration = agent->acceleration();
+        w.angularSpeed = agent->angularSpeed();
+        w.radius = agent->radius();
+        w.height = agent->height();
+        w.stoppingDistance = agent->stoppingDistance();
+        w.capsuleRadius = capsule->radius();
+        w.capsuleHeight = capsule->height();
+        w.capsuleCenter = capsule->center();
+        return w;
+    }();
+    return walk;
+}
+
+// The same walk with nothing but the crowd and the physics shapes: agents with a capsule each, set
+// as the knights are and sent where they are, on a mesh built from the level's own walkable and
+// carving input (the same Detour work per step), with the level's ground under them.
 void BM_RawCrowdAndPhysicsWith300Agents(benchmark::State& state) {
-    Setup setup;
+    const RealWalk& real = TheRealWalk();
     Engine::World world;
+    for (const auto& w : real.walkables) {
+        auto* walkable = world.CreateObject("Walkable")->AddComponent<Engine::NavWalkable>();
+        walkable->shape(Engine::NavWalkableShape::Mesh);
+        walkable->SetMesh(w.vertices, w.triangles);
+    }
+    for (const auto& o : real.obstacles) {
+        Engine::SceneObject* object = nullptr;
+        for (const auto& step : o.chain) {
+            auto* next = world.CreateObject("Obstacle");
+            if (object) next->transform()->SetParent(object->transform(), false);
+            next->transform()->localPosition(step.position);
+            next->transform()->localRotation(step.rotation);
+            next->transform()->localScale(step.scale);
+            object = next;
+        }
+        auto* obstacle = object->AddComponent<Engine::NavObstacle>();
+        obstacle->size(o.size);
+        obstacle->center(o.center);
+    }
     auto* ground = world.CreateObject("Ground");
     ground->transform()->position({0, 0, 35});
-    ground->AddComponent<Engine::NavWalkable>()->size({44, 0, 70});
     ground->AddComponent<Engine::BoxCollider>()->size({140, 1, 140});
-    auto* castle = world.CreateObject("Castle");
-    castle->AddComponent<Engine::NavObstacle>()->size({14, 4, 2});
     auto& nav = world.System<Engine::NavigationWorld>();
-    Engine::NavMeshBuildSettings settings = nav.settings();
-    settings.crowdCapacity = kAgents + 16;
-    nav.settings(settings);
+    nav.settings(real.settings);
     nav.Rebuild();
+    if (nav.inputHash() != real.inputHash) state.SkipWithError("the copied walkable input differs from the level's");
     std::vector<Engine::NavAgent*> agents;
     for (int i = 0; i < kAgents; ++i) {
         auto* o = world.CreateObject("Agent");
         o->transform()->position(Start(i));
         auto* capsule = o->AddComponent<Engine::CapsuleCollider>();
-        capsule->radius(0.41f);
-        capsule->height(1.8f);
+        capsule->radius(real.capsuleRadius);
+        capsule->height(real.capsuleHeight);
+        capsule->center(real.capsuleCenter);
         auto* agent = o->AddComponent<Engine::NavAgent>();
-        agent->speed(2.6f);
-        agent->radius(0.41f);
-        agent->height(1.8f);
-        agent->destination({-1.5f + (i % 7) * 0.5f, 0, 0});
+        agent->speed(real.speed);
+        agent->acceleration(real.acceleration);
+        agent->angularSpeed(real.angularSpeed);
+        agent->radius(real.radius);
+        agent->height(real.height);
+        agent->stoppingDistance(real.stoppingDistance);
+        agent->destination(real.destinations[static_cast<std::size_t>(i)]);
         agents.push_back(agent);
     }
     for (int i = 0; i < 30; ++i) world.Frame(kDt);
