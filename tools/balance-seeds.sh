@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Mean castle health left per level over several seeds, for each skill: one seed's run varies by
 # about +-0.15 per level, so balance is judged on the mean. Each level counts its first try only
-# (the player retries a lost level); a lost level counts as 0; wins/runs says how many runs reached it.
+# (the player retries a lost level); a lost level counts as 0; wins/runs says how many runs reached it;
+# then the level's length in seconds of battle (shortest, mean, longest first try).
 # Usage: SEEDS="1 2 3 4 5 6" tools/balance-seeds.sh [levels] [skills...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,9 +24,9 @@ for skill in "${skills[@]}"; do
 done
 wait
 for skill in "${skills[@]}"; do
-  echo "== skill $skill, seeds ${seeds[*]}: level, mean castle health at the first try, wins/runs"
+  echo "== skill $skill, seeds ${seeds[*]}: level, mean castle health at the first try, wins/runs, seconds min/mean/max"
   jq -rs '[.[] | .levels | group_by(.level)[] | .[0]] | group_by(.level)[]
-          | "\(.[0].level)\t\([.[] | if .result == "win" then .castleHealth else 0 end] | add / length * 100 | round / 100)\t\([.[] | select(.result == "win")] | length)/\(length)"' \
+          | "\(.[0].level)\t\([.[] | if .result == "win" then .castleHealth else 0 end] | add / length * 100 | round / 100)\t\([.[] | select(.result == "win")] | length)/\(length)\t\([.[].time] | min | round)/\([.[].time] | add / length | round)/\([.[].time] | max | round)"' \
     "$out"/report-"$skill"-*.json
 done
 echo "reports in $out"

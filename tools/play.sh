@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up and plays: in a window when there is a display, otherwise a headless run that the built-in
-# player plays (one minute of game time). Extra flags go to spellkeep.
+# player plays (100 s of game time: level 1 and on into level 2). Extra flags go to spellkeep.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh build >/dev/null
@@ -12,4 +12,4 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 else
   echo "play: no display, so the built-in player plays headless" >&2
 fi
-exec build/spellkeep --headless --autoplay --frames 3600 "$@"
+exec build/spellkeep --headless --autoplay --frames 6000 "$@"

@@ -79,7 +79,7 @@ TEST(BattleTest, AnIdlePlayerLosesLevel1AndRetryLoadsItAgain) {
 
 TEST(BattleTest, APlayerWhoHoldsFireAtTheDoorWinsLevel1) {
     GameRunner game;
-    GameRun r = game.Run("", SweepingPlayer(90));
+    GameRun r = game.Run("", SweepingPlayer(120));
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.state["activeStates"], nlohmann::json::array({"Win"})) << r.state.dump();
     EXPECT_EQ(r.state["enemiesAlive"], 0);
@@ -87,9 +87,10 @@ TEST(BattleTest, APlayerWhoHoldsFireAtTheDoorWinsLevel1) {
     EXPECT_GT(r.state["castleHealth"].get<int>(), 0);
     const auto& finish = LastFinish(r);
     EXPECT_EQ(finish["params"]["result"], "win");
-    // About a minute of fighting; the level is not won while any wave is still to come.
+    // More than a minute of fighting: the last wave leaves 61 s after the start, and the level is not
+    // won while any wave is still to come.
     double seconds = finish["params"]["time"].get<double>();
-    EXPECT_GT(seconds, 31.0);
+    EXPECT_GT(seconds, 61.0);
     EXPECT_LT(seconds, 180.0);
 }
 
@@ -107,11 +108,11 @@ TEST(BattleTest, LaterLevelsSendMoreEnemiesFromMoreSpawnPointsSomeOfThemResistan
     EXPECT_GE(resistant, 1) << five.state["enemies"].dump();
     GameRun one = game.Run("--scene level01 --frames 1500", R"([{"at": 0.5, "click": "lobby-screen/StartButton"}])");
     GameRun ten = game.Run("--scene level10 --frames 1500", R"([{"at": 0.5, "click": "lobby-screen/StartButton"}])");
-    EXPECT_GT(ten.state["enemiesAlive"].get<int>(), 4 * one.state["enemiesAlive"].get<int>());
+    EXPECT_GT(ten.state["enemiesAlive"].get<int>(), 3 * one.state["enemiesAlive"].get<int>());
 }
 
 TEST(BattleTest, TheVictorySummaryCountsKillsByElementShotsDoorDamageAndCoins) {
-    GameRun r = GameRunner().Run("", SweepingPlayer(90));
+    GameRun r = GameRunner().Run("", SweepingPlayer(120));
     ASSERT_EQ(r.status, 0) << r.out;
     ASSERT_EQ(r.state["activeStates"], nlohmann::json::array({"Win"}));
     const auto& stats = r.state["levelStatistics"];

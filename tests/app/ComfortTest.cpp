@@ -36,11 +36,11 @@ std::string PausedBattle(const std::string& more, const char* pauseAt = "2.5") {
 
 TEST(ComfortTest, PauseStopsGameTimeAndTheBattleAndResumeGoesOn) {
     GameRunner game;
-    // Paused at 7 s, when the first enemy is on its way (frame 420).
-    GameRun before = game.Run("", PausedBattle(R"(, {"frame": 500, "quit": true})", "7.0"));
+    // Paused at 9 s, when the first enemy is on its way (frame 540).
+    GameRun before = game.Run("", PausedBattle(R"(, {"frame": 620, "quit": true})", "9.0"));
     ASSERT_EQ(before.status, 0) << before.out;
     // Five seconds of frames later, nothing of the game has moved.
-    GameRun after = GameRunner().Run("", PausedBattle(R"(, {"frame": 800, "quit": true})", "7.0"));
+    GameRun after = GameRunner().Run("", PausedBattle(R"(, {"frame": 920, "quit": true})", "9.0"));
     ASSERT_EQ(after.status, 0) << after.out;
     for (const GameRun* r : {&before, &after}) {
         EXPECT_EQ(r->state["paused"], true);
@@ -57,9 +57,9 @@ TEST(ComfortTest, PauseStopsGameTimeAndTheBattleAndResumeGoesOn) {
     // Resumed, with F2 held over the next check: the check routine goes on from where it stood,
     // and the enemies walk on.
     GameRun resumed = GameRunner().Run("", PausedBattle(R"(,
-        {"frame": 800, "click": "pause-screen/ResumeButton"},
-        {"frame": 802, "key": "F2", "hold": 0.4},
-        {"frame": 920, "quit": true})", "7.0"));
+        {"frame": 920, "click": "pause-screen/ResumeButton"},
+        {"frame": 922, "key": "F2", "hold": 0.4},
+        {"frame": 1040, "quit": true})", "9.0"));
     ASSERT_EQ(resumed.status, 0) << resumed.out;
     EXPECT_EQ(resumed.state["paused"], false);
     EXPECT_EQ(resumed.state["activeStates"], json::array({"Win"}));

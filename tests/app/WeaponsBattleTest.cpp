@@ -48,7 +48,7 @@ TEST_P(WeaponsBattleTest, TheFirstWeaponOfTheElementClearsLevel1) {
     const ElementCase& c = GetParam();
     GameRunner game;
     Save(game, "player-model", R"({"_openElementExperience":)" + std::to_string(c.experience) + "}");
-    GameRun r = game.Run("", SweepingPlayer(c.slot, 90, c.experience >= 9));
+    GameRun r = game.Run("", SweepingPlayer(c.slot, 120, c.experience >= 9));
     ASSERT_EQ(r.status, 0) << r.out;
     const auto& weapons = r.state["weapons"];
     ASSERT_EQ(weapons["current"], c.slot) << weapons.dump();
