@@ -7,20 +7,14 @@
 #include "engine/core/Log.h"
 #include "engine/fx/MeshBuilder.h"
 #include "engine/fx/SkinnedMeshRenderer.h"
+#include "support/MeshBones.h"
 
 using namespace Engine;
 using AnimTest::EventLog;
 
 namespace {
 
-// A bone at `position` from its parent, not turned or scaled.
-MeshBone Bone(const char* name, int parent, Vec3 position) {
-    MeshBone b;
-    b.name = name;
-    b.parent = parent;
-    b.position = position;
-    return b;
-}
+using TestSupport::Bone;
 
 class ClipEventTest : public ::testing::Test {
 protected:

@@ -9,19 +9,13 @@
 #include "engine/fx/MeshBuilder.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/fx/SkinnedMeshRenderer.h"
+#include "support/MeshBones.h"
 
 using namespace Engine;
 
 namespace {
 
-// A bone at `position` from its parent, not turned or scaled.
-MeshBone Bone(const char* name, int parent, Vec3 position) {
-    MeshBone b;
-    b.name = name;
-    b.parent = parent;
-    b.position = position;
-    return b;
-}
+using TestSupport::Bone;
 
 // Model at (0, 0, 10)
 //   Body   a skinned 4 x 1 x 1 box whose mesh has three bones: Left at (-1, 0, 0) holds the -x end,
