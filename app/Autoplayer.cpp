@@ -159,9 +159,11 @@ void Autoplayer::Observe(Engine::World& world) {
     _coins = coins;
     int shots = _perception->TakeShots();
     if (r) r->shots += shots;
-    // Shots sent at the target while the aim sat on it will land on it: remembered until then.
+    // Shots sent at the target while the aim sat on it will land on it: remembered until then. A
+    // spray's rays strike at once, so the eye sees straight away whether they hurt: the stream is
+    // kept on until the target falls (right under the wall only its head may be in reach).
     const double now = world.time();
-    if (_aimedAt != 0)
+    if (_aimedAt != 0 && _perception->CurrentWeaponKind() != WeaponKind::Spray)
         for (int i = 0; i < shots; ++i) _inFlight.push_back({_aimedAt, now + _aimedFlight + 0.25, _aimedDamage});
     std::erase_if(_inFlight, [&](const Shot& s) { return s.landsAt <= now; });
     if (!r || _screen != "game-screen") return;
@@ -206,6 +208,7 @@ void Autoplayer::Poll(Engine::World& world) {
             AimLine aim;
             _startYaw = _perception->Aim(aim) ? Yaw(aim.forward) : 0;
             _look = 0;
+            _doorLook = 0;
         }
         if (screen == "win-screen" || screen == "fail-screen") {
             EndLevel(screen == "win-screen" ? "win" : "lose", now);
@@ -392,6 +395,9 @@ void Autoplayer::Battle(Engine::World& world) {
         _noiseUntil = now + 0.5;
     }
     // Blows on the door (the castle's health bar drops) with nothing near in view: look down at it.
+    // The middle of the door is not always enough: a crowd at the door spreads out to either side,
+    // beyond the edge of a view turned down at its middle, so a look that finds no one there moves
+    // the next one along the wall.
     const float castle = _perception->CastleHealth();
     if (castle < _lastCastle && (!nearest || nearest->distance > 12)) _alarmUntil = now + 1.5;
     _lastCastle = castle;
@@ -402,7 +408,13 @@ void Autoplayer::Battle(Engine::World& world) {
         _target = target ? _target : 0;
         if (_noTargetSince == 0) _noTargetSince = now;
         if (now < _alarmUntil) {
-            if (Steer(world, _startYaw, -45)) _alarmUntil = 0;  // there: whatever attacks it is in view now
+            if (Steer(world, _startYaw + kDoorLooks[_doorLook % std::size(kDoorLooks)], -45)) {
+                _alarmUntil = 0;  // there: whatever attacks it is in view now, or it is elsewhere
+                const bool found = std::any_of(seen.begin(), seen.end(), [&](const SeenTarget& t) {
+                    return t.health > 0 && hurtable(t) && t.distance <= 12;
+                });
+                if (!found) ++_doorLook;
+            }
             return;
         }
         // Nothing in view: turn to where a remembered enemy should be by now, the nearest first.

@@ -103,6 +103,10 @@ private:
     double _noTargetSince = 0;
     float _lastCastle = 1;
     double _alarmUntil = 0;     // looking down at the door because it is being struck
+    // Headings (from the battle's start) the eye looks down at the door from: the middle, then
+    // either side, which with the view's width takes in the wall out to where the view stops turning.
+    static constexpr float kDoorLooks[] = {0, -45, 45};
+    std::size_t _doorLook = 0;  // the one the next alarm turns to
     std::uint64_t _recallId = 0, _given = 0;  // the remembered enemy sought, the last one given up
     float _startYaw = 0;        // the heading when the battle began
     std::size_t _look = 0;      // where the eye searches next when nothing is in view

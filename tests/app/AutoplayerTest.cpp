@@ -10,9 +10,11 @@
 #include "app/GamePerception.h"
 #include "app/TypeRegistration.h"
 #include "engine/content/Content.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Camera.h"
 #include "framework/SharedLink.h"
 #include "framework/SharedObject.h"
 #include "game/flow/PlayerNeedWin.h"
@@ -54,6 +56,51 @@ public:
 private:
     Vec3 _start, _velocity;
     double* _clock;
+};
+
+// The real perception with two made-up standing targets: one far down the road, always in view,
+// and one striking the door from beside it, seen only while the real camera's view takes it in;
+// the castle's health falls while it strikes.
+class DoorAttacker : public Spellkeep::GamePerception {
+public:
+    DoorAttacker(Vec3 farFeet, Vec3 doorFeet) : _far(farFeet), _door(doorFeet) {}
+    std::vector<Spellkeep::SeenTarget> VisibleTargets(Engine::World& world) override {
+        if (_battleStart < 0) _battleStart = world.time();
+        _now = world.time();
+        std::vector<Spellkeep::SeenTarget> seen{Make(1, _far)};
+        Engine::Camera* camera = Engine::Camera::main();
+        const Vec3 v = camera ? camera->WorldToViewportPoint(_door + Vec3{0, 0.6f, 0}) : Vec3{};
+        if (v.z > 0 && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1) seen.push_back(Make(2, _door));
+        return seen;
+    }
+    float CastleHealth() override {
+        if (_battleStart < 0) return 1;
+        return std::fmax(0.1f, 1.0f - 0.02f * std::floor(static_cast<float>(_now - _battleStart) / 0.5f));
+    }
+    Spellkeep::WeaponKind CurrentWeaponKind() override { return Spellkeep::WeaponKind::Gun; }
+    float FlightTime(float distance) override { return distance * 0.025f; }
+    Vec3 ShotPoint(Vec3 feet) {
+        Spellkeep::AimLine aim;
+        Aim(aim);
+        Vec3 away = feet - aim.origin;
+        away.y = 0;
+        return feet + away.normalized() * Spellkeep::Autoplayer::kBehindFeet;
+    }
+
+private:
+    Spellkeep::SeenTarget Make(std::uint64_t id, Vec3 feet) {
+        Spellkeep::SeenTarget t;
+        t.id = id;
+        t.kind = "dummy";
+        t.feet = feet;
+        t.position = feet + Vec3{0, 0.6f, 0};
+        Spellkeep::AimLine aim;
+        t.distance = Aim(aim) ? (t.position - aim.origin).magnitude() : 10;
+        t.health = 1000;
+        return t;
+    }
+    Vec3 _far, _door;
+    double _battleStart = -1, _now = 0;
 };
 
 // Keeps the level from being won, as a spawn point with waves to come does.
@@ -159,6 +206,32 @@ TEST_F(AutoplayerTest, AGoodPlayerLeadsAWalkingTargetByTheShotsFlightTime) {
     const Vec3 ahead = eye->ShotPoint(now) + velocity * flight;
     EXPECT_LT(AimError(*eye, ahead), 0.6f);
     EXPECT_GT(AimError(*eye, eye->ShotPoint(now)), 0.8f);  // it does not aim at where the target is now
+}
+
+TEST_F(AutoplayerTest, AGoodPlayerWhoseDoorIsStruckFindsTheAttackerBesideTheDoor) {
+    // Attackers crowd round the door and stand off to either side of it, out of a view that looks
+    // down at its middle; the far target keeps the eye busy down the road until the castle suffers.
+    for (float side : {1.0f, -1.0f}) {
+        SCOPED_TRACE(side);
+        Client::ServicesInit::ResetProcessState();
+        Engine::World world;
+        Engine::Content::Install(world);
+        const Vec3 doorFeet{4 * side, 0, 3};
+        auto perception = std::make_unique<DoorAttacker>(Vec3{-2 * side, 0, 35}, doorFeet);
+        DoorAttacker* eye = perception.get();
+        Engine::Input::Get().AddDriver(std::make_unique<Spellkeep::Autoplayer>(std::move(perception), 1.0, 5));
+        ASSERT_TRUE(world.LoadScene("level01"));
+        world.Frame(1.0 / 60);
+        auto& needWin = world.Find("GameStates")->GetComponent<SharedObject>()->GetExternalEvent<Client::PlayerNeedWin>();
+        needWin.Add(VetoAction::Make(&Veto), 100);
+        float best = 180;
+        for (int i = 0; i < 10 * 60; ++i) {
+            world.Frame(1.0 / 60);
+            if (world.Find("game-screen")->activeInHierarchy()) best = std::fmin(best, AimError(*eye, eye->ShotPoint(doorFeet)));
+        }
+        needWin.Del(VetoAction::Make(&Veto), 100);
+        EXPECT_LT(best, 1.5f);
+    }
 }
 
 }  // namespace
