@@ -35,13 +35,18 @@ public:
         t.position = t.feet + Vec3{0, 0.6f, 0};
         Spellkeep::AimLine aim;
         t.distance = Aim(aim) ? (t.position - aim.origin).magnitude() : 10;
-        t.health = 1000;  // never finished by the shots on their way
+        t.health = health;
         *_clock = world.time();
         return {t};
     }
-    // A gun in hand, whatever the level arms: its shots fly 0.025 s per world unit.
-    Spellkeep::WeaponKind CurrentWeaponKind() override { return Spellkeep::WeaponKind::Gun; }
-    float FlightTime(float distance) override { return distance * 0.025f; }
+    // A gun in hand, whatever the level arms: its shots fly 0.025 s per world unit; or else the
+    // weapon the level really arms.
+    Spellkeep::WeaponKind CurrentWeaponKind() override {
+        return realWeapon ? GamePerception::CurrentWeaponKind() : Spellkeep::WeaponKind::Gun;
+    }
+    float FlightTime(float distance) override { return realWeapon ? GamePerception::FlightTime(distance) : distance * 0.025f; }
+    int health = 1000;  // never finished by the shots on their way
+    bool realWeapon = false;
     Vec3 position(double time) const { return _start + _velocity * static_cast<float>(time - kBattle); }
     // Where a shot is sent to come down on the target's feet at `feet`.
     Vec3 ShotPoint(Vec3 feet) {
@@ -232,6 +237,34 @@ TEST_F(AutoplayerTest, AGoodPlayerWhoseDoorIsStruckFindsTheAttackerBesideTheDoor
         needWin.Del(VetoAction::Make(&Veto), 100);
         EXPECT_LT(best, 1.5f);
     }
+}
+
+TEST_F(AutoplayerTest, AGoodPlayerKeepsTheSprayOnATargetThatOneHitWouldFinish) {
+    // The first level arms the ice spray. Its rays strike at once: a target whose health does not
+    // drop under them is not finished yet, however few hits it would take, so the stream stays on.
+    int shots[2] = {};
+    const int healths[2] = {1, 1000};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(healths[i]);
+        Client::ServicesInit::ResetProcessState();
+        Engine::World world;
+        Engine::Content::Install(world);
+        double clock = 0;
+        auto perception = std::make_unique<OneTarget>(Vec3{3, 0, 20}, Vec3{}, &clock);
+        perception->health = healths[i];
+        perception->realWeapon = true;
+        Spellkeep::PlayReport report;
+        Engine::Input::Get().AddDriver(std::make_unique<Spellkeep::Autoplayer>(std::move(perception), 1.0, 5, &report));
+        ASSERT_TRUE(world.LoadScene("level01"));
+        world.Frame(1.0 / 60);
+        auto& needWin = world.Find("GameStates")->GetComponent<SharedObject>()->GetExternalEvent<Client::PlayerNeedWin>();
+        needWin.Add(VetoAction::Make(&Veto), 100);
+        for (int f = 0; f < 6 * 60; ++f) world.Frame(1.0 / 60);
+        needWin.Del(VetoAction::Make(&Veto), 100);
+        shots[i] = report.levels().at(0).shots;
+    }
+    EXPECT_GT(shots[1], 10);
+    EXPECT_GT(shots[0], shots[1] * 3 / 4) << shots[0] << " against " << shots[1] << ": the stream is let go while the target stands";
 }
 
 }  // namespace
