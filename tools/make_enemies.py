@@ -207,6 +207,14 @@ IMP = {"height": 0.9, "width": 0.34, "head": 0.17, "arm": 0.09, "body": "imp_dar
        "controller": "crown", "health": 70, "damage": 3, "speed": 3.2, "attackDistance": 3.5, "barWidth": 140}
 
 
+def one_character_model(m):
+    """The model of an enemy that is one animated character: its body hands the shatters their mesh."""
+    m["components"].insert(0, {"type": "DefaultEnemyModel", "_animator": {"ref": "model", "component": "Animator"},
+                               "_dieMaterial": mat("dead"),
+                               "_meshRenderer": {"ref": "model-body", "component": "SkinnedMeshRenderer"}})
+    return m
+
+
 def main():
     for n, c in CLIPS.items():
         write("assets/enemies/clips/%s.json" % n, c)
@@ -228,10 +236,7 @@ def main():
                               rot=[0, 0, 70]),
                          part("EarR", {"shape": "Cone", "radius": 0.07, "height": 0.3}, [0.2, 1.0, 0], "goblin",
                               rot=[0, 0, -70])]}
-    m = character(runner, "runner")
-    m["components"].insert(0, {"type": "DefaultEnemyModel", "_animator": {"ref": "model", "component": "Animator"},
-                               "_dieMaterial": mat("dead"),
-                               "_meshRenderer": {"ref": "model-body", "component": "SkinnedMeshRenderer"}})
+    m = one_character_model(character(runner, "runner"))
     enemy("Runner", runner, m)
 
     # Slow and armoured: big, iron helmet and shoulder plates, a heavy blow.
@@ -241,10 +246,7 @@ def main():
              "extras": [part("Helmet", {"shape": "Cone", "radius": 0.42, "height": 0.5}, [0, 2.55, 0], "iron"),
                         part("PlateL", {"shape": "Box", "size": [0.5, 0.2, 0.6]}, [-0.62, 2.05, 0], "iron"),
                         part("PlateR", {"shape": "Box", "size": [0.5, 0.2, 0.6]}, [0.62, 2.05, 0], "iron")]}
-    m = character(brute, "brute")
-    m["components"].insert(0, {"type": "DefaultEnemyModel", "_animator": {"ref": "model", "component": "Animator"},
-                               "_dieMaterial": mat("dead"),
-                               "_meshRenderer": {"ref": "model-body", "component": "SkinnedMeshRenderer"}})
+    m = one_character_model(character(brute, "brute"))
     enemy("Brute", brute, m)
 
     # Dies at the door dealing its damage once: a round black bomb body with a burning fuse.
@@ -253,10 +255,7 @@ def main():
               "attackDistance": 3.5, "dieAtDoor": True,
               "extras": [part("Fuse", {"shape": "Cylinder", "radius": 0.05, "height": 0.35}, [0.2, 1.45, 0],
                               "fuse", rot=[0, 0, -30])]}
-    m = character(bomber, "bomber")
-    m["components"].insert(0, {"type": "DefaultEnemyModel", "_animator": {"ref": "model", "component": "Animator"},
-                               "_dieMaterial": mat("dead"),
-                               "_meshRenderer": {"ref": "model-body", "component": "SkinnedMeshRenderer"}})
+    m = one_character_model(character(bomber, "bomber"))
     enemy("Bomber", bomber, m)
 
     # A medium all-rounder in blue with a shield.
@@ -264,10 +263,7 @@ def main():
               "legs": "iron", "controller": "default", "health": 60, "damage": 3, "speed": 2.6,
               "attackDistance": 3.5,
               "extras": [part("Shield", {"shape": "Box", "size": [0.6, 0.8, 0.1]}, [-0.45, 1.0, 0.25], "iron")]}
-    m = character(knight, "knight")
-    m["components"].insert(0, {"type": "DefaultEnemyModel", "_animator": {"ref": "model", "component": "Animator"},
-                               "_dieMaterial": mat("dead"),
-                               "_meshRenderer": {"ref": "model-body", "component": "SkinnedMeshRenderer"}})
+    m = one_character_model(character(knight, "knight"))
     enemy("Knight", knight, m)
 
     # A crown group: three purple imps, the middle one crowned, under one model; they stamp at the door.
