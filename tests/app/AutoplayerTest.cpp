@@ -23,6 +23,15 @@
 namespace {
 using Engine::Vec3;
 
+// Where the player sends a shot to come down on a target's feet at `feet`.
+Vec3 ShotPoint(Spellkeep::GamePerception& eye, Vec3 feet) {
+    Spellkeep::AimLine aim;
+    eye.Aim(aim);
+    Vec3 away = feet - aim.origin;
+    away.y = 0;
+    return feet + away.normalized() * Spellkeep::Autoplayer::kBehindFeet;
+}
+
 // The real perception, with one made-up target in place of the level's enemies.
 class OneTarget : public Spellkeep::GamePerception {
 public:
@@ -48,14 +57,6 @@ public:
     int health = 1000;  // never finished by the shots on their way
     bool realWeapon = false;
     Vec3 position(double time) const { return _start + _velocity * static_cast<float>(time - kBattle); }
-    // Where a shot is sent to come down on the target's feet at `feet`.
-    Vec3 ShotPoint(Vec3 feet) {
-        Spellkeep::AimLine aim;
-        Aim(aim);
-        Vec3 away = feet - aim.origin;
-        away.y = 0;
-        return feet + away.normalized() * Spellkeep::Autoplayer::kBehindFeet;
-    }
     static constexpr double kBattle = 1.0;
 
 private:
@@ -84,13 +85,6 @@ public:
     }
     Spellkeep::WeaponKind CurrentWeaponKind() override { return Spellkeep::WeaponKind::Gun; }
     float FlightTime(float distance) override { return distance * 0.025f; }
-    Vec3 ShotPoint(Vec3 feet) {
-        Spellkeep::AimLine aim;
-        Aim(aim);
-        Vec3 away = feet - aim.origin;
-        away.y = 0;
-        return feet + away.normalized() * Spellkeep::Autoplayer::kBehindFeet;
-    }
 
 private:
     Spellkeep::SeenTarget Make(std::uint64_t id, Vec3 feet) {
@@ -161,7 +155,7 @@ TEST_F(AutoplayerTest, AGoodPlayerTurnsOntoAStandingTargetAndFiresWhileAnIdleOne
             std::make_unique<Spellkeep::Autoplayer>(std::move(perception), c.skill, 5, &report));
         ASSERT_TRUE(world.LoadScene("level01"));
         world.Frame(1.0 / 60);
-        const Vec3 target = eye->ShotPoint(feet);
+        const Vec3 target = ShotPoint(*eye, feet);
         Engine::SceneObject* states = world.Find("GameStates");
         ASSERT_NE(states, nullptr);
         auto& needWin = states->GetComponent<SharedObject>()->GetExternalEvent<Client::PlayerNeedWin>();
@@ -208,9 +202,9 @@ TEST_F(AutoplayerTest, AGoodPlayerLeadsAWalkingTargetByTheShotsFlightTime) {
     Spellkeep::AimLine aim;
     ASSERT_TRUE(eye->Aim(aim));
     const float flight = eye->FlightTime((now - aim.origin).magnitude());
-    const Vec3 ahead = eye->ShotPoint(now) + velocity * flight;
+    const Vec3 ahead = ShotPoint(*eye, now) + velocity * flight;
     EXPECT_LT(AimError(*eye, ahead), 0.6f);
-    EXPECT_GT(AimError(*eye, eye->ShotPoint(now)), 0.8f);  // it does not aim at where the target is now
+    EXPECT_GT(AimError(*eye, ShotPoint(*eye, now)), 0.8f);  // it does not aim at where the target is now
 }
 
 TEST_F(AutoplayerTest, AGoodPlayerWhoseDoorIsStruckFindsTheAttackerBesideTheDoor) {
@@ -232,7 +226,7 @@ TEST_F(AutoplayerTest, AGoodPlayerWhoseDoorIsStruckFindsTheAttackerBesideTheDoor
         float best = 180;
         for (int i = 0; i < 10 * 60; ++i) {
             world.Frame(1.0 / 60);
-            if (world.Find("game-screen")->activeInHierarchy()) best = std::fmin(best, AimError(*eye, eye->ShotPoint(doorFeet)));
+            if (world.Find("game-screen")->activeInHierarchy()) best = std::fmin(best, AimError(*eye, ShotPoint(*eye, doorFeet)));
         }
         needWin.Del(VetoAction::Make(&Veto), 100);
         EXPECT_LT(best, 1.5f);
