@@ -489,6 +489,14 @@ void Content::SetRoot(const std::filesystem::path& root) {
     LoadLayerNames();
 }
 
+std::string Content::ReadFile(const std::string& relative) {
+    try {
+        return Engine::ReadFile(CheckedPath(relative, relative, ""));
+    } catch (const MissingFile& m) {
+        throw ContentError(relative, "", m.expected);
+    }
+}
+
 const std::filesystem::path& Content::Root() { return State().root; }
 
 void Content::ClearTemplateCache() { State().templates.clear(); }

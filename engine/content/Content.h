@@ -24,6 +24,11 @@ public:
     // Drops cached templates (assets stay: references to them are held everywhere).
     static void ClearTemplateCache();
 
+    // The bytes of any content file, JSON or not (bakes, images), under the same rules as every
+    // content read: a regular file, inside the content folder once links are resolved, at most 32 MB.
+    // Throws ContentError naming the file and what it should have been.
+    static std::string ReadFile(const std::string& relative);
+
     // Paths are relative to the content root, e.g. "templates/enemies/goblin.json".
     static std::shared_ptr<const TemplateData> LoadTemplate(const std::string& path);  // throws ContentError
     static Asset* LoadAsset(const std::string& path);                                   // throws ContentError
