@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Plays the game on mutated copies of its content and counts what went wrong: sanitizer reports,
-crashes, hangs and exit codes. Each run copies content/ to a scratch folder, damages one file of one
+crashes, hangs, exit codes and the highest memory use. Each run copies content/ to a scratch folder, damages one file of one
 kind, and plays a level headless with the built-in player (sprites need the window, so their runs
 use SDL's offscreen driver). Kinds:
 
@@ -12,8 +12,8 @@ use SDL's offscreen driver). Kinds:
             header claiming a huge image, or a link out of the content folder
 
 Usage: tools/mutate_content.py [--binary build-asan/spellkeep] [--runs 1000] [--kinds bake,template,sprite]
-                               [--jobs N] [--seed S] [--frames F] [--keep DIR]
-Failing runs (sanitizer report, signal, hang) are kept in --keep (default build-asan/mutate-failures)."""
+                               [--jobs N] [--seed S] [--frames F] [--max-memory-mb M] [--keep DIR]
+Failing runs (sanitizer report, signal, hang, more memory than --max-memory-mb) are kept in --keep (default build-asan/mutate-failures)."""
 import argparse
 import collections
 import concurrent.futures
@@ -26,6 +26,8 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
+import time
 import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
@@ -107,13 +109,30 @@ def mutate_template(rng, work, level):
     return f"{rel}: {'; '.join(what)}"
 
 
-def png(width, height, pixels=None):
+_BIG_PNG = None
+_BIG_LOCK = threading.Lock()
+
+
+def big_png():
+    """A small file that decodes to 16000x16000 pixels: its rows of zeros compress to about 1 MB."""
+    global _BIG_PNG
+    with _BIG_LOCK:
+        if _BIG_PNG is None:
+            width = height = 16000
+            packer = zlib.compressobj(9)
+            row = b"\0" * (1 + 4 * width)
+            stream = b"".join(packer.compress(row) for _ in range(height)) + packer.flush()
+            _BIG_PNG = png(width, height, compressed=stream)
+        return _BIG_PNG
+
+
+def png(width, height, pixels=None, compressed=None):
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
     if pixels is None:
         pixels = b"".join(b"\0" + bytes([200, 80, 40, 255]) * width for _ in range(min(height, 64)))
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(pixels)) + chunk(b"IEND", b""))
+            chunk(b"IDAT", compressed if compressed is not None else zlib.compress(pixels)) + chunk(b"IEND", b""))
 
 
 SPRITES = ["icons/ice", "icons/fire", "icons/lightning", "icons/earth", "ui/coin"]
@@ -129,6 +148,9 @@ def mutate_sprite(rng, work, outside):
         open(target, "wb").write(png(16, 16))
         os.symlink(target, path)
         return f"sprites/{name}.png: link out of the folder"
+    if roll < 0.25:
+        open(path, "wb").write(big_png())
+        return f"sprites/{name}.png: a real 16000x16000 image of about 1 MB"
     if roll < 0.35:
         w, h = rng.choice([(16000, 16000), (65535, 65535), (1, 100000000), (0, 16), (2147483647, 1)])
         open(path, "wb").write(png(w, h, b"\0" * 64))
@@ -169,20 +191,35 @@ def one_run(args, index):
             command[1:1] = ["--screen", "360x640", "--dt", "0.0166667"]
         else:
             command.insert(1, "--headless")
-        try:
-            done = subprocess.run(command, env=env, capture_output=True, timeout=args.timeout)
-            status, output = done.returncode, done.stdout + done.stderr
-        except subprocess.TimeoutExpired as e:
-            status, output = "hang", (e.stdout or b"") + (e.stderr or b"")
+        log_path = os.path.join(scratch, "output.log")
+        with open(log_path, "wb") as log:
+            child = subprocess.Popen(command, env=env, stdout=log, stderr=subprocess.STDOUT)
+        status, peak_kb, waited = None, 0, 0.0
+        while status is None:
+            pid, code, usage = os.wait4(child.pid, os.WNOHANG)
+            if pid:
+                status = os.waitstatus_to_exitcode(code)
+                peak_kb = usage.ru_maxrss
+            elif waited > args.timeout:
+                child.kill()
+                os.wait4(child.pid, 0)
+                status = "hang"
+            else:
+                time.sleep(0.05)
+                waited += 0.05
+        child.returncode = 0  # reaped above
+        output = open(log_path, "rb").read()
         sanitizer = bool(SANITIZER.search(output))
-        bad = sanitizer or status == "hang" or (isinstance(status, int) and status < 0)
+        if peak_kb > args.max_memory_mb * 1024 and status not in ("hang",) and not sanitizer:
+            status = "memory"
+        bad = sanitizer or status in ("hang", "memory") or (isinstance(status, int) and status < 0)
         if bad:
             keep = os.path.join(args.keep, f"{kind}-{index}")
             shutil.rmtree(keep, ignore_errors=True)
             shutil.copytree(scratch, keep, symlinks=True, ignore=shutil.ignore_patterns("data"))
             open(os.path.join(keep, "output.log"), "wb").write(output)
             open(os.path.join(keep, "command.txt"), "w").write(" ".join(command) + "\n" + what + "\n")
-        return kind, status, sanitizer, what
+        return kind, status, sanitizer, what, peak_kb
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 
@@ -196,6 +233,7 @@ def main():
     p.add_argument("--seed", type=int, default=1)
     p.add_argument("--frames", type=int, default=1800)
     p.add_argument("--timeout", type=int, default=300)
+    p.add_argument("--max-memory-mb", type=int, default=1024, help="a run using more fails")
     p.add_argument("--keep", default=os.path.join(ROOT, "build-asan", "mutate-failures"))
     args = p.parse_args()
     args.kinds = args.kinds.split(",")
@@ -203,20 +241,22 @@ def main():
         sys.exit(f"mutate: no game binary at {args.binary} (build it first, e.g. tools/soak.sh builds build-asan)")
     by_kind = collections.defaultdict(collections.Counter)
     reports = 0
+    peak = collections.Counter()
     failures = []
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         futures = [pool.submit(one_run, args, i) for i in range(args.runs)]
         for done, future in enumerate(concurrent.futures.as_completed(futures), 1):
-            kind, status, sanitizer, what = future.result()
+            kind, status, sanitizer, what, peak_kb = future.result()
+            peak[kind] = max(peak[kind], peak_kb)
             by_kind[kind][status] += 1
-            if sanitizer or status == "hang" or (isinstance(status, int) and status < 0):
+            if sanitizer or status in ("hang", "memory") or (isinstance(status, int) and status < 0):
                 reports += sanitizer
                 failures.append(f"{kind} ({status}{', sanitizer report' if sanitizer else ''}): {what}")
             if done % 50 == 0 or done == args.runs:
                 print(f"mutate: {done}/{args.runs} runs, {len(failures)} failing", file=sys.stderr, flush=True)
     for kind, statuses in sorted(by_kind.items()):
         shown = ", ".join(f"exit {s}: {n}" for s, n in sorted(statuses.items(), key=lambda kv: str(kv[0])))
-        print(f"mutate: {kind}: {sum(statuses.values())} runs ({shown})")
+        print(f"mutate: {kind}: {sum(statuses.values())} runs ({shown}), peak memory {peak[kind] // 1024} MB")
     print(f"mutate: {reports} sanitizer reports, {len(failures)} failing runs")
     for f in failures[:50]:
         print("  " + f)
