@@ -13,6 +13,7 @@
 #include "game/battlefield/BattlefieldTypes.h"
 #include "game/battlefield/CameraShake.h"
 #include "game/battlefield/Castle.h"
+#include "game/flow/SaveKeys.h"
 #include "game/battlefield/CastleHealthBarController.h"
 
 using namespace Client::Game;
@@ -32,7 +33,7 @@ protected:
         Tamsel::RegisterFrameworkTypes();
         Client::RegisterBattlefieldTypes();
         Engine::Random::Seed(7);
-        Store().DeleteKey(Castle::kSharedHealthKey);
+        Store().DeleteKey(Client::SaveKeys::kCastleHealth);
 
         camera = world.CreateObject("Camera");
         shake = world.CreateObject("Shake")->AddComponent<CameraShake>();
@@ -48,7 +49,7 @@ protected:
         if (castle) SharedLink::DelLink(castle);
         SharedLink::DelLink(shake);
         SharedLink::DelNamedLink(CastleHealthBarController::kBarLinkName);
-        Store().DeleteKey(Castle::kSharedHealthKey);
+        Store().DeleteKey(Client::SaveKeys::kCastleHealth);
     }
 
     // Built inactive so the authored values are in place before it becomes active.
@@ -164,10 +165,10 @@ TEST_F(CastleTest, TheAttackPointLiesOnTheDoorLineAtTheCallersHeight) {
 
 TEST_F(CastleTest, SharedHealthStartsFullOnTheFirstLevelAndContinuesAfterAWin) {
     MakeCastle(50, 50, true);
-    EXPECT_EQ(Store().GetInt(Castle::kSharedHealthKey), 50);
+    EXPECT_EQ(Store().GetInt(Client::SaveKeys::kCastleHealth), 50);
     castle->TakeDamage(13);
     castle->sceneObject()->SetActive(false);  // what a scene unload does
-    EXPECT_EQ(Store().GetInt(Castle::kSharedHealthKey), 37);
+    EXPECT_EQ(Store().GetInt(Client::SaveKeys::kCastleHealth), 37);
 
     SharedLink::DelLink(castle);
     MakeCastle(50, 50, true);
@@ -181,7 +182,7 @@ TEST_F(CastleTest, AFallenSharedCastleLetsTheRetriedLevelStartFull) {
     MakeCastle(20, 20, true);
     castle->TakeDamage(25);
     castle->sceneObject()->SetActive(false);
-    EXPECT_EQ(Store().GetInt(Castle::kSharedHealthKey), 0);
+    EXPECT_EQ(Store().GetInt(Client::SaveKeys::kCastleHealth), 0);
 
     SharedLink::DelLink(castle);
     MakeCastle(20, 20, true);
@@ -191,9 +192,9 @@ TEST_F(CastleTest, AFallenSharedCastleLetsTheRetriedLevelStartFull) {
 TEST_F(CastleTest, ACastleWithoutSharedHealthStillStoresWhatItHasLeft) {
     MakeCastle(30, 30, false);
     castle->TakeDamage(12);
-    Store().SetInt(Castle::kSharedHealthKey, 99);
+    Store().SetInt(Client::SaveKeys::kCastleHealth, 99);
     castle->sceneObject()->SetActive(false);
-    EXPECT_EQ(Store().GetInt(Castle::kSharedHealthKey), 18);
+    EXPECT_EQ(Store().GetInt(Client::SaveKeys::kCastleHealth), 18);
 
     SharedLink::DelLink(castle);
     MakeCastle(40, 40, true);
@@ -201,7 +202,7 @@ TEST_F(CastleTest, ACastleWithoutSharedHealthStillStoresWhatItHasLeft) {
 }
 
 TEST_F(CastleTest, AStoredValueAboveMaxIsTakenOverUnchanged) {
-    Store().SetInt(Castle::kSharedHealthKey, 80);
+    Store().SetInt(Client::SaveKeys::kCastleHealth, 80);
     MakeCastle(50, 50, true);
     EXPECT_EQ(castle->health().current(), 80);
 }
