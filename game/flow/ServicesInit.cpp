@@ -5,7 +5,6 @@
 #include "engine/core/World.h"
 #include "engine/services/EventReportService.h"
 #include "engine/services/StatisticsService.h"
-#include "engine/store/JsonSerializer.h"
 #include "engine/store/KeyValueStore.h"
 #include "framework/SharedLink.h"
 #include "game/flow/GameSounds.h"

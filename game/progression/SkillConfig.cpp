@@ -16,15 +16,19 @@ void SkillConfig::Reflect(Engine::Reflector& r) {
                   "a maxLevel of 1 to 100");
     Engine::Field(r, "experienceForOpen", experienceForOpen,
                   [](int v) { return v >= 0 && v <= kMaxExperienceForOpen; }, "an experienceForOpen of 0 to 1000000");
-    Engine::Field(r, "saveKey", saveKey);
+    // Written out rather than through Field so that the message can name the key it clashes with.
+    if (r.BeginField("saveKey")) {
+        Engine::ReflectValue(r, saveKey);
+        if (r.reading())
+            if (std::string own = SaveKeys::GameKeyClash(saveKey); !own.empty())
+                r.Fail("a saveKey that is not the game's own key " + own + ", got \"" + saveKey + "\"");
+        r.EndField();
+    }
     // Every level an upgrade can reach must have a weapon to arm.
     if (r.reading() && playerWeaponTemplates.size() < static_cast<std::size_t>(maxLevel))
         r.Fail("at least maxLevel (" + std::to_string(maxLevel) + ") playerWeaponTemplates");
     // Progress is stored under it; an element without one could not be saved.
     if (r.reading() && saveKey.empty()) r.Fail("a non-empty saveKey");
-    if (r.reading())
-        if (std::string own = SaveKeys::GameKeyClash(saveKey); !own.empty())
-            r.Fail("a saveKey that is not the game's own key " + own + ", got \"" + saveKey + "\"");
 }
 
 }  // namespace Client::Playerr::Skills

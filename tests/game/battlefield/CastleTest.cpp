@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
@@ -199,6 +201,23 @@ TEST_F(CastleTest, ACastleWithoutSharedHealthStillStoresWhatItHasLeft) {
     SharedLink::DelLink(castle);
     MakeCastle(40, 40, true);
     EXPECT_EQ(castle->health().current(), 18);
+}
+
+TEST_F(CastleTest, AStoredValueBelowZeroIsLoggedKeptAndTheCastleStartsFullAndCanFall) {
+    for (int stored : {-5, INT_MIN}) {
+        SCOPED_TRACE(stored);
+        Engine::Log::StartCapture();
+        Store().SetInt(Client::SaveKeys::kCastleHealth, stored);
+        if (castle) SharedLink::DelLink(castle);
+        MakeCastle(50, 50, true);
+        EXPECT_EQ(castle->health().current(), 50);
+        EXPECT_TRUE(Engine::Log::Contains("healthOutOfRange=" + std::to_string(stored), Engine::LogLevel::Error));
+        EXPECT_EQ(Store().GetInt("castle-health.bad"), stored);
+        castle->TakeDamage(INT_MAX);
+        EXPECT_FALSE(castle->isAlive());
+        Engine::Log::StopCapture();
+    }
+    Store().DeleteKey("castle-health.bad");
 }
 
 TEST_F(CastleTest, AStoredValueAboveMaxIsTakenOverUnchanged) {
