@@ -22,7 +22,7 @@ void AnimatorController::Parameter::Reflect(Reflector& r) {
 void AnimatorController::State::Reflect(Reflector& r) {
     Field(r, "name", name, NotEmpty, "a state name");
     Field(r, "clip", clip);
-    Field(r, "speed", speed, [](float v) { return v >= 0; }, "a speed of 0 or more");
+    Field(r, "speed", speed, [](float v) { return v >= 0 && v <= kMaxSpeed; }, "a speed of 0 to 1000");
     Field(r, "loop", loop);
 }
 

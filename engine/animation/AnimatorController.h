@@ -27,7 +27,9 @@ public:
     struct State {
         std::string name;
         Ref<AnimationClip> clip;  // may be empty: the state then lasts one second
-        float speed = 1;          // 0 or more
+        // Far past any real playback rate: a clip a thousand times too fast is an authoring slip.
+        static constexpr float kMaxSpeed = 1000;
+        float speed = 1;          // 0 to kMaxSpeed
         bool loop = true;
         void Reflect(Reflector& r);
     };

@@ -1,10 +1,12 @@
 #include "engine/animation/ClipPlayback.h"
 
+#include <climits>
 #include <cmath>
 #include <exception>
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/Saturating.h"
 #include "engine/core/SceneObject.h"
 #include "engine/fx/SkinnedMeshRenderer.h"
 
@@ -80,17 +82,20 @@ void ClipPlayback::Advance(float dt, bool loop, const Component& owner) {
         } else {
             if (!FireEvents(from, len, false, true, owner, serial)) return;
             to -= len;
-            ++_loops;
+            _loops = SaturatingAdd(_loops, 1);
             for (int pass = 0; to >= len; ++pass) {
                 if (pass == kMaxPassesPerStep) {
-                    const float skipped = std::floor(to / len);
-                    _loops += static_cast<int>(skipped);
+                    // A huge step over a tiny clip skips more passes than an int holds: the count
+                    // stops at the int limit (exit times compare against it, nothing else).
+                    const double skipped = std::floor(static_cast<double>(to) / len);
+                    _loops = skipped >= static_cast<double>(INT_MAX - _loops) ? INT_MAX
+                                                                             : _loops + static_cast<int>(skipped);
                     to = std::fmod(to, len);
                     break;
                 }
                 if (!FireEvents(0, len, false, true, owner, serial)) return;
                 to -= len;
-                ++_loops;
+                _loops = SaturatingAdd(_loops, 1);
             }
             if (!FireEvents(0, to, false, true, owner, serial)) return;
             _time = to;

@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "engine/content/Reflector.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/store/KeyValueStore.h"
 #include "framework/SharedObject.h"
 #include "game/flow/GameSounds.h"
 #include "game/flow/LevelStatistics.h"
+#include "game/flow/SaveKeys.h"
 
 namespace Client::Game {
 
@@ -23,16 +25,26 @@ void Castle::OnCreate() {
 
 void Castle::OnActivate() {
     if (!_useLevelSharedHealth) return;
+    int stored = levelSharedHealth();
+    if (stored < 0) {
+        // Health only falls to 0: a value below is damaged data, and would keep the door from falling.
+        Engine::Log::Error("Castle(healthOutOfRange=" + std::to_string(stored) + ")");
+        Engine::KeyValueStore::Current().SetInt(SaveKeys::Bad(SaveKeys::kCastleHealth), stored);
+        stored = 0;
+    }
     // 0 means no castle stored yet, or the last one fell: start full.
-    if (levelSharedHealth() == 0) levelSharedHealth(_health.max());
-    _health.ResetCurrent(levelSharedHealth());
+    if (stored == 0) {
+        stored = _health.max();
+        levelSharedHealth(stored);
+    }
+    _health.ResetCurrent(stored);
 }
 
 void Castle::OnDeactivate() { levelSharedHealth(_health.current()); }
 
-int Castle::levelSharedHealth() const { return Engine::KeyValueStore::Current().GetInt(kSharedHealthKey, 0); }
+int Castle::levelSharedHealth() const { return Engine::KeyValueStore::Current().GetInt(SaveKeys::kCastleHealth, 0); }
 
-void Castle::levelSharedHealth(int value) { Engine::KeyValueStore::Current().SetInt(kSharedHealthKey, value); }
+void Castle::levelSharedHealth(int value) { Engine::KeyValueStore::Current().SetInt(SaveKeys::kCastleHealth, value); }
 
 Engine::Vec3 Castle::GetAttackPoint(Engine::Vec3 position) const {
     Engine::Vec3 p = transform()->position();

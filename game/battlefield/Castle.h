@@ -13,8 +13,6 @@ namespace Client::Game {
 
 class Castle : public Engine::Component {
 public:
-    static constexpr const char* kSharedHealthKey = "castle-health";
-
     Health& health() { return _health; }
     const Health& health() const { return _health; }
     bool isAlive() const { return _health.current() != 0; }

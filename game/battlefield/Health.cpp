@@ -2,18 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/core/Saturating.h"
+
 namespace Client::Game {
 
 int Health::Take(int v) {
     if (v <= 0) return 0;
     int removed = std::min(_current, v);
-    _current = std::max(0, _current - v);
+    _current = std::max(0, Engine::SaturatingSub(_current, v));
     return removed;
 }
 
 void Health::Heal(int v) {
     if (v <= 0) return;
-    _current = std::min(_current + v, _max);
+    _current = std::min(Engine::SaturatingAdd(_current, v), _max);
 }
 
 void Health::Reflect(Engine::Reflector& r) {

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "framework/SharedLink.h"
+#include "game/flow/SaveKeys.h"
 
 namespace Client {
 
@@ -55,7 +56,7 @@ GameSettings::GameSettings() {
 
 GameSettings* GameSettings::Current() { return SharedLink::GetLink<GameSettings>(); }
 
-std::string GameSettings::StoreKey(Key key) { return std::string("settings.") + InfoOf(key).key; }
+std::string GameSettings::StoreKey(Key key) { return std::string(SaveKeys::kSettingsPrefix) + InfoOf(key).key; }
 
 void GameSettings::value(Key key, int v) {
     const SettingInfo& info = InfoOf(key);

@@ -7,16 +7,17 @@
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/flow/LoadErrorScreen.h"
+#include "game/flow/SaveKeys.h"
 
 namespace Client::LevelLoopSystem {
 
 void LevelLoadSystem::OnCreate() {
     auto& store = Engine::KeyValueStore::Current();
-    _currentLevel = store.GetInt("level", 0);
+    _currentLevel = store.GetInt(SaveKeys::kLevel, 0);
     if (_currentLevel < 0 || _currentLevel > kMaxLevel) {
         // The number only grows from 0, one level at a time: one outside that is damaged data.
         Engine::Log::Error("LevelLoadSystem(badLevel=" + std::to_string(_currentLevel) + ")");
-        store.SetInt("level.bad", _currentLevel);
+        store.SetInt(SaveKeys::Bad(SaveKeys::kLevel), _currentLevel);
         _currentLevel = _currentLevel < 0 ? 0 : kMaxLevel;
     }
 }
@@ -25,7 +26,7 @@ void LevelLoadSystem::OnDestroyed() { SaveLevel(); }
 
 void LevelLoadSystem::LoadNext() {
     const int previous = _currentLevel;
-    if (_currentLevel < kMaxLevel) ++_currentLevel;
+    _currentLevel = NextLevel(_currentLevel);
     if (!LoadLevel(_currentLevel)) {
         _currentLevel = previous;
         SaveLevel();
@@ -37,13 +38,15 @@ void LevelLoadSystem::LoadNext() {
 
 void LevelLoadSystem::Reload() { LoadLevel(_currentLevel); }
 
+int LevelLoadSystem::NextLevel(int level) { return level < kMaxLevel ? level + 1 : kMaxLevel; }
+
 int LevelLoadSystem::ValidateLevel(int lvl, int count) {
     if (lvl < count) return lvl;
     if (count < 3) return lvl % count;
     return ((lvl - 2) % (count - 2)) + 2;
 }
 
-void LevelLoadSystem::SaveLevel() { Engine::KeyValueStore::Current().SetInt("level", _currentLevel); }
+void LevelLoadSystem::SaveLevel() { Engine::KeyValueStore::Current().SetInt(SaveKeys::kLevel, _currentLevel); }
 
 bool LevelLoadSystem::LoadLevel(int id) {
     const auto& names = _levelConfig->levelsName();

@@ -19,6 +19,9 @@ public:
     static constexpr int kMaxLevel = 1000000;
 
     int current() const override { return _currentLevel; }
+    // The number after `level`; it stays at kMaxLevel once there, so a win at the cap saves a number
+    // the next start accepts.
+    static int NextLevel(int level);
     // Saves the new number right after asking for its scene. A next level that cannot be loaded
     // keeps (and saves) the number of the last one, so the player is never stuck on a broken level.
     void LoadNext() override;

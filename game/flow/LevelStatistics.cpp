@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/Saturating.h"
 #include "engine/core/World.h"
 #include "framework/SharedLink.h"
 #include "game/flow/GameSounds.h"
@@ -30,11 +31,11 @@ void LevelStatistics::ReportHit() {
 }
 
 void LevelStatistics::ReportDoorDamage(int damage) {
-    if (auto* s = Current(); s && damage > 0) s->_doorDamage += damage;
+    if (auto* s = Current(); s && damage > 0) s->_doorDamage = Engine::SaturatingAdd(s->_doorDamage, damage);
 }
 
 void LevelStatistics::ReportCoinsEarned(int coins) {
-    if (auto* s = Current(); s && coins > 0) s->_coins += coins;
+    if (auto* s = Current(); s && coins > 0) s->_coins = Engine::SaturatingAdd(s->_coins, coins);
 }
 
 void LevelStatistics::BattleStarted() {
@@ -48,7 +49,7 @@ void LevelStatistics::BattleEnded() {
 
 int LevelStatistics::kills() const {
     int n = 0;
-    for (auto& [element, count] : _kills) n += count;
+    for (auto& [element, count] : _kills) n = Engine::SaturatingAdd(n, count);
     return n;
 }
 

@@ -8,6 +8,7 @@
 #include "framework/SharedLink.h"
 #include "game/flow/GameSounds.h"
 #include "game/flow/IGameLevel.h"
+#include "game/flow/LevelLoadSystem.h"
 #include "game/flow/LevelStatistics.h"
 #include "game/flow/NamedScreen.h"
 #include "game/flow/ProgressSave.h"
@@ -92,7 +93,9 @@ void Run::SaveAtLevelEnd(bool won) {
     // The result state has set the experience and started the reward by now. A win already counts
     // as the next level, so a crash before "win.next" does not replay the level just won.
     auto* level = SharedLink::GetLink<LevelLoopSystem::IGameLevel>();
-    ProgressSave::Save(level ? std::optional<int>(level->current() + (won ? 1 : 0)) : std::nullopt);
+    std::optional<int> number;
+    if (level) number = won ? LevelLoopSystem::LevelLoadSystem::NextLevel(level->current()) : level->current();
+    ProgressSave::Save(number);
 }
 
 }  // namespace Client::Game

@@ -5,19 +5,16 @@
 #include "engine/core/World.h"
 #include "engine/services/EventReportService.h"
 #include "engine/services/StatisticsService.h"
-#include "engine/store/JsonSerializer.h"
 #include "engine/store/KeyValueStore.h"
 #include "framework/SharedLink.h"
 #include "game/flow/GameSounds.h"
 #include "game/flow/LevelLoadSystem.h"
-#include "game/progression/CoinPartilces.h"
+#include "game/flow/ProgressSave.h"
+#include "game/flow/SaveKeys.h"
 
 namespace Client {
 
 namespace {
-constexpr const char* kPlayerModelKey = "player-model";
-constexpr const char* kMoneyKey = "money";
-
 Engine::SceneObject* MakeLasting(const Engine::TemplateRef& templ) {
     Engine::SceneObject* copy = Engine::Instantiate(templ);
     if (copy) Engine::World::Current().DontDestroyOnLoad(copy);
@@ -36,6 +33,12 @@ void ServicesInit::Reflect(Engine::Reflector& r) {
 std::string ServicesInit::ValidateContent() const {
     for (auto& config : _skillConfigs)
         if (!config) return "every _skillConfigs entry set to an element asset";
+    // Two elements under one key would overwrite each other's progress at every save.
+    for (std::size_t i = 0; i < _skillConfigs.size(); ++i)
+        for (std::size_t j = i + 1; j < _skillConfigs.size(); ++j)
+            if (_skillConfigs[i]->saveKey == _skillConfigs[j]->saveKey)
+                return "element assets with distinct saveKeys: " + _skillConfigs[i]->path() + " and " +
+                       _skillConfigs[j]->path() + " both use \"" + _skillConfigs[i]->saveKey + "\"";
     if (!_levelLoopSystemConfig) return "a _levelLoopSystemConfig asset";
     if (!_statsServiceTemplate || !_reportServiceTemplate || !_attributionServiceTemplate)
         return "the three service templates";
@@ -72,14 +75,13 @@ void ServicesInit::OnDestroyed() { SceneLinksDispose(); }
 
 void ServicesInit::OnFocus(bool hasFocus) {
     if (hasFocus || !_playerModel) return;
-    PlayerModelSave();
-    MoneySave();
-    Engine::KeyValueStore::Current().Flush();
+    // The level number is saved by the level loop as it changes.
+    ProgressSave::Save(std::nullopt);
 }
 
 void ServicesInit::PlayerModelInit() {
     _playerModel = std::make_unique<Playerr::PlayerModel>();
-    _playerModel->LoadSaved(kPlayerModelKey);
+    _playerModel->LoadSaved(SaveKeys::kPlayerModel);
     _playerModel->Init();
     std::vector<Playerr::Skills::SkillConfig*> configs;
     for (auto& config : _skillConfigs) configs.push_back(config.get());
@@ -89,7 +91,15 @@ void ServicesInit::PlayerModelInit() {
 
 void ServicesInit::MoneyInit() {
     _money = std::make_unique<Money>();
-    _money->amount(Engine::KeyValueStore::Current().GetInt(kMoneyKey, 0));
+    auto& store = Engine::KeyValueStore::Current();
+    int stored = store.GetInt(SaveKeys::kMoney, 0);
+    if (stored < 0) {
+        // Coins are only ever earned, and spent when there are enough: a debt is damaged data.
+        Engine::Log::Error("ServicesInit.MoneyInit(moneyOutOfRange=" + std::to_string(stored) + ")");
+        store.SetInt(SaveKeys::Bad(SaveKeys::kMoney), stored);
+        stored = 0;
+    }
+    _money->amount(stored);
     SharedLink::AddLink(_money.get());
 }
 
@@ -135,20 +145,6 @@ void ServicesInit::SceneLinksDispose() {
     if (!_sharedData) return;
     SharedLink::DelLink(_sharedData.get());
     _sharedData.reset();
-}
-
-void ServicesInit::PlayerModelSave() {
-    auto& store = Engine::KeyValueStore::Current();
-    store.SetString(kPlayerModelKey, Engine::JsonSerializer::ToJson(*_playerModel));
-    _playerModel->SaveElements();
-}
-
-void ServicesInit::MoneySave() {
-    // Reward coins still flying to the counter are already the player's: a close in mid-flight
-    // must not lose them.
-    int flying = 0;
-    if (auto* coins = SharedLink::GetLink<Ui::CoinPartilces>()) flying = coins->amountInFlight();
-    Engine::KeyValueStore::Current().SetInt(kMoneyKey, _money->amount() + flying);
 }
 
 }  // namespace Client

@@ -46,8 +46,6 @@ private:
     void SoundsInit();
     void SceneLinksInit();
     void SceneLinksDispose();
-    void PlayerModelSave();
-    void MoneySave();
 
     static inline bool _isInit = false;
     std::unique_ptr<SharedData> _sharedData;

@@ -6,6 +6,7 @@
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Saturating.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -69,6 +70,12 @@ void CoinPartilces::Play(Space space, Engine::Vec3 position, int amount, int cou
     }
 }
 
+int CoinPartilces::amountInFlight() const {
+    int n = 0;
+    for (auto& c : _coinsMove) n = Engine::SaturatingAdd(n, c.amount);
+    return n;
+}
+
 void CoinPartilces::SubscribeCoinsAdd(const Engine::Object* owner, std::function<void(int)> callback) {
     UnsubscribeCoinsAdd(owner);
     _onCoinsAdd.push_back({owner, std::move(callback)});
@@ -98,7 +105,7 @@ void CoinPartilces::CoinsMoveUpdate(int& coinsAmount) {
             image->localPosition({coin.startPosition.x + (coin.targetPosition.x - coin.startPosition.x) * k,
                                   coin.startPosition.y + (coin.targetPosition.y - coin.startPosition.y) * k, 0});
         if (coin.time >= 1) {
-            coinsAmount += coin.amount;
+            coinsAmount = Engine::SaturatingAdd(coinsAmount, coin.amount);
             if (image) Engine::Destroy(image->sceneObject());
             // Swap with the last: no shifting, and the same index is looked at again.
             coin = _coinsMove.back();

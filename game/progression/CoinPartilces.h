@@ -44,11 +44,7 @@ public:
 
     int coinsInFlight() const { return static_cast<int>(_coinsMove.size()); }
     // Coins flying that have not yet been reported: already the player's, so a save counts them.
-    int amountInFlight() const {
-        int n = 0;
-        for (auto& c : _coinsMove) n += c.amount;
-        return n;
-    }
+    int amountInFlight() const;
     void Reflect(Engine::Reflector& r) override;
     std::string ValidateContent() const override;
 

@@ -1,15 +1,15 @@
 #include "game/progression/Money.h"
 
-#include <climits>
+#include "engine/core/Saturating.h"
 
 namespace Client {
 
 void Money::Add(int amount) {
-    if (amount > 0) _amount = _amount > INT_MAX - amount ? INT_MAX : _amount + amount;
+    if (amount > 0) _amount = Engine::SaturatingAdd(_amount, amount);
 }
 
 void Money::Take(int amount) {
-    if (amount > 0) _amount = _amount < INT_MIN + amount ? INT_MIN : _amount - amount;
+    if (amount > 0) _amount = Engine::SaturatingSub(_amount, amount);
 }
 
 bool Money::TakeIfIsSufices(int amount) {

@@ -11,7 +11,7 @@ using namespace Engine;
 
 void PhysicCoin::Reflect(Reflector& r) {
     Field(r, "_rigidbody", _rigidbody);
-    Field(r, "_reward", _reward);
+    Field(r, "_reward", _reward, [](int v) { return v >= 0 && v <= 1000000; }, "a _reward of 0 to 1000000");
 }
 
 std::string PhysicCoin::ValidateContent() const { return _rigidbody ? std::string() : std::string("a _rigidbody"); }

@@ -5,8 +5,10 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/Saturating.h"
 #include "engine/store/JsonSerializer.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/flow/SaveKeys.h"
 
 namespace Client::Playerr {
 
@@ -18,13 +20,13 @@ void PlayerModel::LoadSaved(const std::string& saveKey) {
     if (!Engine::JsonSerializer::FromJson(text, *this, &error)) {
         // Start from the defaults but keep the damaged text for a later look.
         Engine::Log::Error("PlayerModel.LoadSaved(badSave=" + saveKey + "): " + error);
-        store.SetString(saveKey + ".bad", text);
+        store.SetString(SaveKeys::Bad(saveKey), text);
         _openElementExperience = 0;
     } else if (_openElementExperience < 0) {
         // Experience only grows from 0, and sums with it must not overflow.
         Engine::Log::Error("PlayerModel.LoadSaved(experienceOutOfRange=" + saveKey + ", " +
                            std::to_string(_openElementExperience) + ")");
-        store.SetString(saveKey + ".bad", text);
+        store.SetString(SaveKeys::Bad(saveKey), text);
         _openElementExperience = 0;
     }
 }
@@ -41,7 +43,7 @@ void PlayerModel::LoadElements(std::span<SkillConfig* const> configs) {
             if (!Engine::JsonSerializer::FromJson(text, *model, &error)) {
                 // Damaged progress of one element must not cost the rest: start it afresh, keep the text.
                 Engine::Log::Error("PlayerModel.LoadElements(badSave=" + config->saveKey + "): " + error);
-                store.SetString(config->saveKey + ".bad", text);
+                store.SetString(SaveKeys::Bad(config->saveKey), text);
                 model = std::make_unique<SkillModel>();
             }
         }
@@ -50,7 +52,7 @@ void PlayerModel::LoadElements(std::span<SkillConfig* const> configs) {
         if (model->ClampLevelIndex()) {
             Engine::Log::Error("PlayerModel.LoadElements(levelOutOfRange=" + config->saveKey + ", " +
                                std::to_string(stored) + ")");
-            store.SetString(config->saveKey + ".bad", store.GetString(config->saveKey));
+            store.SetString(SaveKeys::Bad(config->saveKey), store.GetString(config->saveKey));
         }
         AddSkill(std::move(model));
     }
@@ -95,7 +97,7 @@ int PlayerModel::GetSkillExperienceForOpen(int id) const {
     if (id >= skillsCount())
         throw std::out_of_range("PlayerModel.GetSkillExperienceForOpen(" + std::to_string(id) + ")");
     int sum = 0;
-    for (int i = 0; i <= id; ++i) sum += GetSkill(i)->config()->experienceForOpen;
+    for (int i = 0; i <= id; ++i) sum = Engine::SaturatingAdd(sum, GetSkill(i)->config()->experienceForOpen);
     return sum;
 }
 
@@ -111,7 +113,7 @@ float PlayerModel::GetExperienceForOpenNextElementNormalized(int offset) const {
     int a = GetSkillExperienceForOpen(GetNextOpenSkill());
     int b = GetSkillExperienceForOpen(GetLastOpenSkill());
     int span = a - b;
-    int remaining = std::max(a - offset - _openElementExperience, 0);
+    int remaining = std::max(Engine::SaturatingSub(Engine::SaturatingSub(a, offset), _openElementExperience), 0);
     return static_cast<float>(span - remaining) / static_cast<float>(span);
 }
 
@@ -123,7 +125,7 @@ void PlayerModel::ApplyOpenElementsCount() {
     _openSkillsCount = 0;
     int sum = 0;
     for (int i = 0; i < skillsCount(); ++i) {
-        sum += GetSkill(i)->config()->experienceForOpen;
+        sum = Engine::SaturatingAdd(sum, GetSkill(i)->config()->experienceForOpen);
         if (_openElementExperience < sum) break;
         _openSkillsCount = i + 1;
     }

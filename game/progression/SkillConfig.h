@@ -12,6 +12,13 @@ class SkillConfig : public Engine::Asset {
 public:
     enum class Tag { None = 0, Ice = 1, Fire = 2 };
 
+    // Upper bounds of the authored numbers. A price of more than the wallet can hold could never be
+    // paid; the level count stops far above any real weapon list; one experience point is earned
+    // per victory and the level number stops at a million, so a higher threshold is never reached.
+    static constexpr int kMaxCost = 1000000000;
+    static constexpr int kMaxMaxLevel = 100;
+    static constexpr int kMaxExperienceForOpen = 1000000;
+
     Tag tag = Tag::None;
     std::string sprite;
     std::vector<Engine::TemplateRef> playerWeaponTemplates;
@@ -21,7 +28,8 @@ public:
     int experienceForOpen = 3;
     std::string saveKey;
 
-    // Rejects an asset whose template list cannot serve every level it allows.
+    // Rejects an asset whose template list cannot serve every level it allows, numbers outside the
+    // bounds above, and a saveKey that the game itself stores under.
     void Reflect(Engine::Reflector& r) override;
 };
 

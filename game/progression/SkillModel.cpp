@@ -2,15 +2,21 @@
 
 #include <algorithm>
 
+#include "engine/core/Saturating.h"
+
 namespace Client::Playerr::Skills {
 
 void SkillModel::Upgrade() {
-    if (_levelIndex + 1 < _config->maxLevel) ++_levelIndex;
+    if (!isMaxLevel()) ++_levelIndex;
 }
 
-bool SkillModel::isMaxLevel() const { return _levelIndex + 1 >= _config->maxLevel; }
+// Written without `_levelIndex + 1`: a stored level may be any int until it is clamped.
+bool SkillModel::isMaxLevel() const { return _levelIndex >= _config->maxLevel - 1; }
 
-int SkillModel::GetUpgradeCost() const { return _config->costStart + _config->costStep * _levelIndex; }
+// Saturates: a price past the int range must stay out of reach, not wrap to a small or negative one.
+int SkillModel::GetUpgradeCost() const {
+    return Engine::SaturatingAdd(_config->costStart, Engine::SaturatingMul(_config->costStep, _levelIndex));
+}
 
 Engine::TemplateRef SkillModel::currentPlayerWeaponTemplate() const {
     const auto& list = _config->playerWeaponTemplates;

@@ -15,7 +15,9 @@ void Tree::Reflect(Reflector& r) {
     Field(r, "_health", _health);
     Field(r, "_physicModel", _physicModel);
     Field(r, "_physicCoinTemplate", _physicCoinTemplate);
-    Field(r, "_physicCoinsCount", _physicCoinsCount);
+    // Each coin is a physics body of its own: a broken tree must not flood the scene.
+    Field(r, "_physicCoinsCount", _physicCoinsCount, [](int v) { return v >= 0 && v <= 100; },
+          "a _physicCoinsCount of 0 to 100");
 }
 
 std::string Tree::ValidateContent() const {

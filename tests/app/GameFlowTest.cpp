@@ -125,6 +125,28 @@ TEST(GameFlowTest, LevelNumbersKeepCountingWhileTheScenesCycle) {
     }
 }
 
+TEST(GameFlowTest, AWinAtTheLimitsOfMoneyAndLevelSavesTheLimitsAndTheNextStartTakesThem) {
+    GameRunner game;
+    Save(game, "money", 2147483647);
+    Save(game, "level", 1000000);
+    // Quit while the reward is still flying: the level end has saved, counting the coins in flight.
+    GameRun r = game.Run("", R"([
+        {"at": 2.0, "click": "lobby-screen/StartButton"},
+        {"at": 2.05, "key": "F2", "hold": 0.5},
+        {"at": 4.0, "quit": true}])");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.state["activeStates"], nlohmann::json::array({"Win"}));
+    EXPECT_EQ(r.state["store"]["money"], 2147483647) << r.state["store"].dump();
+    EXPECT_EQ(r.state["store"]["level"], 1000000);
+
+    GameRun next = game.Run("--frames 70");
+    ASSERT_EQ(next.status, 0) << next.out;
+    EXPECT_EQ(next.state["money"], 2147483647);
+    EXPECT_EQ(next.state["level"], 1000000);
+    EXPECT_EQ(next.out.find("badLevel"), std::string::npos) << next.out;
+    EXPECT_FALSE(next.state["store"].contains("level.bad"));
+}
+
 TEST(GameFlowTest, EarnedExperienceArmsMoreElementsAndASlotTapChoosesTheWeapon) {
     GameRunner game;
     Save(game, "player-model", std::string(R"({"_openElementExperience":3})"));  // ice and fire open

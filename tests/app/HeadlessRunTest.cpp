@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -118,6 +119,33 @@ TEST_F(HeadlessRunTest, OutOfRangeNumbersAndBadFilesExitWithFileAndPointer) {
         }
         GameRun r = RunGame(flags);
         EXPECT_EQ(r.status, c.status) << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    }
+}
+
+TEST_F(HeadlessRunTest, AnElementSaveKeyThatClashesStopsTheStartNamingBothFiles) {
+    // The game's own content, with one element's key changed.
+    const auto content = dir / "full-content";
+    std::filesystem::copy(SPELLKEEP_SOURCE_DIR "/content", content, std::filesystem::copy_options::recursive);
+    const auto earth = content / "assets/skills/earth.json";
+    std::ifstream in(earth);
+    const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    struct Case {
+        const char* key;
+        std::string message;
+    } cases[] = {
+        {"skill-fire", "assets/skills/fire.json and assets/skills/earth.json both use \"skill-fire\""},
+        {"player-model", "assets/skills/earth.json: /saveKey: a saveKey that is not the game's own key \"player-model\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        std::string text = original;
+        const std::string from = R"("saveKey": "skill-earth")";
+        ASSERT_NE(text.find(from), std::string::npos);
+        text.replace(text.find(from), from.size(), std::string(R"("saveKey": ")") + c.key + "\"");
+        std::ofstream(earth) << text;
+        GameRun r = RunGame("--headless --frames 5 --content " + content.string() + " " + DataDir());
+        EXPECT_EQ(r.status, 3) << r.out;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
     }
 }

@@ -119,6 +119,19 @@ TEST_F(AnimatorTest, ExitTimeWaitsForTheStateToPlayThatFar) {
     EXPECT_EQ(anim->currentStateName(), "Idle");
 }
 
+TEST_F(AnimatorTest, TheFastestSpeedOverATinyLoopingClipCountsLoopsUpToTheIntLimit) {
+    // 1000 x 1/60 s over a clip of 1 ns is some 1.7e10 passes in one frame: more than an int holds.
+    AnimationClip tiny;
+    tiny.length = 1e-9f;
+    c.states[0].clip = &tiny;
+    c.states[0].speed = AnimatorController::State::kMaxSpeed;
+    anim->Play("Idle");
+    world.Frame(1.0f / 60);
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(anim->currentStateName(), "Idle");
+    EXPECT_FLOAT_EQ(anim->normalizedTime(), 2147483648.0f);  // the int limit, as a float
+}
+
 TEST_F(AnimatorTest, AnyStateTransitionWinsAndDoesNotRestartItsOwnTarget) {
     anim->SetBool("walk", true);
     anim->SetBool("die", true);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
@@ -13,6 +15,7 @@
 #include "game/battlefield/BattlefieldTypes.h"
 #include "game/battlefield/CameraShake.h"
 #include "game/battlefield/Castle.h"
+#include "game/flow/SaveKeys.h"
 #include "game/battlefield/CastleHealthBarController.h"
 
 using namespace Client::Game;
@@ -32,7 +35,7 @@ protected:
         Tamsel::RegisterFrameworkTypes();
         Client::RegisterBattlefieldTypes();
         Engine::Random::Seed(7);
-        Store().DeleteKey(Castle::kSharedHealthKey);
+        Store().DeleteKey(Client::SaveKeys::kCastleHealth);
 
         camera = world.CreateObject("Camera");
         shake = world.CreateObject("Shake")->AddComponent<CameraShake>();
@@ -48,7 +51,7 @@ protected:
         if (castle) SharedLink::DelLink(castle);
         SharedLink::DelLink(shake);
         SharedLink::DelNamedLink(CastleHealthBarController::kBarLinkName);
-        Store().DeleteKey(Castle::kSharedHealthKey);
+        Store().DeleteKey(Client::SaveKeys::kCastleHealth);
     }
 
     // Built inactive so the authored values are in place before it becomes active.
@@ -164,10 +167,10 @@ TEST_F(CastleTest, TheAttackPointLiesOnTheDoorLineAtTheCallersHeight) {
 
 TEST_F(CastleTest, SharedHealthStartsFullOnTheFirstLevelAndContinuesAfterAWin) {
     MakeCastle(50, 50, true);
-    EXPECT_EQ(Store().GetInt(Castle::kSharedHealthKey), 50);
+    EXPECT_EQ(Store().GetInt(Client::SaveKeys::kCastleHealth), 50);
     castle->TakeDamage(13);
     castle->sceneObject()->SetActive(false);  // what a scene unload does
-    EXPECT_EQ(Store().GetInt(Castle::kSharedHealthKey), 37);
+    EXPECT_EQ(Store().GetInt(Client::SaveKeys::kCastleHealth), 37);
 
     SharedLink::DelLink(castle);
     MakeCastle(50, 50, true);
@@ -181,7 +184,7 @@ TEST_F(CastleTest, AFallenSharedCastleLetsTheRetriedLevelStartFull) {
     MakeCastle(20, 20, true);
     castle->TakeDamage(25);
     castle->sceneObject()->SetActive(false);
-    EXPECT_EQ(Store().GetInt(Castle::kSharedHealthKey), 0);
+    EXPECT_EQ(Store().GetInt(Client::SaveKeys::kCastleHealth), 0);
 
     SharedLink::DelLink(castle);
     MakeCastle(20, 20, true);
@@ -191,17 +194,34 @@ TEST_F(CastleTest, AFallenSharedCastleLetsTheRetriedLevelStartFull) {
 TEST_F(CastleTest, ACastleWithoutSharedHealthStillStoresWhatItHasLeft) {
     MakeCastle(30, 30, false);
     castle->TakeDamage(12);
-    Store().SetInt(Castle::kSharedHealthKey, 99);
+    Store().SetInt(Client::SaveKeys::kCastleHealth, 99);
     castle->sceneObject()->SetActive(false);
-    EXPECT_EQ(Store().GetInt(Castle::kSharedHealthKey), 18);
+    EXPECT_EQ(Store().GetInt(Client::SaveKeys::kCastleHealth), 18);
 
     SharedLink::DelLink(castle);
     MakeCastle(40, 40, true);
     EXPECT_EQ(castle->health().current(), 18);
 }
 
+TEST_F(CastleTest, AStoredValueBelowZeroIsLoggedKeptAndTheCastleStartsFullAndCanFall) {
+    for (int stored : {-5, INT_MIN}) {
+        SCOPED_TRACE(stored);
+        Engine::Log::StartCapture();
+        Store().SetInt(Client::SaveKeys::kCastleHealth, stored);
+        if (castle) SharedLink::DelLink(castle);
+        MakeCastle(50, 50, true);
+        EXPECT_EQ(castle->health().current(), 50);
+        EXPECT_TRUE(Engine::Log::Contains("healthOutOfRange=" + std::to_string(stored), Engine::LogLevel::Error));
+        EXPECT_EQ(Store().GetInt("castle-health.bad"), stored);
+        castle->TakeDamage(INT_MAX);
+        EXPECT_FALSE(castle->isAlive());
+        Engine::Log::StopCapture();
+    }
+    Store().DeleteKey("castle-health.bad");
+}
+
 TEST_F(CastleTest, AStoredValueAboveMaxIsTakenOverUnchanged) {
-    Store().SetInt(Castle::kSharedHealthKey, 80);
+    Store().SetInt(Client::SaveKeys::kCastleHealth, 80);
     MakeCastle(50, 50, true);
     EXPECT_EQ(castle->health().current(), 80);
 }

@@ -5,6 +5,7 @@
 #include "engine/store/JsonSerializer.h"
 #include "framework/ClickEvent.h"
 #include "framework/SharedObject.h"
+#include "game/flow/LevelLoadSystem.h"
 #include "game/flow/Lobby.h"
 #include "game/flow/PlayerNeedWin.h"
 #include "game/flow/SharedData.h"
@@ -132,6 +133,33 @@ TEST_F(GameStatesTest, EmptyBattleIsWonOnePointEightSecondsAfterItStarts) {
     EXPECT_EQ(spawnCalls, 1);
     events->GetExternalEvent<SpawnerPlayCmd>().Del(
         Tamsel::CustomEvent::OrderableEvent<SpawnerPlayCmd>::Action::Make(&CountSpawn), 100);
+}
+
+TEST_F(GameStatesTest, AWinAtTheLevelCapSavesTheCapAndTheNextStartTakesIt) {
+    using Client::LevelLoopSystem::LevelLoadSystem;
+    struct Case {
+        int level, saved;
+    } cases[] = {{LevelLoadSystem::kMaxLevel - 1, LevelLoadSystem::kMaxLevel},
+                 {LevelLoadSystem::kMaxLevel, LevelLoadSystem::kMaxLevel}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        NewProcess();
+        store->SetInt("level", c.level);
+        StartLevel(0);
+        lobby->ToNextState();
+        RunUntil([&] { return Active("States/Win"); }, 4);
+        ASSERT_TRUE(Active("States/Win"));
+        EXPECT_EQ(store->GetInt("level"), c.saved);
+
+        world.reset();  // the process ends: what it writes now is never flushed
+        OpenStore();    // what the level end flushed, as the next start finds it
+        NewProcess();
+        Engine::Log::StartCapture();
+        Load("start");
+        EXPECT_EQ(SharedLink::GetLink<LevelLoadSystem>()->current(), c.saved);
+        EXPECT_FALSE(store->HasKey("level.bad"));
+        EXPECT_FALSE(Engine::Log::Contains("badLevel", Engine::LogLevel::Error));
+    }
 }
 
 // Keeps the win vetoed while `vetoWin` is set, as an unfinished spawn point does.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/services/StatisticsService.h"
 #include "engine/store/JsonSerializer.h"
 #include "game/flow/LevelLoadSystem.h"
@@ -101,6 +103,44 @@ TEST_F(ServicesInitTest, DamagedPlayerModelStartsWithTheDefaultsAndKeepsTheRest)
     EXPECT_EQ(Wallet()->amount(), 40);
     EXPECT_EQ(store->GetString("player-model.bad"), R"({"_openElementExperience": "lots"})");
     EXPECT_TRUE(Engine::Log::Contains("badSave=player-model", Engine::LogLevel::Error));
+}
+
+TEST_F(ServicesInitTest, StoredMoneyBelowZeroIsLoggedKeptAndReadAsZero) {
+    struct Case {
+        int stored, wallet;
+        bool logged;
+    } cases[] = {{-1, 0, true}, {INT_MIN, 0, true}, {0, 0, false}, {INT_MAX, INT_MAX, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Engine::Log::StartCapture();
+        store->DeleteKey("money.bad");
+        store->SetInt("money", c.stored);
+        NewProcess();
+        Load("start");
+        EXPECT_EQ(Wallet()->amount(), c.wallet);
+        EXPECT_EQ(Engine::Log::Contains("moneyOutOfRange=" + std::to_string(c.stored), Engine::LogLevel::Error), c.logged);
+        EXPECT_EQ(store->HasKey("money.bad"), c.logged);
+        if (c.logged) {
+            EXPECT_EQ(store->GetInt("money.bad"), c.stored);
+        }
+    }
+}
+
+TEST_F(ServicesInitTest, TwoElementsWithOneSaveKeyFailTheSceneNamingBothAssets) {
+    Write("assets/flowtest/skills/twin.json", R"({"type": "SkillConfig", "playerWeaponTemplates": [
+        {"template": "templates/flowtest/gun.json"}, {"template": "templates/flowtest/gun.json"},
+        {"template": "templates/flowtest/gun.json"}], "saveKey": "skill-fire"})");
+    std::string services = ServicesObject();
+    const std::string light = "assets/flowtest/skills/light.json";
+    services.replace(services.find(light), light.size(), "assets/flowtest/skills/twin.json");
+    Write("scenes/twins.scene.json", R"({"objects": [)" + services + "]}");
+    EXPECT_FALSE(world->LoadScene("twins"));
+    const std::string& error = world->lastSceneError();
+    EXPECT_NE(error.find("scenes/twins.scene.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("assets/flowtest/skills/fire.json and assets/flowtest/skills/twin.json both use \"skill-fire\""),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(Model(), nullptr) << "nothing of the scene was started";
 }
 
 TEST_F(ServicesInitTest, AppInitStartupLoadsTheLevelOneSecondAfterItsFirstFrame) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/content/Content.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/store/JsonSerializer.h"
 #include "game/flow/FlowTypes.h"
+#include "game/progression/Money.h"
 #include "game/progression/SkillModel.h"
 #include "ProgressionFixture.h"
 
@@ -26,6 +29,26 @@ TEST_F(SkillModelTest, LevelsRiseToMaxLevelMinusOneAndPricesGrowByStep) {
     model.Upgrade();
     EXPECT_EQ(model.levelIndex(), 2);
     EXPECT_EQ(model.GetUpgradeCost(), 30);
+}
+
+TEST_F(SkillModelTest, APricePastTheIntRangeStaysOutOfReachInsteadOfWrapping) {
+    struct Case {
+        int costStart, costStep, upgrades, cost;
+    } cases[] = {
+        {INT_MAX, 10, 0, INT_MAX}, {INT_MAX, 10, 2, INT_MAX}, {INT_MAX - 5, 10, 1, INT_MAX},
+        {10, INT_MAX, 2, INT_MAX}, {1000000000, 1000000000, 2, INT_MAX}, {15, 15, 2, 45},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.costStart) + " + " + std::to_string(c.costStep) + " x " + std::to_string(c.upgrades));
+        SkillConfig* config = Config("ice", 0);
+        config->costStart = c.costStart;
+        config->costStep = c.costStep;
+        SkillModel model;
+        model.Init(config);
+        for (int i = 0; i < c.upgrades; ++i) model.Upgrade();
+        EXPECT_EQ(model.GetUpgradeCost(), c.cost);
+        EXPECT_EQ(Client::Money(1000).IsSufices(model.GetUpgradeCost()), c.cost <= 1000) << "never free";
+    }
 }
 
 TEST_F(SkillModelTest, MaxLevelOneStartsAtItsMaximum) {
@@ -87,4 +110,49 @@ TEST_F(SkillModelTest, AssetNeedsATemplateForEveryLevel) {
     EXPECT_EQ(model.name(), "good");
     EXPECT_THROW(Engine::Content::LoadAsset<SkillConfig>("assets/short.json"), Engine::ContentError);
     EXPECT_THROW(Engine::Content::LoadAsset<SkillConfig>("assets/nokey.json"), Engine::ContentError);
+}
+
+TEST_F(SkillModelTest, AssetNumbersOutOfBoundsAndTheGamesOwnKeysAreRefusedAtTheirField) {
+    Client::RegisterFlowTypes();
+    auto dir = folder / "content";
+    std::filesystem::create_directories(dir / "assets");
+    std::filesystem::create_directories(dir / "templates");
+    std::ofstream(dir / "templates/gun.json") << R"({"objects": [{"name": "Gun"}]})";
+    Engine::Content::SetRoot(dir);
+    struct Case {
+        const char* fields;
+        const char* pointer;
+        const char* expected;
+    } cases[] = {
+        {R"("costStart": 2147483647)", "/costStart", "a costStart of 0 to 1000000000"},
+        {R"("costStart": -1)", "/costStart", "a costStart of 0 to 1000000000"},
+        {R"("costStep": 1000000001)", "/costStep", "a costStep of 0 to 1000000000"},
+        {R"("costStep": -10)", "/costStep", "a costStep of 0 to 1000000000"},
+        {R"("maxLevel": 101)", "/maxLevel", "a maxLevel of 1 to 100"},
+        {R"("experienceForOpen": 1000001)", "/experienceForOpen", "an experienceForOpen of 0 to 1000000"},
+        {R"("saveKey": "player-model")", "/saveKey", "not the game's own key \"player-model\", got \"player-model\""},
+        {R"("saveKey": "money")", "/saveKey", "the game's own key \"money\""},
+        {R"("saveKey": "level")", "/saveKey", "the game's own key \"level\""},
+        {R"("saveKey": "castle-health")", "/saveKey", "the game's own key \"castle-health\""},
+        {R"("saveKey": "settings.music-volume")", "/saveKey", "the game's own key \"settings.*\""},
+        {R"("saveKey": "settings.future")", "/saveKey", "the game's own key \"settings.*\""},
+        {R"("saveKey": "skill-fire.bad")", "/saveKey", "the game's own key \"<key>.bad\""},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fields);
+        const std::string path = "assets/bad" + std::to_string(n++) + ".json";
+        auto asset = nlohmann::json::parse(R"({"type": "SkillConfig", "playerWeaponTemplates": [{"template": "templates/gun.json"}],
+            "maxLevel": 1, "saveKey": "skill-fire"})");
+        asset.update(nlohmann::json::parse(std::string("{") + c.fields + "}"));
+        std::ofstream(dir / path) << asset.dump();
+        try {
+            Engine::Content::LoadAsset<SkillConfig>(path);
+            ADD_FAILURE() << "loaded";
+        } catch (const Engine::ContentError& e) {
+            EXPECT_EQ(e.file(), path);
+            EXPECT_EQ(e.pointer(), c.pointer);
+            EXPECT_NE(e.expected().find(c.expected), std::string::npos) << e.expected();
+        }
+    }
 }

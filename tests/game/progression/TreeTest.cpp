@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/content/Content.h"
+#include "engine/content/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -212,6 +213,32 @@ TEST_F(TreeTest, ADefaultTreeThrowsThreeCoinsThatRestFlyToTheCounterAndPayThirty
     EXPECT_EQ(flight->coinsInFlight(), 0);
     Run(2);
     EXPECT_EQ(money.amount(), 30) << "each coin pays once";
+}
+
+TEST_F(TreeTest, CoinCountsAndRewardsPastTheirBoundsAreRefusedAtTheirField) {
+    struct Case {
+        const char* components;
+        const char* pointer;
+        const char* expected;
+    } cases[] = {
+        {R"({"type": "Tree", "_physicCoinsCount": 2147483647})", "/objects/0/components/0/_physicCoinsCount",
+         "a _physicCoinsCount of 0 to 100"},
+        {R"({"type": "Tree", "_physicCoinsCount": -1})", "/objects/0/components/0/_physicCoinsCount",
+         "a _physicCoinsCount of 0 to 100"},
+        {R"({"type": "PhysicCoin", "_reward": 2147483647})", "/objects/0/components/0/_reward", "a _reward of 0 to 1000000"},
+        {R"({"type": "PhysicCoin", "_reward": -10})", "/objects/0/components/0/_reward", "a _reward of 0 to 1000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.components);
+        try {
+            Content::BuildFromText(std::string(R"({"objects": [{"name": "X", "components": [)") + c.components + "]}]}",
+                                   "templates/bad.json");
+            ADD_FAILURE() << "loaded";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.pointer(), c.pointer);
+            EXPECT_EQ(e.expected(), c.expected);
+        }
+    }
 }
 
 TEST_F(TreeTest, ACoinThatNeverRestsNeverPays) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
 #include "framework/FrameworkTypes.h"
+#include "engine/store/KeyValueStore.h"
 #include "framework/SharedLink.h"
+#include "game/flow/ProgressSave.h"
 #include "game/progression/CoinPartilces.h"
 #include "game/progression/Money.h"
 #include "game/ui/UiTypes.h"
@@ -107,6 +110,33 @@ TEST_F(CoinFlightTest, TheSplitGivesTheRemainderToTheFirstImage) {
             if (v > 0) expected.push_back(v);
         EXPECT_EQ(paid, expected) << c.amount << " in " << c.count;
     }
+}
+
+TEST_F(CoinFlightTest, ASaveCountsTheCoinsInFlightAndStopsAtTheIntLimitAsTheWalletDoes) {
+    struct Case {
+        int wallet;
+        std::vector<int> flights;
+        int saved;
+    } cases[] = {
+        {INT_MAX, {100}, INT_MAX},
+        {INT_MAX - 40, {100}, INT_MAX},
+        {0, {INT_MAX, INT_MAX}, INT_MAX},
+        {5, {100, 10}, 115},
+    };
+    Engine::KeyValueStore memory;
+    Engine::KeyValueStore::SetCurrent(&memory);
+    SharedLink::AddLink(coins);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wallet);
+        money.amount(c.wallet);
+        for (int amount : c.flights) coins->Play(CoinPartilces::Space::CameraCanvas, {0, 0, 0}, amount, 8, 1);
+        Client::ProgressSave::Save(std::nullopt);
+        EXPECT_EQ(memory.GetInt("money"), c.saved);
+        Run(90);  // the last of eight images arrives after 1.175 s
+        EXPECT_EQ(money.amount(), c.saved) << "the wallet ends where the save said";
+    }
+    SharedLink::DelLink(coins);
+    Engine::KeyValueStore::SetCurrent(nullptr);
 }
 
 TEST_F(CoinFlightTest, AWorldPointStartsWhereItIsOnTheScreenAtPlayAndLaterCameraMotionIsIgnored) {

@@ -1,0 +1,29 @@
+#pragma once
+// The keys the game itself stores under, in one list, so that content (an element's saveKey) can be
+// kept off them: two writers of one key silently destroy each other's progress.
+#include <string>
+#include <string_view>
+
+namespace Client {
+
+class SaveKeys {
+public:
+    static constexpr const char* kMoney = "money";
+    static constexpr const char* kLevel = "level";
+    static constexpr const char* kPlayerModel = "player-model";
+    static constexpr const char* kCastleHealth = "castle-health";
+    // Every setting is "settings.<name>"; the whole family is the game's, also names added later.
+    static constexpr const char* kSettingsPrefix = "settings.";
+
+    // Where a damaged saved value of `key` is kept for a later look.
+    static std::string Bad(std::string_view key) { return std::string(key) + kBadSuffix; }
+
+    // Empty when content may store under `key`; else the game's own key (or family of keys) that it
+    // would overwrite, as a reader should see it: "\"player-model\"", "\"settings.*\"", "\"<key>.bad\"".
+    static std::string GameKeyClash(std::string_view key);
+
+private:
+    static constexpr const char* kBadSuffix = ".bad";
+};
+
+}  // namespace Client
