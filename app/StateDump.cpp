@@ -159,6 +159,8 @@ std::string StateDumpJson(const Engine::World& world) {
     for (auto& e : entries)
         std::visit([&](auto&& v) { fields.Json::object_t::Container::emplace_back(std::move(e.key), v); }, e.value);
     j["store"] = std::move(store);
+    const std::string& storeProblem = Engine::KeyValueStore::Current().problem();
+    j["storeProblem"] = storeProblem.empty() ? Json(nullptr) : Json(storeProblem);
 
     Json analytics = Json::array();
     for (auto& ev : Engine::EventReportService::Client().reported()) {
