@@ -434,15 +434,17 @@ bool KeyValueStore::Flush() {
     if (rc != SQLITE_OK && IsCorrupt(rc) && s.Recover(error)) rc = s.Commit(error);
     if (rc == SQLITE_OK) {
         s.pending.clear();
+        s.problem.clear();
 #ifdef __EMSCRIPTEN__
         // The browser's data folder lives in memory; the page copies it to its persistent storage.
         EM_ASM({ if (Module.spellkeepSyncOut) Module.spellkeepSyncOut(); });
 #endif
         return true;
     }
-    if (s.db)
-        Log::Error("Key-value store: cannot save to " + s.file.string() + " (" + error +
-                   "); the file keeps its previous values");
+    if (s.db) {
+        s.problem = "cannot save to " + s.file.string() + " (" + error + ")";
+        Log::Error("Key-value store: " + s.problem + "; the file keeps its previous values");
+    }
     return false;
 }
 

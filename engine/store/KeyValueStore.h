@@ -65,8 +65,8 @@ public:
     bool persistent() const;
     // The database file, in the resolved folder; empty for an in-memory store.
     const std::filesystem::path& file() const;
-    // Why changes are not being saved (no usable folder or file, a read-only file), for the player
-    // and the log; empty while they are saved, and for the process-wide in-memory store.
+    // Why changes are not being saved (no usable folder or file, a read-only file, the last Flush
+    // failed), for the player; empty while they are saved, and for the process-wide in-memory store.
     const std::string& problem() const;
 
 private:

@@ -123,6 +123,21 @@ protected:
         return found;
     }
 
+    // Runs `body` in a child as a user that permissions bind (root becomes nobody), with the test's
+    // folder open to it; the body's result (0 when all held) is the child's exit status.
+    int AsAPlayer(const std::function<int()>& body) {
+        constexpr uid_t kNobody = 65534;
+        fs::permissions(_root, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+        Child child([&](int) {
+            if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(100);
+            Log::StartCapture();
+            Log::Echo(false);
+            _exit(body());
+        });
+        int status = child.Wait();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
     fs::path _root, dir, file;
 };
 
@@ -479,6 +494,7 @@ TEST_F(KeyValueStoreTest, AFullDiskKeepsTheOldValuesOnDiskAndTheNewOnesPending) 
         if (store->Flush()) _exit(1);
         if (store->GetInt("money") != 200 || store->GetString("big") != big) _exit(2);
         if (!Log::Contains("cannot save", LogLevel::Error)) _exit(3);
+        if (store->problem().find("cannot save") == std::string::npos) _exit(6);
         {
             auto onDisk = KeyValueStore::Open(dir);
             if (onDisk->GetInt("money") != 100 || onDisk->HasKey("big")) _exit(4);
@@ -486,6 +502,7 @@ TEST_F(KeyValueStoreTest, AFullDiskKeepsTheOldValuesOnDiskAndTheNewOnesPending) 
         limit.rlim_cur = hard;
         setrlimit(RLIMIT_FSIZE, &limit);
         if (!store->Flush()) _exit(5);
+        if (!store->problem().empty()) _exit(7);
         _exit(0);
     });
     int status = child.Wait();
@@ -527,29 +544,32 @@ TEST_F(KeyValueStoreTest, AFileOfANewerGameIsLeftAloneAndTheStoreLivesInMemory) 
 }
 
 TEST_F(KeyValueStoreTest, AReadOnlyFolderStillGivesTheSavedValues) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     {
         auto store = KeyValueStore::Open(dir);
         store->SetInt("money", 30);
         ASSERT_TRUE(store->Flush());
     }
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    auto store = KeyValueStore::Open(dir);
-    EXPECT_EQ(store->GetInt("money"), 30);
-    store->SetInt("money", 31);
-    EXPECT_EQ(store->GetInt("money"), 31);
-    EXPECT_FALSE(store->Flush());
-    EXPECT_TRUE(Log::Contains("cannot save", LogLevel::Error));
-    store.reset();
+    // The file itself may be written; the journal beside it cannot be made.
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
+    EXPECT_EQ(AsAPlayer([&] {
+                  auto store = KeyValueStore::Open(dir);
+                  if (store->GetInt("money") != 30) return 1;
+                  store->SetInt("money", 31);
+                  if (store->GetInt("money") != 31) return 2;
+                  if (store->Flush()) return 3;
+                  if (!Log::Contains("cannot save", LogLevel::Error)) return 4;
+                  if (store->problem().find("cannot save") == std::string::npos) return 5;
+                  return 0;
+              }),
+              0);
     fs::permissions(dir, fs::perms::owner_all);
     EXPECT_EQ(KeyValueStore::Open(dir)->GetInt("money"), 30);
 }
 
-// Permissions do not bind root, so as root the store is opened by a child that has become another
-// user; the cases of another owner's file need root to make that file.
+// The cases of another owner's file need root to make that file.
 TEST_F(KeyValueStoreTest, AStoreThePlayerCannotWriteIsLeftAsItIsAndSaysWhy) {
-    constexpr uid_t kNobody = 65534;
-    const bool root = geteuid() == 0;
     struct Case {
         const char* name;
         fs::perms mode;
@@ -565,7 +585,7 @@ TEST_F(KeyValueStoreTest, AStoreThePlayerCannotWriteIsLeftAsItIsAndSaysWhy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.needsRoot && !root) continue;
+        if (c.needsRoot && geteuid() != 0) continue;
         std::error_code ec;
         fs::remove_all(dir, ec);
         {
@@ -573,27 +593,20 @@ TEST_F(KeyValueStoreTest, AStoreThePlayerCannotWriteIsLeftAsItIsAndSaysWhy) {
             store->SetInt("money", 30);
             ASSERT_TRUE(store->Flush());
         }
-        // The folder is open to all, so moving the file aside would have worked.
-        fs::permissions(_root, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-        fs::permissions(dir, fs::perms::all);
+        fs::permissions(dir, fs::perms::all);  // moving the file aside would have worked
         fs::permissions(file, c.mode);
         const auto before = Snapshot(dir);
 
-        Child child([&](int) {
-            if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(10);
-            Log::StartCapture();
-            Log::Echo(false);
-            auto store = KeyValueStore::Open(dir);
-            if (store->problem().find(c.why) == std::string::npos) _exit(11);
-            if (!Log::Contains(c.why, LogLevel::Error) && !Log::Contains(c.why, LogLevel::Warning)) _exit(12);
-            if (store->GetInt("money") != c.money) _exit(13);
-            store->SetInt("money", 7);
-            if (store->Flush()) _exit(14);
-            _exit(0);
-        });
-        int status = child.Wait();
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(AsAPlayer([&] {
+                      auto store = KeyValueStore::Open(dir);
+                      if (store->problem().find(c.why) == std::string::npos) return 1;
+                      if (!Log::Contains(c.why, LogLevel::Error) && !Log::Contains(c.why, LogLevel::Warning)) return 2;
+                      if (store->GetInt("money") != c.money) return 3;
+                      store->SetInt("money", 7);
+                      if (store->Flush()) return 4;
+                      return 0;
+                  }),
+                  0);
         EXPECT_EQ(Snapshot(dir), before);
         fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     }
