@@ -612,6 +612,25 @@ TEST_F(KeyValueStoreTest, AStoreThePlayerCannotWriteIsLeftAsItIsAndSaysWhy) {
     }
 }
 
+// Another copy of the game in the middle of a long write: after the store's wait for the lock it
+// gives up, without taking the file for broken.
+TEST_F(KeyValueStoreTest, AStoreLockedByAnotherProgramIsLeftAsItIsAndSaysWhy) {
+    {
+        auto store = KeyValueStore::Open(dir);
+        store->SetInt("money", 30);
+        ASSERT_TRUE(store->Flush());
+    }
+    RawDb other(file);
+    other.Exec("BEGIN EXCLUSIVE");
+    const auto before = Snapshot(dir);
+    auto store = KeyValueStore::Open(dir);
+    EXPECT_FALSE(store->persistent());
+    EXPECT_NE(store->problem().find("locked"), std::string::npos) << store->problem();
+    other.Exec("ROLLBACK");
+    EXPECT_EQ(Snapshot(dir), before);
+    EXPECT_EQ(KeyValueStore::Open(dir)->GetInt("money"), 30);
+}
+
 TEST_F(KeyValueStoreTest, CurrentIsTheStoreTheAppSetUntilItIsDestroyed) {
     KeyValueStore& fallback = KeyValueStore::Current();
     EXPECT_FALSE(fallback.persistent());
