@@ -169,11 +169,14 @@ struct KeyValueStore::Impl {
         // refuses a link at the file (and in every folder above it, so the caller resolves the
         // folder first), but it meets a journal that is a link or a folder only when it first
         // writes, with an error that does not say why.
-        for (const char* suffix : {"", kJournalSuffixes[0], kJournalSuffixes[1], kJournalSuffixes[2]}) {
-            std::filesystem::path name = file;
-            name += suffix;
-            if (std::string why = NotAFile(name); !why.empty()) return Failure{Outcome::Unavailable, why};
+        problem.clear();
+        std::string why = NotAFile(file);
+        for (const char* suffix : kJournalSuffixes) {
+            std::filesystem::path journal = file;
+            journal += suffix;
+            if (why.empty()) why = NotAFile(journal);
         }
+        if (!why.empty()) return Failure{Outcome::Unavailable, why};
         int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
                                  nullptr);
         if (rc != SQLITE_OK) {
