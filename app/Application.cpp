@@ -88,11 +88,10 @@ int RunApplication(const AppOptions& options) {
 
     const std::filesystem::path dataDir =
         options.dataDir.empty() ? Engine::DefaultDataFolder() : std::filesystem::path(options.dataDir);
-    std::unique_ptr<Engine::KeyValueStore> store;
-    if (!dataDir.empty()) store = Engine::KeyValueStore::Open(dataDir);
-    if (store) Engine::KeyValueStore::SetCurrent(store.get());
-    else Engine::Log::Error("no data folder: progress is kept in memory only");
-    if (store && store->persistent()) Engine::ServiceFolder::Set(dataDir);
+    // Without a usable folder or file the store lives in memory, says why, and the lobby shows it.
+    std::unique_ptr<Engine::KeyValueStore> store = Engine::KeyValueStore::Open(dataDir);
+    Engine::KeyValueStore::SetCurrent(store.get());
+    if (store->persistent()) Engine::ServiceFolder::Set(dataDir);
 
     int exitCode = 0;
     {

@@ -150,10 +150,17 @@ std::string StateDumpJson(const Engine::World& world) {
         j["levelStatistics"] = nullptr;
     if (world.sceneLoadFailures() > 0) j["sceneError"] = world.lastSceneError();
 
+    // The store's keys come sorted and unique, so they are appended as they are: the ordered
+    // object's own insert looks through every key already in it, quadratic for a large store.
     Json store = Json::object();
-    for (auto& e : Engine::KeyValueStore::Current().AllEntries())
-        std::visit([&](auto&& v) { store[e.key] = v; }, e.value);
-    j["store"] = store;
+    auto& fields = store.get_ref<Json::object_t&>();
+    auto entries = Engine::KeyValueStore::Current().AllEntries();
+    fields.reserve(entries.size());
+    for (auto& e : entries)
+        std::visit([&](auto&& v) { fields.Json::object_t::Container::emplace_back(std::move(e.key), v); }, e.value);
+    j["store"] = std::move(store);
+    const std::string& storeProblem = Engine::KeyValueStore::Current().problem();
+    j["storeProblem"] = storeProblem.empty() ? Json(nullptr) : Json(storeProblem);
 
     Json analytics = Json::array();
     for (auto& ev : Engine::EventReportService::Client().reported()) {

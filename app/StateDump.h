@@ -1,6 +1,7 @@
 #pragma once
 // The game's state as JSON, written at the end of a run (--dump-state): scene, frame, time, level,
-// money, active game states, castle health, the player's weapons, the store and this run's analytics.
+// money, active game states, castle health, the player's weapons, the store (and why it does not
+// save, when it does not) and this run's analytics.
 #include <filesystem>
 #include <string>
 

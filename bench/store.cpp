@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
+#include "app/StateDump.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/store/JsonSerializer.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -50,6 +52,19 @@ void BM_Open(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(Engine::KeyValueStore::Open(folder.path));
 }
 BENCHMARK(BM_Open)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// --dump-state with a store of `range(0)` keys: the dump should grow with the keys, not their square.
+void BM_StateDumpOfStore(benchmark::State& state) {
+    Folder folder;
+    auto store = Engine::KeyValueStore::Open(folder.path);
+    for (int i = 0; i < state.range(0); ++i) store->SetInt("key" + std::to_string(i), i);
+    Engine::KeyValueStore::SetCurrent(store.get());
+    Engine::World world;
+    for (auto _ : state) benchmark::DoNotOptimize(Spellkeep::StateDumpJson(world));
+    Engine::KeyValueStore::SetCurrent(nullptr);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_StateDumpOfStore)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 struct LevelSave {
     int _levelIndex = 3;

@@ -9,6 +9,7 @@
 #endif
 
 #include <climits>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <optional>
@@ -25,14 +26,21 @@ constexpr const char* kFileName = "store.db";
 // Stamped into the file header so that a foreign SQLite file is never taken for a store.
 constexpr int kApplicationId = 0x53706B70;
 constexpr int kSchemaVersion = 1;
+// The one object a store holds; its text is compared as SQLite keeps it, so a changed column is refused.
+constexpr const char* kEntriesTable =
+    "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID";
+// SQLite writes these beside the file (the last two only in WAL mode, which an old file may be in).
+constexpr const char* kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
 
 struct StatementFinalizer {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-// A broken file is moved aside and replaced; an unavailable one (locked by another process, written
-// by a newer game, an I/O error) is left untouched and the store keeps its values in memory.
+// A broken file (it opened, and proved corrupt, foreign or of another layout) is moved aside and
+// replaced; an unavailable one (unreadable, a link, a journal that is not a file, locked by another
+// process, written by a newer game, an I/O error) is left untouched and the store keeps its values
+// in memory.
 enum class Outcome { Broken, Unavailable };
 struct Failure {
     Outcome outcome;
@@ -42,6 +50,17 @@ struct Failure {
 bool IsCorrupt(int code) {
     int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Why `path` cannot be one of the store's files, or empty when it is a regular file or absent.
+std::string NotAFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(path, ec);
+    if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) return {};
+    const std::string name = path.filename().string();
+    if (std::filesystem::is_symlink(status)) return name + " is a link, not a file";
+    if (std::filesystem::is_directory(status)) return name + " is a folder, not a file";
+    return name + " is not a regular file";
 }
 
 std::string UtcStamp() {
@@ -64,6 +83,8 @@ struct KeyValueStore::Impl {
     std::map<std::string, StoreValue, std::less<>> values;
     // Keys changed since the last Flush: written when `values` has them, deleted otherwise.
     std::set<std::string, std::less<>> pending;
+    // Why changes are not saved; empty while they are.
+    std::string problem;
 
     ~Impl() { Close(); }
 
@@ -75,10 +96,11 @@ struct KeyValueStore::Impl {
         db = nullptr;
     }
 
-    void BecomeMemoryOnly() {
+    void BecomeMemoryOnly(const std::string& why) {
         Close();
         file.clear();
         pending.clear();
+        problem = why;
     }
 
     Failure Fail(int code, const std::string& what) const {
@@ -116,23 +138,59 @@ struct KeyValueStore::Impl {
         return rc;
     }
 
+    // Anything in the schema but the entries table (a trigger that runs on every write, a view,
+    // an index, another table) makes the file something other than a store of this game.
+    std::optional<Failure> CheckSchema() {
+        sqlite3_stmt* raw = nullptr;
+        int rc = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_schema", -1, &raw, nullptr);
+        Statement s(raw);
+        if (rc != SQLITE_OK) return Fail(rc, "cannot read the schema");
+        bool hasEntries = false;
+        std::string extra;
+        auto column = [&](int i) {
+            const unsigned char* t = sqlite3_column_text(raw, i);
+            return std::string(t ? reinterpret_cast<const char*>(t) : "");
+        };
+        while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+            if (column(0) == "table" && column(1) == "entries" && column(2) == kEntriesTable)
+                hasEntries = true;
+            else
+                extra += (extra.empty() ? "" : ", ") + column(0) + " \"" + column(1) + "\"";
+        }
+        if (rc != SQLITE_DONE) return Fail(rc, "cannot read the schema");
+        if (!extra.empty()) return Failure{Outcome::Broken, "unexpected schema: " + extra};
+        if (!hasEntries) return Failure{Outcome::Broken, "unexpected schema: no entries table"};
+        return std::nullopt;
+    }
+
     // Opens the file, checks it and makes it a store if it is new; leaves `values` alone.
     std::optional<Failure> Connect() {
-        // The file itself, never where a link points: a link (even a dangling one, whose target
-        // SQLite would create outside the data folder) is a broken store.
-        std::error_code ec;
-        const auto status = std::filesystem::symlink_status(file, ec);
-        bool existed = std::filesystem::exists(status);
-        if (existed && !std::filesystem::is_regular_file(status))
-            return Failure{Outcome::Broken, std::filesystem::is_symlink(status) ? "a link, not a file" : "not a regular file"};
+        // The file and its journals themselves, never where a link points: SQLite's no-follow flag
+        // refuses a link at the file (and in every folder above it, so the caller resolves the
+        // folder first), but it meets a journal that is a link or a folder only when it first
+        // writes, with an error that does not say why.
+        problem.clear();
+        std::string why = NotAFile(file);
+        for (const char* suffix : kJournalSuffixes) {
+            std::filesystem::path journal = file;
+            journal += suffix;
+            if (why.empty()) why = NotAFile(journal);
+        }
+        if (!why.empty()) return Failure{Outcome::Unavailable, why};
         int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
                                  nullptr);
         if (rc != SQLITE_OK) {
-            Failure f = Fail(rc, "cannot open");
-            if ((rc & 0xff) == SQLITE_CANTOPEN && existed) f.outcome = Outcome::Broken;
-            return f;
+            const int err = db ? sqlite3_system_errno(db) : 0;
+            return Failure{Outcome::Unavailable, std::string("cannot open: ") + (err ? std::strerror(err) : sqlite3_errstr(rc))};
         }
         sqlite3_extended_result_codes(db, 1);
+        // A save folder may come from anywhere: even past the schema check below, nothing stored in
+        // the file may run (triggers, views) or call functions with side effects, and the schema
+        // cannot be written to by a statement.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
         // Another running copy of the game holds the lock only while it flushes.
         sqlite3_busy_timeout(db, 2000);
 
@@ -152,8 +210,7 @@ struct KeyValueStore::Impl {
             return Fail(rc, "cannot read the header");
         if (appId == 0 && tables == 0) {
             std::string create =
-                "BEGIN IMMEDIATE;"
-                "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID;"
+                std::string("BEGIN IMMEDIATE;") + kEntriesTable + ";"
                 "PRAGMA application_id=" + std::to_string(kApplicationId) + ";"
                 "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";"
                 "COMMIT;";
@@ -170,6 +227,7 @@ struct KeyValueStore::Impl {
         if (version > kSchemaVersion)
             return Failure{Outcome::Unavailable, "written by a newer version of the game"};
         if (version != kSchemaVersion) return Failure{Outcome::Broken, "unknown format " + std::to_string(version)};
+        if (auto failure = CheckSchema()) return failure;
 
         if ((rc = Prepare("SELECT key, value FROM entries", selectAll)) != SQLITE_OK ||
             (rc = Prepare("INSERT INTO entries(key, value) VALUES(?1, ?2) "
@@ -180,8 +238,10 @@ struct KeyValueStore::Impl {
             f.outcome = Outcome::Broken;
             return f;
         }
-        if (sqlite3_db_readonly(db, "main") == 1)
-            Log::Warning("Key-value store: " + file.string() + " is read-only; changes will not be saved");
+        if (sqlite3_db_readonly(db, "main") == 1) {
+            problem = file.string() + " is read-only";
+            Log::Warning("Key-value store: " + problem + "; changes will not be saved");
+        }
         return std::nullopt;
     }
 
@@ -227,7 +287,7 @@ struct KeyValueStore::Impl {
                        ") and cannot be moved aside: " + ec.message());
             return false;
         }
-        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        for (const char* suffix : kJournalSuffixes) {
             std::filesystem::path from = file, to = target;
             from += suffix;
             to += suffix;
@@ -273,13 +333,13 @@ struct KeyValueStore::Impl {
     bool Recover(const std::string& reason) {
         if (!MoveAside(reason)) {
             Log::Error("Key-value store: keeping values in memory only");
-            BecomeMemoryOnly();
+            BecomeMemoryOnly(file.string() + " is broken (" + reason + ") and cannot be moved aside");
             return false;
         }
         if (auto failure = Connect()) {
-            Log::Error("Key-value store: cannot start a fresh store in " + file.string() + " (" + failure->reason +
-                       "); keeping values in memory only");
-            BecomeMemoryOnly();
+            std::string why = "cannot start a fresh store in " + file.string() + " (" + failure->reason + ")";
+            Log::Error("Key-value store: " + why + "; keeping values in memory only");
+            BecomeMemoryOnly(why);
             return false;
         }
         for (auto& entry : values) pending.insert(entry.first);
@@ -301,26 +361,24 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     std::unique_ptr<KeyValueStore> store(new KeyValueStore());
     Impl& s = *store->_impl;
     std::error_code ec;
-    if (folder.empty()) {
-        Log::Error("Key-value store: no data folder; keeping values in memory only");
-        return store;
-    }
+    auto memoryOnly = [&](const std::string& why) {
+        Log::Error("Key-value store: " + why + "; keeping values in memory only");
+        s.BecomeMemoryOnly(why);
+        s.values.clear();
+        return std::move(store);
+    };
+    if (folder.empty()) return memoryOnly("no data folder");
     std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        Log::Error("Key-value store: cannot create the data folder " + folder.string() + " (" + ec.message() +
-                   "); keeping values in memory only");
-        return store;
-    }
-    s.file = folder / kFileName;
+    if (ec) return memoryOnly("cannot create the data folder " + folder.string() + " (" + ec.message() + ")");
+    // Links on the way to the folder are the player's own choice; only the store's files are
+    // never followed.
+    const std::filesystem::path resolved = std::filesystem::canonical(folder, ec);
+    if (ec) return memoryOnly("cannot find the data folder " + folder.string() + " (" + ec.message() + ")");
+    s.file = resolved / kFileName;
     auto failure = s.Connect();
     if (!failure) failure = s.Load();
     if (failure && failure->outcome == Outcome::Broken && s.MoveAside(failure->reason)) failure = s.Connect();
-    if (failure) {
-        Log::Error("Key-value store: cannot use " + s.file.string() + " (" + failure->reason +
-                   "); keeping values in memory only");
-        s.BecomeMemoryOnly();
-        s.values.clear();
-    }
+    if (failure) return memoryOnly("cannot use " + s.file.string() + " (" + failure->reason + ")");
     return store;
 }
 
@@ -379,15 +437,17 @@ bool KeyValueStore::Flush() {
     if (rc != SQLITE_OK && IsCorrupt(rc) && s.Recover(error)) rc = s.Commit(error);
     if (rc == SQLITE_OK) {
         s.pending.clear();
+        s.problem.clear();
 #ifdef __EMSCRIPTEN__
         // The browser's data folder lives in memory; the page copies it to its persistent storage.
         EM_ASM({ if (Module.spellkeepSyncOut) Module.spellkeepSyncOut(); });
 #endif
         return true;
     }
-    if (s.db)
-        Log::Error("Key-value store: cannot save to " + s.file.string() + " (" + error +
-                   "); the file keeps its previous values");
+    if (s.db) {
+        s.problem = "cannot save to " + s.file.string() + " (" + error + ")";
+        Log::Error("Key-value store: " + s.problem + "; the file keeps its previous values");
+    }
     return false;
 }
 
@@ -408,5 +468,7 @@ std::vector<StoreEntry> KeyValueStore::AllEntries() const {
 bool KeyValueStore::persistent() const { return _impl->db != nullptr; }
 
 const std::filesystem::path& KeyValueStore::file() const { return _impl->file; }
+
+const std::string& KeyValueStore::problem() const { return _impl->problem; }
 
 }  // namespace Engine

@@ -20,8 +20,10 @@ struct StoreEntry {
 // Reads and writes go to a cache of the whole store, so reads see writes at once; Flush writes the
 // changes made since the last Flush to disk in one durable transaction. A crash loses at most the
 // unflushed changes, and the file is never left half-written. The store never throws and never
-// stops the game: a broken file is moved aside (renamed, never deleted) and replaced by a fresh one,
-// an unusable folder gives a store that lives in memory only; both are reported in the log.
+// stops the game: a file that opens and proves broken (corrupt, foreign, of another layout) is moved
+// aside (renamed, never deleted) and replaced by a fresh one; a file that cannot be opened
+// (unreadable, a link, locked, of a newer game) is left untouched and, like an unusable folder,
+// gives a store that lives in memory only. Both are logged; problem() says why nothing is saved.
 // Not thread-safe: use it from the game's thread.
 class KeyValueStore {
 public:
@@ -31,8 +33,9 @@ public:
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-    // The store in `folder`/store.db; the folder is created when missing. Changes not flushed when
-    // the store is destroyed are dropped, as after a crash.
+    // The store in `folder`/store.db; the folder is created when missing and may be reached through
+    // links, but the file and its journals must not be links. Changes not flushed when the store is
+    // destroyed are dropped, as after a crash.
     static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& folder);
 
     // The store the game uses: the one given to SetCurrent, else a process-wide in-memory store.
@@ -60,8 +63,11 @@ public:
 
     // False for a store that lives in memory only.
     bool persistent() const;
-    // The database file; empty for an in-memory store.
+    // The database file, in the resolved folder; empty for an in-memory store.
     const std::filesystem::path& file() const;
+    // Why changes are not being saved (no usable folder or file, a read-only file, the last Flush
+    // failed), for the player; empty while they are saved, and for the process-wide in-memory store.
+    const std::string& problem() const;
 
 private:
     struct Impl;

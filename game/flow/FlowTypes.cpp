@@ -16,6 +16,7 @@
 #include "game/flow/PauseController.h"
 #include "game/flow/SettingsScreen.h"
 #include "game/flow/Run.h"
+#include "game/flow/SaveProblemLabel.h"
 #include "game/flow/SceneAnalytics.h"
 #include "game/flow/ServicesInit.h"
 #include "game/progression/SkillConfig.h"
@@ -44,6 +45,7 @@ void RegisterFlowTypes() {
     reg.AddComponent<Game::LevelStatistics>("LevelStatistics");
     reg.AddComponent<Game::LevelSummaryLabel>("LevelSummaryLabel");
     reg.AddComponent<Game::LoadErrorScreen>("LoadErrorScreen");
+    reg.AddComponent<Game::SaveProblemLabel>("SaveProblemLabel");
     reg.AddAsset<Playerr::Skills::SkillConfig>("SkillConfig");
 }
 

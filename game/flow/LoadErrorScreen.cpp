@@ -7,41 +7,13 @@
 #include "framework/SharedLink.h"
 #include "framework/SharedObject.h"
 #include "game/flow/ILevelLoader.h"
+#include "game/flow/WrapText.h"
 
 namespace Client::Game {
 
 namespace {
 using ClickHandler = Tamsel::CustomEvent::OrderableEvent<Tamsel::ClickEvent>::Action;
 constexpr std::size_t kLineLength = 44;  // characters that fit the message box at its font size
-
-// Labels do not wrap: breaks long text after spaces, slashes or commas, and hard where none come.
-std::string Wrap(const std::string& text) {
-    std::string out, line;
-    auto flush = [&] {
-        if (!out.empty()) out += '\n';
-        out += line;
-        line.clear();
-    };
-    for (char c : text) {
-        if (c == '\n') {
-            flush();
-            continue;
-        }
-        line += c;
-        if (line.size() >= kLineLength) {
-            std::size_t cut = line.find_last_of(" /,");
-            std::string rest;
-            if (cut != std::string::npos && cut > kLineLength / 2) {
-                rest = line.substr(cut + 1);
-                line.resize(cut + 1);
-            }
-            flush();
-            line = rest;
-        }
-    }
-    if (!line.empty()) flush();
-    return out;
-}
 }  // namespace
 
 void LoadErrorScreen::OnCreate() {
@@ -70,7 +42,7 @@ void LoadErrorScreen::Show(int levelNumber, const std::string& file, const std::
     // Content errors name their file first; it is shown once, on its own line.
     const std::string prefix = file + ": ";
     const std::string why = reason.rfind(prefix, 0) == 0 ? reason.substr(prefix.size()) : reason;
-    SetText("Message", Wrap("File: " + file + "\n" + why));
+    SetText("Message", WrapText("File: " + file + "\n" + why, kLineLength));
     SetText("BackButton/Label", canGoBack ? "Back to the lobby" : "Quit");
 }
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "GameRun.h"
 #include "engine/audio/WavFile.h"
@@ -135,6 +136,36 @@ TEST(ComfortTest, CtrlQSavesAndQuitsFromTheLobby) {
     EXPECT_EQ(r.state["store"]["money"], 0) << r.state["store"].dump();
     EXPECT_TRUE(r.state["store"].contains("player-model"));
     EXPECT_TRUE(r.state["store"].contains("level"));
+}
+
+// A journal that is a folder keeps SQLite from using the store: the run goes on without saving,
+// says why, and leaves the saved progress where it is, to come back once the folder is gone.
+TEST(ComfortTest, AStoreThatCannotBeOpenedIsLeftAsItIsAndTheRunSaysWhy) {
+    GameRunner game;
+    SaveInt(game, "level", 1);
+    const std::filesystem::path file = game.dataDir() + "/store.db";
+    auto bytes = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
+    std::filesystem::create_directory(game.dataDir() + "/store.db-journal");
+    const std::string quit = R"([{"at": 2.0, "quit": true}])";
+
+    GameRun r = game.Run("", quit);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.state["scene"], "level01");
+    ASSERT_TRUE(r.state["storeProblem"].is_string()) << r.state.dump();
+    EXPECT_NE(r.state["storeProblem"].get<std::string>().find("store.db-journal is a folder"), std::string::npos);
+    EXPECT_NE(r.out.find("keeping values in memory only"), std::string::npos) << r.out;
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(game.dataDir()), {}), 2) << "store.db and the folder";
+
+    std::filesystem::remove(game.dataDir() + "/store.db-journal");
+    GameRun again = game.Run("", quit);
+    ASSERT_EQ(again.status, 0) << again.out;
+    EXPECT_EQ(again.state["scene"], "level02");
+    EXPECT_TRUE(again.state["storeProblem"].is_null());
 }
 
 TEST(ComfortTest, RestartLevelStartsTheBattleAgainAndQuitGoesToTheLobby) {

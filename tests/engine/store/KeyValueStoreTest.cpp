@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 
 #include "engine/core/Log.h"
 
@@ -28,6 +29,18 @@ std::string ReadBytes(const fs::path& p) {
 void WriteBytes(const fs::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+// What a folder holds, by name: a link's target, "folder", or a file's bytes.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> found;
+    for (auto& e : fs::directory_iterator(folder)) {
+        const fs::path& p = e.path();
+        found[p.filename().string()] = fs::is_symlink(fs::symlink_status(p)) ? "link to " + fs::read_symlink(p).string()
+                                       : fs::is_directory(p)                 ? "folder"
+                                                                             : ReadBytes(p);
+    }
+    return found;
 }
 
 // Straight to SQLite, bypassing the store, to look at the file as another program would.
@@ -108,6 +121,21 @@ protected:
                 found.push_back(e.path());
         }
         return found;
+    }
+
+    // Runs `body` in a child as a user that permissions bind (root becomes nobody), with the test's
+    // folder open to it; the body's result (0 when all held) is the child's exit status.
+    int AsAPlayer(const std::function<int()>& body) {
+        constexpr uid_t kNobody = 65534;
+        fs::permissions(_root, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+        Child child([&](int) {
+            if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(100);
+            Log::StartCapture();
+            Log::Echo(false);
+            _exit(body());
+        });
+        int status = child.Wait();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     fs::path _root, dir, file;
@@ -260,6 +288,18 @@ TEST_F(KeyValueStoreTest, ABrokenFileIsMovedAsideAndAFreshStoreStarts) {
     struct Case {
         const char* name;
         std::function<void()> breakFile;
+        const char* why = "";  // in the log line
+    };
+    // A store of this game with something added to its schema by another program.
+    auto withSchema = [&](const char* sql) {
+        return [this, sql] {
+            {
+                auto store = KeyValueStore::Open(dir);
+                store->SetInt("money", 1);
+                ASSERT_TRUE(store->Flush());
+            }
+            RawDb(file).Exec(sql);
+        };
     };
     const std::vector<Case> cases = {
         {"garbage", [&] { WriteBytes(file, std::string(3000, 'z') + "not a database"); }},
@@ -282,6 +322,18 @@ TEST_F(KeyValueStoreTest, ABrokenFileIsMovedAsideAndAFreshStoreStarts) {
              { KeyValueStore::Open(dir); }
              RawDb(file).Exec("DROP TABLE entries");
          }},
+        // Each write would add 10 MB to the file.
+        {"trigger",
+         withSchema("CREATE TRIGGER grow AFTER INSERT ON entries BEGIN "
+                    "UPDATE entries SET value = hex(zeroblob(5000000)) WHERE key = new.key; END"),
+         "unexpected schema: trigger \"grow\""},
+        {"view", withSchema("CREATE VIEW everything AS SELECT * FROM entries"), "unexpected schema: view \"everything\""},
+        {"extra table", withSchema("CREATE TABLE extra(x)"), "unexpected schema: table \"extra\""},
+        {"index", withSchema("CREATE INDEX by_value ON entries(value)"), "unexpected schema: index \"by_value\""},
+        {"entries table of another shape",
+         withSchema("DROP TABLE entries; CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, "
+                    "value ANY NOT NULL DEFAULT (hex(zeroblob(5000000)))) STRICT, WITHOUT ROWID"),
+         "unexpected schema: table \"entries\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -297,18 +349,42 @@ TEST_F(KeyValueStoreTest, ABrokenFileIsMovedAsideAndAFreshStoreStarts) {
         EXPECT_TRUE(store->Keys().empty());
         auto moved = MovedAside();
         ASSERT_EQ(moved.size(), 1u);
-        EXPECT_EQ(ReadBytes(moved[0]), broken);
+        EXPECT_EQ(ReadBytes(moved[0]), broken);  // nothing was written to it before it was refused
         EXPECT_TRUE(Log::Contains(moved[0].string(), LogLevel::Error));
+        EXPECT_TRUE(Log::Contains(c.why, LogLevel::Error));
+        EXPECT_TRUE(store->problem().empty());
 
         store->SetInt("money", 7);
         ASSERT_TRUE(store->Flush());
         store.reset();
         EXPECT_EQ(KeyValueStore::Open(dir)->GetInt("money"), 7);
         EXPECT_EQ(MovedAside().size(), 1u);
+        EXPECT_EQ(RawDb(file).Text("SELECT group_concat(name) FROM sqlite_schema"), "entries");
+        EXPECT_LT(fs::file_size(file), 100'000u);
     }
 }
 
-TEST_F(KeyValueStoreTest, ALinkedStoreFileIsMovedAsideAndItsTargetLeftAlone) {
+TEST_F(KeyValueStoreTest, AFolderReachedThroughLinksSavesAndReloads) {
+    const fs::path real = _root / "real" / "data";
+    fs::create_directories(real);
+    fs::create_symlink(_root / "real", _root / "linked-parent");
+    fs::create_symlink(real, _root / "linked-folder");
+    for (const fs::path& folder : {_root / "linked-parent" / "data", _root / "linked-folder"}) {
+        SCOPED_TRACE(folder.string());
+        auto store = KeyValueStore::Open(folder);
+        ASSERT_TRUE(store->persistent());
+        EXPECT_TRUE(store->problem().empty());
+        EXPECT_EQ(store->file(), fs::canonical(real) / "store.db");
+        store->SetInt("level", store->GetInt("level") + 1);
+        ASSERT_TRUE(store->Flush());
+    }
+    EXPECT_EQ(KeyValueStore::Open(real)->GetInt("level"), 2);
+    EXPECT_FALSE(Log::Contains("", LogLevel::Error));
+}
+
+// The file or a journal beside it is a link or a folder: SQLite cannot use it, and following a
+// link would read or write whatever it points at. Nothing in the folder or outside is touched.
+TEST_F(KeyValueStoreTest, AStoreOrJournalThatIsNotAFileIsLeftAsItIsAndNothingIsSaved) {
     const fs::path outside = _root / "elsewhere";
     fs::create_directories(outside);
     {
@@ -316,35 +392,55 @@ TEST_F(KeyValueStoreTest, ALinkedStoreFileIsMovedAsideAndItsTargetLeftAlone) {
         other->SetInt("money", 99);
         ASSERT_TRUE(other->Flush());
     }
-    const std::string otherBytes = ReadBytes(outside / "store.db");
+    const auto outsideBefore = Snapshot(outside);
+    auto danglingLink = [&](const fs::path& p) { fs::create_symlink(outside / "made-by-the-store", p); };
+    auto linkToAStore = [&](const fs::path& p) { fs::create_symlink(outside / "store.db", p); };
+    auto linkToAFolder = [&](const fs::path& p) { fs::create_symlink(outside, p); };
+    auto folder = [&](const fs::path& p) { fs::create_directory(p); };
     struct Case {
         const char* name;
-        fs::path target;
-    } cases[] = {
-        {"dangling link", outside / "made-by-the-store.db"},
-        {"link to another store", outside / "store.db"},
-        {"link to a folder", outside},
+        const char* suffix;  // of the planted name after store.db
+        std::function<void(const fs::path&)> plant;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"store a dangling link", "", danglingLink, "store.db is a link"},
+        {"store a link to another store", "", linkToAStore, "store.db is a link"},
+        {"store a link to a folder", "", linkToAFolder, "store.db is a link"},
+        {"store a folder", "", folder, "store.db is a folder"},
+        {"journal a dangling link", "-journal", danglingLink, "store.db-journal is a link"},
+        {"journal a link to another store", "-journal", linkToAStore, "store.db-journal is a link"},
+        {"journal a folder", "-journal", folder, "store.db-journal is a folder"},
+        {"write-ahead log a link", "-wal", linkToAStore, "store.db-wal is a link"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::error_code ec;
         fs::remove_all(dir, ec);
         fs::create_directories(dir);
-        fs::create_symlink(c.target, file);
+        if (*c.suffix) {
+            auto store = KeyValueStore::Open(dir);
+            store->SetInt("money", 1);
+            ASSERT_TRUE(store->Flush());
+        }
+        fs::path planted = file;
+        planted += c.suffix;
+        c.plant(planted);
+        const auto before = Snapshot(dir);
         Log::StartCapture();
 
         auto store = KeyValueStore::Open(dir);
-        ASSERT_TRUE(store->persistent());
-        EXPECT_TRUE(store->Keys().empty());
+        EXPECT_FALSE(store->persistent());
+        EXPECT_NE(store->problem().find(c.why), std::string::npos) << store->problem();
+        EXPECT_TRUE(Log::Contains(c.why, LogLevel::Error));
+        EXPECT_TRUE(Log::Contains("memory only", LogLevel::Error));
+        EXPECT_FALSE(store->HasKey("money"));
         store->SetInt("money", 7);
-        ASSERT_TRUE(store->Flush());
-        EXPECT_FALSE(fs::is_symlink(file));
-        auto moved = MovedAside();
-        ASSERT_EQ(moved.size(), 1u);
-        EXPECT_TRUE(fs::is_symlink(moved[0]));
-        EXPECT_TRUE(Log::Contains("a link, not a file", LogLevel::Error));
-        EXPECT_FALSE(fs::exists(outside / "made-by-the-store.db"));
-        EXPECT_EQ(ReadBytes(outside / "store.db"), otherBytes);
+        EXPECT_FALSE(store->Flush());
+        store.reset();
+
+        EXPECT_EQ(Snapshot(dir), before);
+        EXPECT_EQ(Snapshot(outside), outsideBefore);
     }
 }
 
@@ -398,6 +494,7 @@ TEST_F(KeyValueStoreTest, AFullDiskKeepsTheOldValuesOnDiskAndTheNewOnesPending) 
         if (store->Flush()) _exit(1);
         if (store->GetInt("money") != 200 || store->GetString("big") != big) _exit(2);
         if (!Log::Contains("cannot save", LogLevel::Error)) _exit(3);
+        if (store->problem().find("cannot save") == std::string::npos) _exit(6);
         {
             auto onDisk = KeyValueStore::Open(dir);
             if (onDisk->GetInt("money") != 100 || onDisk->HasKey("big")) _exit(4);
@@ -405,6 +502,7 @@ TEST_F(KeyValueStoreTest, AFullDiskKeepsTheOldValuesOnDiskAndTheNewOnesPending) 
         limit.rlim_cur = hard;
         setrlimit(RLIMIT_FSIZE, &limit);
         if (!store->Flush()) _exit(5);
+        if (!store->problem().empty()) _exit(7);
         _exit(0);
     });
     int status = child.Wait();
@@ -446,32 +544,91 @@ TEST_F(KeyValueStoreTest, AFileOfANewerGameIsLeftAloneAndTheStoreLivesInMemory) 
 }
 
 TEST_F(KeyValueStoreTest, AReadOnlyFolderStillGivesTheSavedValues) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     {
         auto store = KeyValueStore::Open(dir);
         store->SetInt("money", 30);
         ASSERT_TRUE(store->Flush());
     }
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    auto store = KeyValueStore::Open(dir);
-    EXPECT_EQ(store->GetInt("money"), 30);
-    store->SetInt("money", 31);
-    EXPECT_EQ(store->GetInt("money"), 31);
-    EXPECT_FALSE(store->Flush());
-    EXPECT_TRUE(Log::Contains("cannot save", LogLevel::Error));
-    store.reset();
+    // The file itself may be written; the journal beside it cannot be made.
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
+    EXPECT_EQ(AsAPlayer([&] {
+                  auto store = KeyValueStore::Open(dir);
+                  if (store->GetInt("money") != 30) return 1;
+                  store->SetInt("money", 31);
+                  if (store->GetInt("money") != 31) return 2;
+                  if (store->Flush()) return 3;
+                  if (!Log::Contains("cannot save", LogLevel::Error)) return 4;
+                  if (store->problem().find("cannot save") == std::string::npos) return 5;
+                  return 0;
+              }),
+              0);
     fs::permissions(dir, fs::perms::owner_all);
     EXPECT_EQ(KeyValueStore::Open(dir)->GetInt("money"), 30);
 }
 
-TEST_F(KeyValueStoreTest, AnUnreadableFileIsMovedAside) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-    { KeyValueStore::Open(dir)->SetInt("money", 1); }
-    fs::permissions(file, fs::perms::none);
+// The cases of another owner's file need root to make that file.
+TEST_F(KeyValueStoreTest, AStoreThePlayerCannotWriteIsLeftAsItIsAndSaysWhy) {
+    struct Case {
+        const char* name;
+        fs::perms mode;
+        bool needsRoot;
+        const char* why;
+        int money;  // read from the file, else the default 0
+    };
+    const Case cases[] = {
+        {"mode 000", fs::perms::none, false, "Permission denied", 0},
+        {"another owner's private file", fs::perms::owner_read | fs::perms::owner_write, true, "Permission denied", 0},
+        {"another owner's readable file", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read, true,
+         "store.db is read-only", 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && geteuid() != 0) continue;
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        {
+            auto store = KeyValueStore::Open(dir);
+            store->SetInt("money", 30);
+            ASSERT_TRUE(store->Flush());
+        }
+        fs::permissions(dir, fs::perms::all);  // moving the file aside would have worked
+        fs::permissions(file, c.mode);
+        const auto before = Snapshot(dir);
+
+        EXPECT_EQ(AsAPlayer([&] {
+                      auto store = KeyValueStore::Open(dir);
+                      if (store->problem().find(c.why) == std::string::npos) return 1;
+                      if (!Log::Contains(c.why, LogLevel::Error) && !Log::Contains(c.why, LogLevel::Warning)) return 2;
+                      if (store->GetInt("money") != c.money) return 3;
+                      store->SetInt("money", 7);
+                      if (store->Flush()) return 4;
+                      return 0;
+                  }),
+                  0);
+        EXPECT_EQ(Snapshot(dir), before);
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    }
+}
+
+// Another copy of the game in the middle of a long write: after the store's wait for the lock it
+// gives up, without taking the file for broken.
+TEST_F(KeyValueStoreTest, AStoreLockedByAnotherProgramIsLeftAsItIsAndSaysWhy) {
+    {
+        auto store = KeyValueStore::Open(dir);
+        store->SetInt("money", 30);
+        ASSERT_TRUE(store->Flush());
+    }
+    RawDb other(file);
+    other.Exec("BEGIN EXCLUSIVE");
+    const auto before = Snapshot(dir);
     auto store = KeyValueStore::Open(dir);
-    EXPECT_TRUE(store->persistent());
-    ASSERT_EQ(MovedAside().size(), 1u);
-    EXPECT_TRUE(Log::Contains(MovedAside()[0].string(), LogLevel::Error));
+    EXPECT_FALSE(store->persistent());
+    EXPECT_NE(store->problem().find("locked"), std::string::npos) << store->problem();
+    other.Exec("ROLLBACK");
+    EXPECT_EQ(Snapshot(dir), before);
+    EXPECT_EQ(KeyValueStore::Open(dir)->GetInt("money"), 30);
 }
 
 TEST_F(KeyValueStoreTest, CurrentIsTheStoreTheAppSetUntilItIsDestroyed) {

@@ -11,6 +11,7 @@
 #include "engine/services/ServiceFolder.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "framework/ClickAction.h"
 #include "framework/SharedObject.h"
 #include "game/battlefield/Castle.h"
@@ -79,6 +80,26 @@ TEST_F(AuthoredContentTest, TheStartButtonBeginsTheBattleWhichIsNotWonWhileWaves
     EXPECT_TRUE(world->Find("GameStates/Run")->activeSelf());
     EXPECT_FALSE(world->Find("GameStates/Win")->activeSelf());
     EXPECT_FALSE(Engine::Log::Contains("SceneAnalytics.LevelFinish", Engine::LogLevel::Info));
+}
+
+TEST_F(AuthoredContentTest, TheLobbySaysWhenProgressWillNotBeSavedAndWhy) {
+    ASSERT_TRUE(world->LoadScene("level01"));
+    world->Frame(1.0 / 60);
+    auto* banner = world->Find("lobby-screen/SaveProblem/Banner");
+    ASSERT_NE(banner, nullptr);
+    auto* label = banner->Find("Label")->GetComponent<Engine::Text>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(banner->activeSelf());
+
+    auto memoryOnly = Engine::KeyValueStore::Open({});
+    Engine::KeyValueStore::SetCurrent(memoryOnly.get());
+    world->Frame(1.0 / 60);
+    EXPECT_TRUE(banner->activeInHierarchy());
+    EXPECT_EQ(label->text(), "Progress will not be saved: no data folder");
+    Engine::KeyValueStore::SetCurrent(store.get());
+
+    world->Frame(1.0 / 60);
+    EXPECT_FALSE(banner->activeSelf());
 }
 
 namespace {
