@@ -1,0 +1,78 @@
+#include "engine/render/PngImage.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include <stb_image_write.h>
+
+namespace {
+
+// The decoder's own allowance, set from the header before each decode: no allocation may exceed
+// what the header's image needs (16-bit channels and a filter byte a row included), so a stream that
+// inflates far past its image (a zip bomb behind a small header) fails instead of taking the memory.
+thread_local std::size_t gAllowance = 0;
+
+void* CappedMalloc(std::size_t size) { return size <= gAllowance ? std::malloc(size) : nullptr; }
+void* CappedRealloc(void* p, std::size_t size) { return size <= gAllowance ? std::realloc(p, size) : nullptr; }
+
+}  // namespace
+
+// A private copy of the decoder, PNG only, with the allowance above; the library's shared copy keeps
+// its defaults for the debug interface. Its code is not ours to keep warning-free.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STBI_MALLOC(size) CappedMalloc(size)
+#define STBI_REALLOC(p, size) CappedRealloc(p, size)
+#define STBI_FREE(p) std::free(p)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace Engine::Png {
+
+bool Decode(std::string_view bytes, PixelImage& out, std::string& reason) {
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    // The decoder takes the length as an int; content files are far smaller than that anyway.
+    const int length = bytes.size() > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(bytes.size());
+    int w = 0, h = 0, channels = 0;
+    gAllowance = 0;
+    if (!stbi_info_from_memory(data, length, &w, &h, &channels)) {
+        reason = std::string("not a PNG file: ") + stbi_failure_reason();
+        return false;
+    }
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+        reason = std::to_string(w) + "x" + std::to_string(h) + " pixels";
+        return false;
+    }
+    gAllowance = static_cast<std::size_t>(w) * h * 8 + h + 1024;
+    stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
+    gAllowance = 0;
+    if (!pixels) {
+        reason = std::string("a damaged image: ") + stbi_failure_reason();
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
+    std::free(pixels);
+    return true;
+}
+
+bool Encode(const PixelImage& image, std::string& bytes) {
+    bytes.clear();
+    if (image.width <= 0 || image.height <= 0) return false;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    return stbi_write_png_to_func(append, &bytes, image.width, image.height, 4, image.rgba.data(), image.width * 4) != 0;
+}
+
+}  // namespace Engine::Png
