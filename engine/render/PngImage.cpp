@@ -1,5 +1,6 @@
 #include "engine/render/PngImage.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -8,9 +9,9 @@
 
 namespace {
 
-// The decoder's own allowance, set from the header before each decode: no allocation may exceed
-// what the header's image needs (16-bit channels and a filter byte a row included), so a stream that
-// inflates far past its image (a zip bomb behind a small header) fails instead of taking the memory.
+// The decoder's own allowance, set from the header and the file's size before each decode: no
+// allocation may exceed what the image and its file need, so a stream that inflates far past its
+// image (a zip bomb behind a small header) fails instead of taking the memory.
 thread_local std::size_t gAllowance = 0;
 
 void* CappedMalloc(std::size_t size) { return size <= gAllowance ? std::malloc(size) : nullptr; }
@@ -52,7 +53,9 @@ bool Decode(std::string_view bytes, PixelImage& out, std::string& reason) {
         reason = std::to_string(w) + "x" + std::to_string(h) + " pixels";
         return false;
     }
-    gAllowance = static_cast<std::size_t>(w) * h * 8 + h + 1024;
+    // The pixels at 16 bits a channel with a filter byte a row, or the compressed stream gathered
+    // from the file (its buffer doubles as it grows), whichever is larger.
+    gAllowance = std::max(static_cast<std::size_t>(w) * h * 8 + h, 2 * bytes.size()) + 65536;
     stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
     gAllowance = 0;
     if (!pixels) {

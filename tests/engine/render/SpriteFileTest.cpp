@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
@@ -68,10 +69,27 @@ TEST_F(SpriteFileTest, AnImageWithinTheRulesDecodesToItsPixels) {
     EXPECT_EQ(Log::ErrorCount(), 0);
 }
 
+TEST(SpriteImageKindsTest, EveryKindOfPngFileDecodesToRgbaOfItsSize) {
+    // The fuzzing seeds (tools/make_png_seeds.py): grey, palette, RGB(A), 1 to 16 bits, interlaced.
+    int count = 0;
+    for (const auto& e : fs::directory_iterator(SPELLKEEP_SOURCE_DIR "/tests/fuzz/seeds/sprite_file")) {
+        SCOPED_TRACE(e.path().filename().string());
+        std::ifstream in(e.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        PixelImage img;
+        std::string reason;
+        ASSERT_TRUE(Png::Decode(bytes, img, reason)) << reason;
+        EXPECT_EQ(static_cast<int>(img.width), (int(std::uint8_t(bytes[18])) << 8) | std::uint8_t(bytes[19]));
+        EXPECT_EQ(img.rgba.size(), static_cast<std::size_t>(img.width) * img.height * 4);
+        ++count;
+    }
+    EXPECT_GE(count, 8);
+}
+
 TEST_F(SpriteFileTest, RefusedImagesNameTheFileAndDrawAsThePlaceholder) {
     const std::string square = EncodedSquare(64);
-    // The same pixels under a header that claims a single pixel: the stream inflates past it.
-    std::string undersold = square;
+    // A megabyte of pixels under a header that claims a single one: the stream inflates past it.
+    std::string undersold = EncodedSquare(512);
     undersold.replace(16, 8, PngHeader(1, 1).substr(16, 8));
     struct Case {
         const char* what;
