@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -39,7 +40,34 @@ void* CappedRealloc(void* p, std::size_t size) { return size <= gAllowance ? std
 
 namespace Engine::Png {
 
-bool Decode(std::string_view bytes, PixelImage& out, std::string& reason) {
+namespace {
+
+std::uint32_t BigEndian32(std::string_view b, std::size_t at) {
+    return std::uint32_t(std::uint8_t(b[at])) << 24 | std::uint32_t(std::uint8_t(b[at + 1])) << 16 |
+           std::uint32_t(std::uint8_t(b[at + 2])) << 8 | std::uint8_t(b[at + 3]);
+}
+
+// The file without its empty data chunks: they hold nothing, and the decoder copies from a null
+// buffer on one that comes first. `bytes` itself when there are none.
+std::string_view WithoutEmptyDataChunks(std::string_view bytes, std::string& storage) {
+    constexpr std::size_t kSignature = 8, kFrame = 12;  // length, type and check around each chunk
+    auto empty = [&](std::size_t at) { return BigEndian32(bytes, at) == 0 && bytes.substr(at + 4, 4) == "IDAT"; };
+    bool any = false;
+    for (std::size_t at = kSignature; !any && at + kFrame <= bytes.size(); at += kFrame + BigEndian32(bytes, at))
+        any = empty(at);
+    if (!any) return bytes;
+    storage.assign(bytes.substr(0, kSignature));
+    std::size_t at = kSignature;
+    for (; at + kFrame <= bytes.size(); at += kFrame + BigEndian32(bytes, at))
+        if (!empty(at)) storage.append(bytes.substr(at, kFrame + BigEndian32(bytes, at)));
+    return storage;
+}
+
+}  // namespace
+
+bool Decode(std::string_view file, PixelImage& out, std::string& reason) {
+    std::string storage;
+    const std::string_view bytes = WithoutEmptyDataChunks(file, storage);
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     // The decoder takes the length as an int; content files are far smaller than that anyway.
     const int length = bytes.size() > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(bytes.size());
