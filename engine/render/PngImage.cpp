@@ -50,15 +50,17 @@ std::uint32_t BigEndian32(std::string_view b, std::size_t at) {
 // The file without its empty data chunks: they hold nothing, and the decoder copies from a null
 // buffer on one that comes first. `bytes` itself when there are none.
 std::string_view WithoutEmptyDataChunks(std::string_view bytes, std::string& storage) {
-    constexpr std::size_t kSignature = 8, kFrame = 12;  // length, type and check around each chunk
+    // Each chunk: length and type, the data, a check value; the decoder reads a chunk once its
+    // length and type are there, even when the file ends before its check value.
+    constexpr std::size_t kSignature = 8, kHead = 8, kFrame = 12;
     auto empty = [&](std::size_t at) { return BigEndian32(bytes, at) == 0 && bytes.substr(at + 4, 4) == "IDAT"; };
     bool any = false;
-    for (std::size_t at = kSignature; !any && at + kFrame <= bytes.size(); at += kFrame + BigEndian32(bytes, at))
+    for (std::size_t at = kSignature; !any && at + kHead <= bytes.size(); at += kFrame + BigEndian32(bytes, at))
         any = empty(at);
     if (!any) return bytes;
     storage.assign(bytes.substr(0, kSignature));
     std::size_t at = kSignature;
-    for (; at + kFrame <= bytes.size(); at += kFrame + BigEndian32(bytes, at))
+    for (; at + kHead <= bytes.size(); at += kFrame + BigEndian32(bytes, at))
         if (!empty(at)) storage.append(bytes.substr(at, kFrame + BigEndian32(bytes, at)));
     return storage;
 }
