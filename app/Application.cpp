@@ -130,8 +130,8 @@ int RunApplication(const AppOptions& options) {
             if (exitCode == 0) exitCode = 4;
         }
         if (options.autoplay && options.headless && report.finished() > 0) report.PrintTable(stdout);
-        if (!options.reportFile.empty() && !report.Write(options.reportFile)) {
-            std::fprintf(stderr, "spellkeep: cannot write the report to %s\n", options.reportFile.c_str());
+        if (std::string error; !options.reportFile.empty() && !report.Write(options.reportFile, error)) {
+            std::fprintf(stderr, "spellkeep: cannot write the report: %s\n", error.c_str());
             if (exitCode == 0) exitCode = 5;
         }
         if (!options.dumpStateFile.empty() && !WriteStateDump(world, options.dumpStateFile) && exitCode == 0)

@@ -1,8 +1,9 @@
 #include "app/PlayReport.h"
 
-#include <fstream>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/FileOutput.h"
 
 namespace Spellkeep {
 
@@ -86,11 +87,8 @@ long PlayReport::ResidentKb() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-bool PlayReport::Write(const std::filesystem::path& file) const {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << ToJson() << '\n';
-    out.close();
-    return static_cast<bool>(out);
+bool PlayReport::Write(const std::filesystem::path& file, std::string& error) const {
+    return Engine::WriteFileReplacing(file, ToJson() + '\n', error);
 }
 
 void PlayReport::PrintTable(std::FILE* out) const {

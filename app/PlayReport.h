@@ -32,7 +32,8 @@ public:
     // Finished levels only: a level cut off by the end of the run is left out.
     int finished() const;
     std::string ToJson() const;
-    bool Write(const std::filesystem::path& file) const;
+    // Replaces the file whole (never through a link at its name); false with `error` when it cannot.
+    bool Write(const std::filesystem::path& file, std::string& error) const;
     void PrintTable(std::FILE* out) const;
     // The process's resident memory now, in kB; 0 where the system does not tell.
     static long ResidentKb();

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/TypeRegistry.h"
+#include "engine/core/FileOutput.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/services/EventReportService.h"
@@ -177,11 +178,9 @@ std::string StateDumpJson(const Engine::World& world) {
 }
 
 bool WriteStateDump(const Engine::World& world, const std::filesystem::path& file) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << StateDumpJson(world) << '\n';
-    out.close();
-    if (!out) {
-        Engine::Log::Error("cannot write the state dump to " + file.string());
+    std::string error;
+    if (!Engine::WriteFileReplacing(file, StateDumpJson(world) + '\n', error)) {
+        Engine::Log::Error("cannot write the state dump: " + error);
         return false;
     }
     return true;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/core/FileOutput.h"
+
 namespace Engine::WavFile {
 
 namespace {
@@ -40,11 +42,8 @@ bool Write(const std::filesystem::path& file, const std::vector<float>& samples,
         float c = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
         Put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(c * 32767))));
     }
-    std::ofstream f(file, std::ios::binary | std::ios::trunc);
-    f.write(out.data(), static_cast<std::streamsize>(out.size()));
-    f.close();
-    if (!f) {
-        error = "cannot write the sound file " + file.string();
+    if (!WriteFileReplacing(file, out, error)) {
+        error = "cannot write the sound file: " + error;
         return false;
     }
     return true;

@@ -4,11 +4,10 @@
 #include <string_view>
 #include <unordered_map>
 
-#include <stb_image.h>
-
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/render/Gl.h"
+#include "engine/render/PngImage.h"
 #include "engine/render/SpriteDescription.h"
 
 namespace Engine {
@@ -33,18 +32,22 @@ bool SpriteLibrary::LoadPixels(const std::string& name, PixelImage& out, std::st
         error = ContentError(png, "", "a sprite name such as \"icons/ice\", got \"" + name + "\"").what();
         return false;
     }
+    // Anything at the image's name (a link, a folder, a pipe) is the sprite's image, read under the
+    // content rules; only a name that is not there at all falls through to the shapes.
     std::error_code ec;
-    if (std::filesystem::is_regular_file(root / png, ec)) {
-        int w = 0, h = 0, channels = 0;
-        unsigned char* data = stbi_load((root / png).string().c_str(), &w, &h, &channels, 4);
-        if (!data) {
-            error = ContentError(png, "", std::string("a PNG image (") + stbi_failure_reason() + ")").what();
+    if (std::filesystem::symlink_status(root / png, ec).type() != std::filesystem::file_type::not_found) {
+        std::string bytes, reason;
+        try {
+            bytes = Content::ReadFile(png);
+        } catch (const ContentError& e) {
+            error = e.what();
             return false;
         }
-        out.width = w;
-        out.height = h;
-        out.rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
-        stbi_image_free(data);
+        if (!Png::Decode(bytes, out, reason)) {
+            error = ContentError(png, "", "a PNG image of at most " + std::to_string(Png::kMaxSide) + "x" +
+                                              std::to_string(Png::kMaxSide) + " pixels (" + reason + ")").what();
+            return false;
+        }
         return true;
     }
     if (std::filesystem::is_regular_file(root / json, ec)) {
@@ -57,6 +60,14 @@ bool SpriteLibrary::LoadPixels(const std::string& name, PixelImage& out, std::st
         }
     }
     error = ContentError(png, "", "a sprite image, or its shapes in " + json + " (neither file exists)").what();
+    return false;
+}
+
+bool SpriteLibrary::LoadPixelsOrPlaceholder(const std::string& name, PixelImage& out) {
+    std::string error;
+    if (LoadPixels(name, out, error)) return true;
+    Log::Error(error);
+    Placeholder(out);
     return false;
 }
 
@@ -87,13 +98,8 @@ unsigned SpriteLibrary::Texture(const std::string& name) {
     auto it = _impl->entries.find(name);
     if (it != _impl->entries.end()) return it->second.texture;
     PixelImage img;
-    std::string error;
     Impl::Entry entry;
-    if (!LoadPixels(name, img, error)) {
-        Log::Error(error);
-        Placeholder(img);
-        entry.placeholder = true;
-    }
+    entry.placeholder = !LoadPixelsOrPlaceholder(name, img);
     entry.texture = UploadTexture(img, true);
     _impl->entries.emplace(name, entry);
     return entry.texture;

@@ -6,14 +6,15 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten/html5.h>
 #endif
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/FileOutput.h"
 #include "engine/core/World.h"
 #include "engine/input/InputFeed.h"
 #include "engine/render/Gl.h"
+#include "engine/render/PngImage.h"
 
 namespace Engine {
 
@@ -257,9 +258,13 @@ void Window::ReadPixels(PixelImage& out) const {
 }
 
 bool Window::WritePng(const PixelImage& image, const std::filesystem::path& file, std::string& error) {
-    if (image.width <= 0 || image.height <= 0 ||
-        !stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-        error = "cannot write the screenshot " + file.string();
+    std::string bytes;
+    if (!Png::Encode(image, bytes)) {
+        error = "cannot encode the screenshot " + file.string();
+        return false;
+    }
+    if (!WriteFileReplacing(file, bytes, error)) {
+        error = "cannot write the screenshot: " + error;
         return false;
     }
     return true;

@@ -1,9 +1,9 @@
 #include "engine/services/EventReportService.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/content/Reflector.h"
+#include "engine/core/FileOutput.h"
 #include "engine/core/Log.h"
 #include "engine/services/ServiceFolder.h"
 
@@ -28,9 +28,11 @@ void EventReportClient::ReportEvent(const AnalyticsEvent& event) {
             else params[k] = v;
         }, value);
     nlohmann::ordered_json line{{"name", event.name}, {"params", params}};
-    std::ofstream out(folder / FileName(), std::ios::app);
-    out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-    if (!out) Log::Error("EventReportClient: cannot append to " + (folder / FileName()).string());
+    // One write per line, never through a link a copied data folder may hold at the name.
+    std::string error;
+    if (!AppendToFile(folder / FileName(), line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n',
+                      error))
+        Log::Error("EventReportClient: " + error);
 }
 
 EventReportClient& EventReportService::Client() {

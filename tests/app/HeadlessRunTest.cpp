@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,7 +19,10 @@ struct GameRun {
 
 // Runs the game binary with the given flags; stdout and stderr together.
 GameRun RunGame(const std::string& flags) {
-    std::string cmd = std::string(SPELLKEEP_BINARY) + " " + flags + " 2>&1";
+    // Window runs use the offscreen driver where there is no display.
+    const char* display = std::getenv("DISPLAY");
+    std::string cmd = std::string(display && *display ? "" : "SDL_VIDEODRIVER=offscreen ") + SPELLKEEP_BINARY + " " +
+                      flags + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     std::array<char, 4096> buf{};
@@ -156,6 +160,34 @@ TEST_F(HeadlessRunTest, AnInputScriptThatIsNoRegularFileIsRefused) {
     GameRun r = RunGame("--headless --scene demo " + DataDir() + " --input " + pipe.string());
     EXPECT_EQ(r.status, 2) << r.out;
     EXPECT_NE(r.out.find("not a regular file"), std::string::npos) << r.out;
+}
+
+TEST_F(HeadlessRunTest, AnOutputThatCannotBeWrittenExitsFiveAndSaysWhy) {
+    std::ofstream(dir / "target.txt") << "precious";
+    std::filesystem::create_symlink(dir / "target.txt", dir / "linked.json");
+    const std::string linked = (dir / "linked.json").string();
+    struct Case {
+        const char* flags;
+        std::string file;
+        const char* message;
+    } cases[] = {
+        {"--headless --frames 5 --dump-state", "/dev/full", "cannot write the state dump"},
+        {"--headless --frames 5 --autoplay --report", "/dev/full", "cannot write the report"},
+        {"--headless --frames 5 --audio-wav", "/dev/full", "cannot write the sound file"},
+        {"--headless --frames 5 --dump-state", linked, "it is a link"},
+        {"--headless --frames 5 --audio-wav", (dir / "no/such/folder/out.wav").string(), "cannot write the sound file"},
+        // A window on Mesa's software OpenGL, no display needed.
+        {"--frames 3 --screenshot", "/dev/full", "cannot write the screenshot"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.flags) + " " + c.file);
+        GameRun r = RunGame("--scene demo " + DataDir() + " " + c.flags + " " + c.file);
+        if (r.status == 6) continue;  // no OpenGL window on this machine: the window tests skip too
+        EXPECT_EQ(r.status, 5) << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    }
+    std::ifstream in(dir / "target.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
 }
 
 }  // namespace
