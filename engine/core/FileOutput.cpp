@@ -32,6 +32,19 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Writes everything to an open file and closes it (a late error, as on NFS, shows at close).
+bool WriteAndClose(int fd, std::string_view bytes, const std::filesystem::path& file, const char* what,
+                   std::string& error) {
+    bool ok = WriteAll(fd, bytes);
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) error = Describe(file, what, err);
+    return ok;
+}
+
 // A device or pipe the caller named on purpose (/dev/null, /dev/full, a FIFO): written where it is.
 bool WriteSpecial(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
     int fd = ::open(file.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
@@ -39,14 +52,7 @@ bool WriteSpecial(const std::filesystem::path& file, std::string_view bytes, std
         error = Describe(file, "open", errno);
         return false;
     }
-    bool ok = WriteAll(fd, bytes);
-    int err = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) error = Describe(file, "write", err);
-    return ok;
+    return WriteAndClose(fd, bytes, file, "write", error);
 }
 
 }  // namespace
@@ -112,14 +118,7 @@ bool AppendToFile(const std::filesystem::path& file, std::string_view bytes, std
         error = "will not append to " + file.string() + ": not a regular file";
         return false;
     }
-    bool ok = WriteAll(fd, bytes);
-    int err = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) error = Describe(file, "append to", err);
-    return ok;
+    return WriteAndClose(fd, bytes, file, "append to", error);
 }
 
 }  // namespace Engine
