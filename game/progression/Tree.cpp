@@ -15,7 +15,9 @@ void Tree::Reflect(Reflector& r) {
     Field(r, "_health", _health);
     Field(r, "_physicModel", _physicModel);
     Field(r, "_physicCoinTemplate", _physicCoinTemplate);
-    Field(r, "_physicCoinsCount", _physicCoinsCount);
+    // Our trees drop 3 coins; a thousand already buries the field, and more only stalls the frame
+    // the tree breaks in.
+    Field(r, "_physicCoinsCount", _physicCoinsCount, [](int v) { return v >= 0 && v <= 1000; }, "a coin count from 0 to 1000");
 }
 
 std::string Tree::ValidateContent() const {

@@ -1,0 +1,65 @@
+// Fuzz harness: a template's text, loaded under the content rules and, when it loads, copied into a
+// small battlefield (the real castle and effects, ground that agents walk, the level's SharedData
+// published) which then runs for a second of game time. A bad text must end in a ContentError; a
+// text that loads must make copies that spawn and run without crashing or hanging.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "ContentFuzzSetup.h"
+#include "engine/content/Content.h"
+#include "engine/core/World.h"
+#include "framework/SharedLink.h"
+#include "game/flow/SharedData.h"
+
+namespace {
+
+constexpr const char* kScene = R"({"objects": [
+  {"instance": "templates/battlefield/castle.json"},
+  {"instance": "templates/battlefield/effects.json"},
+  {"name": "Camera", "position": [0, 5, -4], "components": [{"type": "Camera", "isMain": true}]},
+  {"name": "Ground", "position": [0, 0, 15], "components": [
+     {"type": "NavWalkable", "shape": "Quad", "size": [20, 0, 30]},
+     {"type": "BoxCollider", "size": [20, 1, 30], "center": [0, -0.5, 0]}]}
+]})";
+constexpr double kDt = 1.0 / 60;
+constexpr int kFrames = 60;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    SetUpContentFuzzing();
+    static Client::SharedData sharedData;
+    static const bool published = [] {
+        SharedLink::AddLink(&sharedData);
+        return true;
+    }();
+    (void)published;
+
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::shared_ptr<const Engine::TemplateData> templ;
+    try {
+        templ = Engine::Content::LoadTemplateFromText(text, "templates/fuzz.json");
+    } catch (const Engine::ContentError&) {
+        return 0;
+    }
+
+    auto world = std::make_unique<Engine::World>();
+    world->SetSceneFactory([](const std::string&, std::vector<std::unique_ptr<Engine::SceneObject>>& roots, std::string& error) {
+        try {
+            roots = Engine::Content::BuildFromText(kScene, "scenes/fuzz-field.scene.json");
+            return true;
+        } catch (const Engine::ContentError& e) {
+            error = e.what();
+            return false;
+        }
+    });
+    if (!world->LoadScene("fuzz-field")) __builtin_trap();  // the battlefield itself is real content
+    world->Frame(kDt);
+    // Two copies: the second meets what the first left in shared places (registries, events).
+    Engine::Instantiate(Engine::TemplateRef(templ), {0, 0, 12}, Engine::Quat::identity());
+    Engine::Instantiate(Engine::TemplateRef(templ), {2, 0, 14}, Engine::Quat::identity());
+    for (int i = 0; i < kFrames; ++i) world->Frame(kDt);
+    world.reset();
+    return 0;
+}
