@@ -1,7 +1,8 @@
 // Fuzz harness: a template's text, loaded under the content rules and, when it loads, copied into a
 // small battlefield (the real castle and effects, ground that agents walk, the level's SharedData
 // published) which then runs for a second of game time. A bad text must end in a ContentError; a
-// text that loads must make copies that spawn and run without crashing or hanging.
+// text that loads must make copies that spawn, release their waves, take a killing blow of ice or
+// fire and run on without crashing or hanging.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,7 +11,11 @@
 #include "engine/content/Content.h"
 #include "engine/core/World.h"
 #include "framework/SharedLink.h"
+#include "framework/SharedObject.h"
+#include "game/damage/IProjectileCollisionHandler.h"
 #include "game/flow/SharedData.h"
+#include "game/flow/SpawnerPlayCmd.h"
+#include "game/progression/SkillModel.h"
 
 namespace {
 
@@ -23,14 +28,28 @@ constexpr const char* kScene = R"({"objects": [
      {"type": "BoxCollider", "size": [20, 1, 30], "center": [0, -0.5, 0]}]}
 ]})";
 constexpr double kDt = 1.0 / 60;
-constexpr int kFrames = 60;
+constexpr int kFrames = 30;
+
+// The two elements whose kills shatter, carried as the level's runtime skills.
+struct Elements {
+    Client::Playerr::Skills::SkillConfig ice, fire;
+    Client::Playerr::Skills::SkillModel iceModel, fireModel;
+    Elements() {
+        ice.tag = Client::Playerr::Skills::SkillConfig::Tag::Ice;
+        fire.tag = Client::Playerr::Skills::SkillConfig::Tag::Fire;
+        iceModel.Init(&ice);
+        fireModel.Init(&fire);
+    }
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     SetUpContentFuzzing();
     static Client::SharedData sharedData;
+    static Elements elements;
     static const bool published = [] {
+        sharedData.playerRuntimeSkills = {&elements.iceModel, &elements.fireModel};
         SharedLink::AddLink(&sharedData);
         return true;
     }();
@@ -57,8 +76,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!world->LoadScene("fuzz-field")) __builtin_trap();  // the battlefield itself is real content
     world->Frame(kDt);
     // Two copies: the second meets what the first left in shared places (registries, events).
+    const std::size_t sceneRoots = world->roots().size();
     Engine::Instantiate(Engine::TemplateRef(templ), {0, 0, 12}, Engine::Quat::identity());
     Engine::Instantiate(Engine::TemplateRef(templ), {2, 0, 14}, Engine::Quat::identity());
+    // Spawn points among the copies release their waves.
+    world->Find("Castle")->GetComponent<SharedObject>()->GetExternalEvent<Client::SpawnerPlayCmd>().Invoke({});
+    for (int i = 0; i < kFrames; ++i) world->Frame(kDt);
+    // A killing blow to everything the copies made that can be hit, alternately of ice and fire.
+    std::vector<Client::Weapon::IProjectileCollisionHandler*> targets;
+    for (std::size_t i = sceneRoots; i < world->roots().size(); ++i) world->roots()[i]->GetComponentsInChildren(targets);
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        targets[i]->TakeDamage(1000000, i % 2 ? &elements.fireModel : &elements.iceModel);
     for (int i = 0; i < kFrames; ++i) world->Frame(kDt);
     world.reset();
     return 0;
