@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "engine/content/Content.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "engine/core/Log.h"
 #include "framework/LinkNeeds.h"
 #include "framework/SharedObject.h"
 #include "game/battlefield/CastleAttackerAiBehaviour.h"

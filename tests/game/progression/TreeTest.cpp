@@ -229,6 +229,17 @@ TEST_F(TreeTest, ACoinThatNeverRestsNeverPays) {
 }
 
 // The authored tree, its model and its coin, as the level scenes place them.
+TEST_F(TreeTest, ACoinCountAbove1000IsRefusedAtLoad) {
+    EXPECT_NE(MakeTree(1, R"(, "_physicCoinsCount": 1000)"), nullptr);
+    try {
+        MakeTree(1, R"(, "_physicCoinsCount": 2147483647)");
+        ADD_FAILURE() << "loaded";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.pointer(), "/objects/0/components/1/_physicCoinsCount");
+        EXPECT_EQ(e.expected(), "a coin count from 0 to 1000");
+    }
+}
+
 TEST_F(TreeTest, TheAuthoredTreeBreaksIntoPiecesAndThreeCoinsThatPayThirty) {
     Content::SetRoot(SPELLKEEP_SOURCE_DIR "/content");
     SceneObject* object = Instantiate(TemplateRef(Content::LoadTemplate("templates/battlefield/tree.json")), {6, 0, 12},
