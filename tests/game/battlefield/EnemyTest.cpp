@@ -428,7 +428,9 @@ TEST_F(WavePointTest, AWaveOf1000ComesOutOverFramesWithinTheBudgetAndKeepsTheNex
             busiest = std::max(busiest, now - rocks);
             ++framesWithRocks;
         }
-        if (now < 1000) EXPECT_FALSE(WinPollPasses()) << "a wave still coming out vetoes the win";
+        if (now < 1000) {
+            EXPECT_FALSE(WinPollPasses()) << "a wave still coming out vetoes the win";
+        }
         rocks = now;
         if (RootsNamed("Walker") > 0) walkerAt = world->time() - start;
     }
