@@ -1,8 +1,8 @@
 // Fuzz harness: a template's text, loaded under the content rules and, when it loads, copied into a
 // small battlefield (the real castle and effects, ground that agents walk, the level's SharedData
 // published) which then runs for a second of game time. A bad text must end in a ContentError; a
-// text that loads must make copies that spawn, release their waves, take a killing blow of ice or
-// fire and run on without crashing or hanging.
+// text that loads must make copies that spawn, release their waves, fire their weapons with the
+// pointer held, take a killing blow of ice or fire and run on without crashing or hanging.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,11 +10,13 @@
 #include "ContentFuzzSetup.h"
 #include "engine/content/Content.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "framework/SharedLink.h"
 #include "framework/SharedObject.h"
 #include "game/damage/IProjectileCollisionHandler.h"
 #include "game/flow/SharedData.h"
 #include "game/flow/SpawnerPlayCmd.h"
+#include "game/player/IPlayerWeapon.h"
 #include "game/progression/SkillModel.h"
 
 namespace {
@@ -82,12 +84,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Spawn points among the copies release their waves.
     world->Find("Castle")->GetComponent<SharedObject>()->GetExternalEvent<Client::SpawnerPlayCmd>().Invoke({});
     for (int i = 0; i < kFrames; ++i) world->Frame(kDt);
+    // Weapons among the copies may fire, and the pointer is held.
+    std::vector<Client::PlayerWeapon::IPlayerWeapon*> weapons;
+    for (std::size_t i = sceneRoots; i < world->roots().size(); ++i) world->roots()[i]->GetComponentsInChildren(weapons);
+    for (auto* weapon : weapons) weapon->canFire(true);
+    Engine::Input::Get().Queue({Engine::InputEventType::PointerDown, {400, 300}, {}});
+    for (int i = 0; i < kFrames; ++i) world->Frame(kDt);
     // A killing blow to everything the copies made that can be hit, alternately of ice and fire.
     std::vector<Client::Weapon::IProjectileCollisionHandler*> targets;
     for (std::size_t i = sceneRoots; i < world->roots().size(); ++i) world->roots()[i]->GetComponentsInChildren(targets);
     for (std::size_t i = 0; i < targets.size(); ++i)
         targets[i]->TakeDamage(1000000, i % 2 ? &elements.fireModel : &elements.iceModel);
     for (int i = 0; i < kFrames; ++i) world->Frame(kDt);
+    // The pointer is let go, so that the next input starts from the same state.
+    Engine::Input::Get().Queue({Engine::InputEventType::PointerUp, {400, 300}, {}});
+    world->Frame(kDt);
     world.reset();
     return 0;
 }
