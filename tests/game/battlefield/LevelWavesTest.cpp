@@ -2,10 +2,12 @@
 // give, in the authored order: the per-frame spawn budget changes nothing for our own levels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/GameContentTest.h"
