@@ -7,6 +7,7 @@ namespace Engine {
 class Reflector;
 }
 class IInjector;
+class LinkNeeds;
 
 namespace Tamsel {
 
@@ -23,6 +24,9 @@ public:
     // Called once by the owner from its creation step, after it registered its internal links: look
     // up collaborators here; subscribe to events in Enter().
     virtual void Bind(IInjector&) {}
+    // States the internal links Bind cannot do without; the owner checks them before binding and
+    // when its content loads.
+    virtual void StateNeeds(LinkNeeds&) const {}
     // Fields authored inside the owner; `_enabled` is never authored.
     virtual void Reflect(Engine::Reflector&) {}
 

@@ -13,6 +13,11 @@ void SharedObject::AddOwnedLink(std::unique_ptr<Engine::Object> made) {
     _madeLinks->push_back(std::move(made));
 }
 
+void SharedObject::AddInterLinks(const std::vector<Engine::Object*>& objs) {
+    _cachedRuntimeInternalLinks.reserve(_cachedRuntimeInternalLinks.size() + objs.size());
+    _cachedRuntimeInternalLinks.insert(_cachedRuntimeInternalLinks.end(), objs.begin(), objs.end());
+}
+
 Tamsel::CustomEvent::EventList& SharedObject::externalEvents() {
     // Process-wide: created on first use, kept across scene loads and worlds.
     static Tamsel::CustomEvent::EventList events;

@@ -18,6 +18,7 @@ public:
     void AddInterLink(Engine::Ref<Engine::Object> obj);
     // The same for several at once, in order, with room made for exactly these.
     void AddInterLinks(std::initializer_list<Engine::Ref<Engine::Object>> objs);
+    void AddInterLinks(const std::vector<Engine::Object*>& objs);
 
 protected:
     const std::vector<Engine::Ref<Engine::Object>>& internalLinks() const override {

@@ -501,6 +501,25 @@ const std::filesystem::path& Content::Root() { return State().root; }
 
 void Content::ClearTemplateCache() { State().templates.clear(); }
 
+namespace {
+// The check build of a template: built once, every component validated, recorded for the copies.
+void CheckAndRecord(TemplateData& data) {
+    auto& stack = State().instancing;
+    stack.push_back(data.path);
+    std::vector<ComponentSite> sites;
+    try {
+        auto roots = BuildTemplateRoots(data, &sites);
+        Validate(sites);
+        data.rootCount = roots.size();
+        data.blueprint = ObjectBlueprint::Record(*roots.front(), data.path);
+    } catch (...) {
+        stack.pop_back();
+        throw;
+    }
+    stack.pop_back();
+}
+}  // namespace
+
 std::shared_ptr<const TemplateData> Content::LoadTemplate(const std::string& rawPath) {
     auto& cache = State().templates;
     // Only checked paths are ever cached, so a hit needs no check (copies look their fields' templates up here).
@@ -514,19 +533,21 @@ std::shared_ptr<const TemplateData> Content::LoadTemplate(const std::string& raw
     cache[path] = data;
     LoadScope::Cached(false, path);
     try {
-        auto& stack = State().instancing;
-        stack.push_back(path);
-        std::vector<ComponentSite> sites;
-        try {
-            auto roots = BuildTemplateRoots(*data, &sites);
-            Validate(sites);
-            data->rootCount = roots.size();
-            data->blueprint = ObjectBlueprint::Record(*roots.front(), path);
-        } catch (...) {
-            stack.pop_back();
-            throw;
-        }
-        stack.pop_back();
+        CheckAndRecord(*data);
+    } catch (...) {
+        scope.Failed();
+        throw;
+    }
+    return data;
+}
+
+std::shared_ptr<const TemplateData> Content::LoadTemplateFromText(const std::string& text, const std::string& fileName) {
+    LoadScope scope;
+    auto data = std::make_shared<TemplateData>();
+    data->path = fileName;
+    try {
+        data->doc = detail::ParseJson(text, fileName);
+        CheckAndRecord(*data);
     } catch (...) {
         scope.Failed();
         throw;

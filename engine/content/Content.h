@@ -31,6 +31,9 @@ public:
 
     // Paths are relative to the content root, e.g. "templates/enemies/goblin.json".
     static std::shared_ptr<const TemplateData> LoadTemplate(const std::string& path);  // throws ContentError
+    // Loads a template from JSON text as if it were a file named `fileName`, outside the template
+    // cache, with the same checks; for tests and tools. Throws ContentError.
+    static std::shared_ptr<const TemplateData> LoadTemplateFromText(const std::string& text, const std::string& fileName);
     static Asset* LoadAsset(const std::string& path);                                   // throws ContentError
     template <class T>
     static T* LoadAsset(const std::string& path) {

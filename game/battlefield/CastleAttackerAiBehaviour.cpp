@@ -2,28 +2,38 @@
 
 #include "engine/core/Transform.h"
 #include "framework/IInjector.h"
+#include "framework/LinkNeeds.h"
 #include "game/battlefield/Castle.h"
 #include "game/battlefield/Enemy.h"
 #include "game/battlefield/IEnemyModel.h"
 
 namespace Client::EnemyBehaviours {
 
+void CastleAttackerAiBehaviour::StateNeeds(LinkNeeds& needs) const {
+    needs.Internal<Engine::NavAgent>("a NavAgent on the enemy, named by its _navAgent, for the CastleAttackerAiBehaviour to walk with");
+    needs.Internal<Game::IEnemyModel>(
+        "an enemy model component (DefaultEnemyModel or CrownEnemyModel) on a child of the enemy, for the "
+        "CastleAttackerAiBehaviour to animate");
+    needs.Internal<Game::Enemy>("an Enemy owning the CastleAttackerAiBehaviour");
+}
+
+// The owner binds only when StateNeeds is met; the lookups that cannot fail come first all the same.
 void CastleAttackerAiBehaviour::Bind(IInjector& injector) {
+    _animAttackEvent = &injector.GetInternalEvent<Game::AnimAttackEvent>();
     _castle.reset(injector.GetExternalLink<Game::Castle>());
+    _enemy.reset(injector.GetInternalLink<Game::Enemy>());
     _navAgent.reset(injector.GetInternalLink<Engine::NavAgent>());
     _enemyModel = injector.GetInternalLink<Game::IEnemyModel>();
-    _enemy.reset(injector.GetInternalLink<Game::Enemy>());
-    _animAttackEvent = &injector.GetInternalEvent<Game::AnimAttackEvent>();
 }
 
 void CastleAttackerAiBehaviour::Enter() {
     _state = State::None;
     SetState(State::Idle);
-    _animAttackEvent->Add(AttackEvent::Action::Make(this, &CastleAttackerAiBehaviour::OnAnimAttack), 100);
+    if (_animAttackEvent) _animAttackEvent->Add(AttackEvent::Action::Make(this, &CastleAttackerAiBehaviour::OnAnimAttack), 100);
 }
 
 void CastleAttackerAiBehaviour::Exit() {
-    _animAttackEvent->Del(AttackEvent::Action::Make(this, &CastleAttackerAiBehaviour::OnAnimAttack), 100);
+    if (_animAttackEvent) _animAttackEvent->Del(AttackEvent::Action::Make(this, &CastleAttackerAiBehaviour::OnAnimAttack), 100);
 }
 
 void CastleAttackerAiBehaviour::OnAnimAttack(Game::AnimAttackEvent&, Tamsel::CustomEvent::EventOptions&) {
@@ -40,28 +50,31 @@ bool CastleAttackerAiBehaviour::CastleDown() const {
 
 void CastleAttackerAiBehaviour::SetState(State state) {
     auto* agent = _navAgent.get();
+    auto* enemy = _enemy.get();
+    // Null only for a copy its owner refused to bind; such a behaviour still switches safely.
+    Game::IEnemyModel* model = _enemyModel;
     switch (_state) {
-        case State::WalkToDoor: _enemyModel->isWalk(false); break;
-        case State::AttackDoor: _enemyModel->isAttack(false); break;
+        case State::WalkToDoor: if (model) model->isWalk(false); break;
+        case State::AttackDoor: if (model) model->isAttack(false); break;
         case State::None:
         case State::Idle: break;
     }
     switch (state) {
         case State::Idle:
-            _enemyModel->isWalk(false);
+            if (model) model->isWalk(false);
             if (agent) agent->ResetPath();
             break;
         case State::WalkToDoor:
-            if (agent && _castle) agent->destination(_castle->GetAttackPoint(_enemy->transform()->position()));
-            _enemyModel->isWalk(true);
+            if (agent && enemy && _castle) agent->destination(_castle->GetAttackPoint(enemy->transform()->position()));
+            if (model) model->isWalk(true);
             break;
         case State::AttackDoor:
-            if (_enemy->needDieNearCastle()) {
+            if (enemy && enemy->needDieNearCastle()) {
                 // Kill() switches this behaviour off first, so the blow below is the only one.
-                _enemy->Kill();
-                if (_castle) _castle->TakeDamage(_enemy->damage());
-            } else {
-                _enemyModel->isAttack(true);
+                enemy->Kill();
+                if (_castle) _castle->TakeDamage(enemy->damage());
+            } else if (model) {
+                model->isAttack(true);
             }
             break;
         case State::None: break;
@@ -76,7 +89,8 @@ void CastleAttackerAiBehaviour::Tick() {
             break;
         case State::WalkToDoor: {
             auto* agent = _navAgent.get();
-            if (agent && !agent->pathPending() && agent->remainingDistance() < _enemy->attackDistance()) {
+            auto* enemy = _enemy.get();
+            if (agent && enemy && !agent->pathPending() && agent->remainingDistance() < enemy->attackDistance()) {
                 agent->ResetPath();
                 SetState(State::AttackDoor);
                 return;

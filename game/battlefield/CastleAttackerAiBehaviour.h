@@ -24,6 +24,7 @@ public:
 
     State state() const { return _state; }
     void Bind(IInjector& injector) override;
+    void StateNeeds(LinkNeeds& needs) const override;
     // Deals the enemy's damage whatever the state; reached only while switched on.
     void OnAnimAttack(Game::AnimAttackEvent& data, Tamsel::CustomEvent::EventOptions& options);
 

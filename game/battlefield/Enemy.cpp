@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "engine/content/Content.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "framework/LinkNeeds.h"
 #include "framework/SharedObject.h"
 #include "game/battlefield/CastleAttackerAiBehaviour.h"
 #include "game/battlefield/IEnemyModel.h"
@@ -39,14 +41,40 @@ void Enemy::Reflect(Engine::Reflector& r) {
 
 void Enemy::SetAiBehavioutCastleAttacker() { _aiBehaviour = std::make_unique<EnemyBehaviours::CastleAttackerAiBehaviour>(); }
 
+std::vector<Engine::Object*> Enemy::InternalLinks() const {
+    auto* model = sceneObject()->GetComponentInChildren<IEnemyModel>();
+    return {const_cast<Health*>(&_health), transform(), _navAgent.get(), dynamic_cast<Engine::Object*>(model),
+            const_cast<Enemy*>(this)};
+}
+
+std::string Enemy::MissingLinks(std::vector<Engine::Object*> links) const {
+    LinkNeeds needs(std::move(links));
+    if (_aiBehaviour) _aiBehaviour->StateNeeds(needs);
+    _healthBarBehaviour.StateNeeds(needs);
+    _playerNeedWinReaction.StateNeeds(needs);
+    _blockDamageSourceAbility.StateNeeds(needs);
+    return needs.missing();
+}
+
+std::string Enemy::ValidateContent() const { return MissingLinks(InternalLinks()); }
+
 void Enemy::OnCreate() {
     // Content that names no AI gets the plain one, which does nothing.
     if (!_aiBehaviour) _aiBehaviour = std::make_unique<Tamsel::Behaviour>();
+    // Loaded content was checked; a copy made otherwise (or changed since) may still lack a link.
+    // It never binds: it goes at the end of the frame, having done nothing.
+    std::vector<Engine::Object*> links = InternalLinks();
+    if (std::string missing = MissingLinks(links); !missing.empty()) {
+        Engine::Log::Error("enemy \"" + sceneObject()->path() + "\" is removed: it needs " + missing);
+        _aiBehaviour = std::make_unique<Tamsel::Behaviour>();
+        Engine::Destroy(sceneObject());
+        return;
+    }
     _enemyModel = sceneObject()->GetComponentInChildren<IEnemyModel>();
     auto* injector = sceneObject()->GetComponent<SharedObject>();
     if (!injector) injector = sceneObject()->AddComponent<SharedObject>();
     _fxService.reset(injector->GetExternalLink<FxService>());
-    injector->AddInterLinks({&_health, transform(), _navAgent.get(), dynamic_cast<Engine::Object*>(_enemyModel), this});
+    injector->AddInterLinks(links);
     _healthBarBehaviour.Bind(*injector);
     _aiBehaviour->Bind(*injector);
     _playerNeedWinReaction.Bind(*injector);

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/content/Reflector.h"
 #include "engine/core/Component.h"
@@ -51,6 +52,8 @@ public:
     void SetAiBehavioutCastleAttacker();
 
     void Reflect(Engine::Reflector& r) override;
+    // Refuses content whose behaviours would lack a link, e.g. an AI without a model to animate.
+    std::string ValidateContent() const override;
 
 protected:
     void OnCreate() override;
@@ -62,6 +65,9 @@ private:
     // The new state's entry runs before Default's exit.
     void SetState(State state);
     void EnterDie(State state);
+    // What OnCreate registers on the injector, and which of its behaviours' needs that leaves unmet.
+    std::vector<Engine::Object*> InternalLinks() const;
+    std::string MissingLinks(std::vector<Engine::Object*> links) const;
 
     Engine::TemplateRef _characterIconsListTemplate;
     float _characterIconsListY = 1;

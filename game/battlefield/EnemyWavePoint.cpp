@@ -1,10 +1,12 @@
 #include "game/battlefield/EnemyWavePoint.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/content/Content.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "framework/SharedObject.h"
 #include "game/battlefield/Enemy.h"
 
@@ -15,12 +17,20 @@ using Engine::Field;
 void EnemyWavePoint::Wave::Reflect(Engine::Reflector& r) {
     Field(r, "delay", delay, [](float v) { return v >= 0 && std::isfinite(v); }, "a delay of 0 or more seconds");
     Field(r, "template", template_);
-    Field(r, "count", count, [](int v) { return v >= 0; }, "a count of 0 or more");
+    Field(r, "count", count, [](int v) { return v >= 0 && v <= kMaxWaveCount; }, "a count from 0 to 1000");
     Field(r, "addResistanceProbability", addResistanceProbability, [](float v) { return v >= 0 && v <= 1; },
           "a probability from 0 to 1");
 }
 
 void EnemyWavePoint::Reflect(Engine::Reflector& r) { Field(r, "_waves", _waves); }
+
+std::string EnemyWavePoint::ValidateContent() const {
+    long long total = 0;  // each count is bounded, their number only by the file's size
+    for (const Wave& wave : _waves) total += wave.count;
+    if (total > kMaxEnemiesPerPoint)
+        return "waves of at most 10000 enemies in all, got " + std::to_string(total);
+    return {};
+}
 
 void EnemyWavePoint::OnCreate() {
     auto* injector = sceneObject()->GetComponent<SharedObject>();
@@ -54,10 +64,16 @@ void EnemyWavePoint::OnPlayerNeedWin(PlayerNeedWin& data, Tamsel::CustomEvent::E
 Engine::Routine EnemyWavePoint::SpawnProcess() {
     const Engine::Vec3 position = transform()->position();
     const Engine::Quat rotation = transform()->rotation();
+    double waveStart = Engine::Time::timeAsDouble();
     for (std::size_t i = 0; i < _waves.size(); ++i) {
-        co_await Engine::WaitSeconds{_waves[i].delay};
+        // Each delay counts from the previous wave's first copy, so a wave spread over frames
+        // does not push the later ones back.
+        const float spent = static_cast<float>(Engine::Time::timeAsDouble() - waveStart);
+        co_await Engine::WaitSeconds{std::max(0.0f, _waves[i].delay - spent)};
+        waveStart = Engine::Time::timeAsDouble();
         const Wave& wave = _waves[i];
         for (int n = 0; n < wave.count; ++n) {
+            if (n > 0 && n % kSpawnsPerFrame == 0) co_await Engine::WaitFrame{};
             Engine::SceneObject* copy = wave.template_ ? Engine::Instantiate(wave.template_, position, rotation) : nullptr;
             float draw = Engine::Random::value();
             if (copy && draw < wave.addResistanceProbability) MakeResistant(*copy);

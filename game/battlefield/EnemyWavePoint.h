@@ -2,6 +2,7 @@
 // A spawn point: when the battle starts it releases its waves, each after its delay, cloning the
 // wave's enemy template `count` times at its place and perhaps making each copy resistant; until
 // the last wave is out it vetoes the win.
+#include <string>
 #include <vector>
 
 #include "engine/content/Reflector.h"
@@ -25,6 +26,14 @@ public:
         void Reflect(Engine::Reflector& r);
     };
 
+    // Content bounds, far above our levels (at most 8 enemies in a wave, 24 waves and 101 enemies in
+    // a level): a larger figure is a broken or hostile file that would only exhaust memory.
+    static constexpr int kMaxWaveCount = 1000;
+    static constexpr int kMaxEnemiesPerPoint = 10000;
+    // Copies made per frame at most: a big wave comes out over several frames instead of stalling
+    // one (a thousand at once took 0.2 s). Above every wave of our levels, which stay one frame each.
+    static constexpr int kSpawnsPerFrame = 20;
+
     // Before the default order, so that in one scene load its handlers are in place first.
     int executionOrder() const override { return -100; }
 
@@ -36,6 +45,8 @@ public:
     void OnPlayerNeedWin(PlayerNeedWin& data, Tamsel::CustomEvent::EventOptions& options);
 
     void Reflect(Engine::Reflector& r) override;
+    // Refuses a point that would release more than kMaxEnemiesPerPoint enemies in all.
+    std::string ValidateContent() const override;
 
 protected:
     void OnCreate() override;

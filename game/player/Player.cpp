@@ -1,6 +1,9 @@
 #include "game/player/Player.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "framework/LinkNeeds.h"
 #include "framework/SharedObject.h"
 #include "game/player/PlayerWeaponConnector.h"
 
@@ -14,19 +17,35 @@ void Player::Reflect(Reflector& r) {
     Field(r, "_handBehaviour", _handBehaviour);
 }
 
-std::string Player::ValidateContent() const {
-    return _weaponConnector ? std::string() : std::string("a _weaponConnector");
+std::vector<Engine::Object*> Player::InternalLinks() const {
+    return {const_cast<WeaponContainer*>(&_weaponContainer), _weaponConnector.get(), transform(), const_cast<Player*>(this)};
 }
 
+std::string Player::MissingLinks(std::vector<Engine::Object*> links) const {
+    LinkNeeds needs(std::move(links));
+    _choosePopupBehaviour.StateNeeds(needs);
+    _rotateBehaviour.StateNeeds(needs);
+    _weaponContainer.StateNeeds(needs);
+    _handBehaviour.StateNeeds(needs);
+    return needs.missing();
+}
+
+std::string Player::ValidateContent() const { return MissingLinks(InternalLinks()); }
+
 void Player::OnCreate() {
+    // Loaded content was checked; a player made otherwise may still lack a link. It never binds:
+    // it goes at the end of the frame, having done nothing.
+    std::vector<Engine::Object*> links = InternalLinks();
+    if (std::string missing = MissingLinks(links); !missing.empty()) {
+        Log::Error("player \"" + sceneObject()->path() + "\" is removed: it needs " + missing);
+        Engine::Destroy(sceneObject());
+        return;
+    }
     auto* injector = sceneObject()->GetComponentInParent<SharedObject>();
     if (!injector) injector = sceneObject()->AddComponent<SharedObject>();
     _gameSharedData.reset(injector->GetExternalLink<SharedData>());
     // Published before Bind: the behaviours look these up by type.
-    injector->AddInterLink(&_weaponContainer);
-    injector->AddInterLink(_weaponConnector.get());
-    injector->AddInterLink(transform());
-    injector->AddInterLink(this);
+    injector->AddInterLinks(links);
     _choosePopupBehaviour.Bind(*injector);
     _rotateBehaviour.Bind(*injector);
     _weaponContainer.Bind(*injector);

@@ -2,6 +2,8 @@
 // The player's root component: owns the view rotation, hand, weapon container and weapon choice,
 // and follows the level's shared idle flag: it may turn, choose and fire only during the battle.
 #include <array>
+#include <string>
+#include <vector>
 
 #include "engine/content/Reflector.h"
 #include "engine/core/Component.h"
@@ -27,6 +29,7 @@ public:
     State state() const { return _state; }
 
     void Reflect(Engine::Reflector& r) override;
+    // Refuses content whose behaviours would lack a link (the weapon connector).
     std::string ValidateContent() const override;
 
 protected:
@@ -37,6 +40,9 @@ protected:
 
 private:
     void SetState(State state);
+    // What OnCreate registers on the injector, and which of its behaviours' needs that leaves unmet.
+    std::vector<Engine::Object*> InternalLinks() const;
+    std::string MissingLinks(std::vector<Engine::Object*> links) const;
 
     Engine::Ref<PlayerWeapon::PlayerWeaponConnector> _weaponConnector;
     RotateBehaviour _rotateBehaviour;

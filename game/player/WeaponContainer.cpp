@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/core/World.h"
 #include "framework/IInjector.h"
+#include "framework/LinkNeeds.h"
 #include "game/player/IPlayerWeapon.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerWeaponConnector.h"
@@ -28,6 +29,11 @@ static void CheckIndex(int i, std::size_t size, const char* what) {
                                 std::to_string(static_cast<int>(size) - 1));
 }
 
+void WeaponContainer::StateNeeds(LinkNeeds& needs) const {
+    needs.Internal<PlayerWeapon::PlayerWeaponConnector>("a _weaponConnector (the PlayerWeaponConnector the weapons hang on)");
+    needs.Internal<Player>("a Player owning the WeaponContainer");
+}
+
 void WeaponContainer::Bind(IInjector& injector) {
     _weapons.clear();
     _skills.clear();
@@ -42,7 +48,8 @@ void WeaponContainer::NewStamp() {
 }
 
 WeaponContainer::WeaponSlot WeaponContainer::CreateWeapon(const TemplateRef& templ, SkillModel* skillModel) {
-    SceneObject* copy = templ ? Instantiate(templ, _weaponConnector->transform()) : nullptr;
+    // Unbound (its player was refused) it has nowhere to hang a weapon.
+    SceneObject* copy = templ && _weaponConnector ? Instantiate(templ, _weaponConnector->transform()) : nullptr;
     IPlayerWeapon* weapon = copy ? copy->GetComponent<IPlayerWeapon>() : nullptr;
     if (!weapon) {
         // Bad content must not stop the battle: the element is left out and the others still fire.
@@ -103,7 +110,7 @@ void WeaponContainer::Tick() {
     const bool paused = Time::timeScale() <= 0;
     if (paused && input.pointerHeld()) _pressFromPause = true;
     else if (!input.pointerHeld() && !input.pointerReleasedThisFrame()) _pressFromPause = false;
-    const bool playerCanFire = _player->canFire() && !paused && !_pressFromPause;
+    const bool playerCanFire = _player && _player->canFire() && !paused && !_pressFromPause;
     for (int i = 0; i < count(); ++i)
         if (auto* weapon = _weapons[i].get()) weapon->canFire(i == _currentWeaponId && playerCanFire);
 }

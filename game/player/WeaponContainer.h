@@ -46,6 +46,7 @@ public:
     int weaponListDirty() const { return _weaponListDirty; }
 
     void Bind(IInjector& injector) override;
+    void StateNeeds(LinkNeeds& needs) const override;
 
 protected:
     void Tick() override;

@@ -154,6 +154,21 @@ TEST_F(HeadlessRunTest, AnElementSaveKeyThatClashesStopsTheStartNamingBothFiles)
     }
 }
 
+TEST_F(HeadlessRunTest, ASceneWhoseWaveSendsAnEnemyWithoutItsModelExits3NamingTheTemplate) {
+    std::filesystem::create_directories(dir / "content/templates");
+    std::ofstream(dir / "content/templates/hollow.json") << R"({"objects": [{"id": "e", "name": "Hollow", "components": [
+        {"type": "SharedObject"},
+        {"type": "Enemy", "_aiBehaviour": {"type": "CastleAttackerAiBehaviour"}, "_navAgent": {"ref": "e", "component": "NavAgent"}},
+        {"type": "NavAgent", "height": 2}], "children": [{"name": "Model"}]}]})";
+    std::ofstream(dir / "content/scenes/start.scene.json") << R"({"objects": [{"name": "Spawn", "components": [
+        {"type": "SharedObject"},
+        {"type": "EnemyWavePoint", "_waves": [{"delay": 0, "template": {"template": "templates/hollow.json"}, "count": 1}]}]}]})";
+    GameRun r = RunGame("--headless --frames 5 --content " + (dir / "content").string() + " " + DataDir());
+    EXPECT_EQ(r.status, 3) << r.out;
+    EXPECT_NE(r.out.find("templates/hollow.json: /objects/0/components/1: an enemy model component"), std::string::npos)
+        << r.out;
+}
+
 TEST_F(HeadlessRunTest, AnInputScriptThatIsNoRegularFileIsRefused) {
     std::filesystem::path pipe = dir / "script.fifo";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include "BattlefieldFixture.h"
@@ -241,6 +242,58 @@ TEST_F(EnemyTest, ACrownEnemyShattersWithNoMeshAndIgnoresAttack) {
     EXPECT_EQ(RootsNamed("FireShatter"), 0) << "the shatter goes after 10 s";
 }
 
+// ---- what an enemy needs
+
+TEST_F(EnemyTest, AnEnemyLackingWhatItsAiNeedsIsRefusedAtLoadWithFileAndPointer) {
+    const std::string plainChild = R"({"name": "Model"})";
+    std::string noAgent = EnemyTemplate("NoAgent", R"("_damage": 1)", DefaultModel());
+    const std::string agentRef = R"("_navAgent": {"ref": "enemy", "component": "NavAgent"},)";
+    noAgent.erase(noAgent.find(agentRef), agentRef.size());
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* expected;  // the start of what the error says was expected; null: it loads
+    };
+    const Case cases[] = {
+        {"no model child", EnemyTemplate("NoModel", R"("_damage": 1)", plainChild), "an enemy model component"},
+        {"no agent named", noAgent, "a NavAgent on the enemy"},
+        {"no model, but no AI either",
+         std::string(R"({"objects": [{"name": "Idle", "components": [{"type": "Enemy"}]}]})"), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("templates/case.json", c.text);
+        Engine::Content::ClearTemplateCache();
+        if (!c.expected) {
+            EXPECT_NO_THROW(Template("case"));
+            continue;
+        }
+        try {
+            Template("case");
+            ADD_FAILURE() << "loaded";
+        } catch (const Engine::ContentError& e) {
+            EXPECT_EQ(e.file(), "templates/case.json");
+            EXPECT_EQ(e.pointer(), "/objects/0/components/1");
+            EXPECT_EQ(e.expected().rfind(c.expected, 0), 0u) << e.what();
+        }
+    }
+}
+
+TEST_F(EnemyTest, AnAttackerMadeInCodeWithoutAgentOrModelIsRemovedWithALogLineInsteadOfCrashing) {
+    Write("templates/bare.json", R"({"objects": [{"name": "Bare", "active": false, "components": [
+        {"type": "NavAgent", "height": 1.5}, {"type": "CapsuleCollider", "radius": 0.4, "height": 1.5}]}]})");
+    auto* o = Engine::Instantiate(Template("bare"), {0, 0, 12}, Engine::Quat::identity());
+    ASSERT_NE(o, nullptr);
+    ASSERT_TRUE(WinPollPasses());
+    auto* e = o->AddComponent<Enemy>();
+    e->SetAiBehavioutCastleAttacker();
+    o->SetActive(true);
+    Frames(3);
+    EXPECT_EQ(RootsNamed("Bare"), 0);
+    EXPECT_TRUE(Engine::Log::Contains("enemy \"Bare\" is removed: it needs a NavAgent on the enemy", Engine::LogLevel::Error));
+    EXPECT_TRUE(WinPollPasses()) << "a removed enemy vetoes nothing";
+}
+
 // ---- spawn points
 
 class WavePointTest : public EnemyTest {
@@ -317,6 +370,76 @@ TEST_F(WavePointTest, APointWithNoWavesCompletesAtOnceAndADeactivatedOneStartsOv
     empty->sceneObject()->SetActive(true);
     EXPECT_FALSE(empty->completed());
     EXPECT_FALSE(WinPollPasses());
+}
+
+TEST_F(WavePointTest, WaveCountsBeyondTheBoundsAreRefusedAtLoad) {
+    const std::string rock = R"("template": {"template": "templates/rock.json"})";
+    auto waves = [&](int n, int count) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += std::string(i ? ", " : "") + R"({"delay": 1, )" + rock + R"(, "count": )" + std::to_string(count) + "}";
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::string waves;
+        const char* pointer;  // null: it loads
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a wave of 1000", waves(1, 1000), nullptr, nullptr},
+        {"a wave of 1001", waves(2, 1001), "/objects/0/components/1/_waves/0/count", "a count from 0 to 1000"},
+        {"the largest int", waves(1, 2147483647), "/objects/0/components/1/_waves/0/count", "a count from 0 to 1000"},
+        {"10 waves of 1000", waves(10, 1000), nullptr, nullptr},
+        {"11 waves of 1000", waves(11, 1000), "/objects/0/components/1", "waves of at most 10000 enemies in all, got 11000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("templates/point.json", R"({"objects": [{"name": "Point", "components": [
+            {"type": "SharedObject"}, {"type": "EnemyWavePoint", "_waves": [)" + c.waves + "]}]}]}");
+        Engine::Content::ClearTemplateCache();
+        if (!c.pointer) {
+            EXPECT_NO_THROW(Template("point"));
+            continue;
+        }
+        try {
+            Template("point");
+            ADD_FAILURE() << "loaded";
+        } catch (const Engine::ContentError& e) {
+            EXPECT_EQ(e.file(), "templates/point.json");
+            EXPECT_EQ(e.pointer(), c.pointer);
+            EXPECT_NE(e.expected().find(c.expected), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(WavePointTest, AWaveOf1000ComesOutOverFramesWithinTheBudgetAndKeepsTheNextWavesTime) {
+    using Client::Game::EnemyWavePoint;
+    auto* point = MakePoint(R"({"delay": 1, "template": {"template": "templates/rock.json"}, "count": 1000},
+        {"delay": 2, "template": {"template": "templates/walker.json"}, "count": 1})");
+    Play();
+    const double start = world->time();
+    int rocks = 0, busiest = 0, framesWithRocks = 0;
+    double firstRock = -1, walkerAt = -1;
+    for (int i = 0; i < 300 && walkerAt < 0; ++i) {
+        Frames(1);
+        const int now = RootsNamed("Rock");
+        if (now > rocks) {
+            if (firstRock < 0) firstRock = world->time() - start;
+            busiest = std::max(busiest, now - rocks);
+            ++framesWithRocks;
+        }
+        if (now < 1000) {
+            EXPECT_FALSE(WinPollPasses()) << "a wave still coming out vetoes the win";
+        }
+        rocks = now;
+        if (RootsNamed("Walker") > 0) walkerAt = world->time() - start;
+    }
+    EXPECT_EQ(rocks, 1000);
+    EXPECT_EQ(busiest, EnemyWavePoint::kSpawnsPerFrame);
+    EXPECT_EQ(framesWithRocks, 1000 / EnemyWavePoint::kSpawnsPerFrame);
+    EXPECT_NEAR(firstRock, 1.0, kDt * 1.01);
+    EXPECT_NEAR(walkerAt - firstRock, 2.0, kDt * 1.01) << "the next delay counts from the wave's first copy";
+    EXPECT_TRUE(point->completed());
 }
 
 }  // namespace
