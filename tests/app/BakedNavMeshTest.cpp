@@ -16,7 +16,7 @@
 namespace {
 
 // Every shipped scene with walkable geometry has a bake next to it, made from the geometry the scene
-// has now, and equal to a fresh build. When this fails: build/spellkeep --bake-navmesh.
+// has now, passing the structural check of every bake read, and equal to a fresh build. When this fails: build/spellkeep --bake-navmesh.
 TEST(BakedNavMeshTest, EveryShippedBakeMatchesAFreshBuildOfItsScene) {
     Spellkeep::RegisterAllTypes();
     const std::filesystem::path content = SPELLKEEP_SOURCE_DIR "/content";
@@ -38,7 +38,9 @@ TEST(BakedNavMeshTest, EveryShippedBakeMatchesAFreshBuildOfItsScene) {
             ASSERT_TRUE(world.LoadScene(scene));
             world.Frame(1.0 / 60);
             Engine::NavMeshBake bake;
-            const bool hasBake = Engine::NavMeshBake::Read(Engine::NavMeshBake::PathFor(scene), bake);
+            std::string problem;
+            const bool hasBake = Engine::NavMeshBake::Read(scene, bake, problem);
+            EXPECT_EQ(problem, "") << "the bake fails its structural check";
             const bool fromBake = nav.meshFromBake();
             const std::uint64_t loadedHash = nav.inputHash();
             nav.Rebuild();
