@@ -66,6 +66,43 @@ std::string HeaderProblem(const dtMeshHeader& h) {
     return {};
 }
 
+// Detour walks from polygon to polygon through shared edges (a ray cast keeps walking until it
+// leaves the mesh): polygons that are not convex, wound the other way, or that name a neighbour
+// which does not name them back over the same edge can send it round in a circle for ever.
+std::string GroundPolyProblem(const Reader& r, std::uint64_t verts, std::uint64_t polys, int index) {
+    const auto poly = r.At<dtPoly>(polys, index);
+    const int n = poly.vertCount;
+    float x[DT_VERTS_PER_POLYGON], z[DT_VERTS_PER_POLYGON];
+    for (int j = 0; j < n; ++j) {
+        x[j] = r.At<float>(verts, 3 * std::uint64_t(poly.verts[j]));
+        z[j] = r.At<float>(verts, 3 * std::uint64_t(poly.verts[j]) + 2);
+    }
+    double area = 0;
+    for (int j = 0; j < n; ++j) {
+        const int next = (j + 1) % n;
+        area += double(x[j]) * z[next] - double(x[next]) * z[j];
+        // Seen from above, our builder winds every polygon one way: all of it lies to one side of each edge.
+        for (int k = 0; k < n; ++k) {
+            const double cross = (double(x[next]) - x[j]) * (double(z[k]) - z[j]) - (double(z[next]) - z[j]) * (double(x[k]) - x[j]);
+            if (cross > 0) return "not convex or wound the wrong way";
+        }
+    }
+    if (area >= 0) return "of no area or wound the wrong way";
+
+    for (int j = 0; j < n; ++j) {
+        const unsigned short nei = poly.neis[j];
+        if (nei == 0 || (nei & DT_EXT_LINK)) continue;
+        if (nei - 1 == index) return "that is its own neighbour";
+        const auto other = r.At<dtPoly>(polys, nei - 1);
+        bool shared = false;
+        for (int k = 0; k < other.vertCount && !shared; ++k)
+            shared = other.neis[k] == index + 1 && other.verts[k] == poly.verts[(j + 1) % n] &&
+                     other.verts[(k + 1) % other.vertCount] == poly.verts[j];
+        if (!shared) return "with a neighbour that does not share the edge back";
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string NavMeshTileCheck::Problem(const std::vector<unsigned char>& tileData) {
@@ -114,6 +151,8 @@ std::string NavMeshTileCheck::Problem(const std::vector<unsigned char>& tileData
         }
     }
     if (std::uint64_t(h.maxLinkCount) < linksNeeded) return "too few links for the polygons' edges";
+    for (int i = 0; i < h.offMeshBase; ++i)
+        if (std::string p = GroundPolyProblem(r, verts, polys, i); !p.empty()) return "polygon " + std::to_string(i) + " " + p;
 
     for (int i = 0; i < h.detailMeshCount; ++i) {
         const auto d = r.At<dtPolyDetail>(details, i);
@@ -122,10 +161,18 @@ std::string NavMeshTileCheck::Problem(const std::vector<unsigned char>& tileData
             return "detail mesh " + std::to_string(i) + " out of the detail arrays";
         // A detail triangle's corners count the polygon's own vertices first, then the detail mesh's.
         const int corners = r.At<dtPoly>(polys, i).vertCount + d.vertCount;
-        for (unsigned t = 0; t < d.triCount; ++t)
+        bool boundary = false;
+        for (unsigned t = 0; t < d.triCount; ++t) {
+            const std::uint64_t tri = 4 * (std::uint64_t(d.triBase) + t);
             for (int k = 0; k < 3; ++k)
-                if (r.At<unsigned char>(detailTris, 4 * (std::uint64_t(d.triBase) + t) + k) >= corners)
+                if (r.At<unsigned char>(detailTris, tri + k) >= corners)
                     return "detail mesh " + std::to_string(i) + " with a triangle index out of range";
+            const unsigned char edgeFlags = r.At<unsigned char>(detailTris, tri + 3);
+            for (int k = 0; k < 3; ++k) boundary |= dtGetDetailTriEdgeFlags(edgeFlags, k) == DT_DETAIL_EDGE_BOUNDARY;
+        }
+        // Detour's nearest point on a polygon takes the nearest of these edges, and has none to take
+        // (a null vertex) without them.
+        if (!boundary) return "detail mesh " + std::to_string(i) + " with no triangle on the polygon's edge";
     }
 
     // Detour walks the tree front to back: a leaf names a ground polygon, any other node skips

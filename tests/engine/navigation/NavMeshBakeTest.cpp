@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/content/Content.h"
@@ -153,6 +154,12 @@ TEST_F(NavMeshBakeTest, ATamperedTileIsRefusedAndTheSceneBuildsItsMeshWithAWarni
         {"more vertices than a polygon holds", [](Tile& t) { t.polys[0].vertCount = DT_VERTS_PER_POLYGON + 1; }},
         {"an inner neighbour past the polygons",
          [](Tile& t) { t.PolyWithInnerNeighbour()->neis[0] = static_cast<unsigned short>(t.header->polyCount + 1); }},
+        {"a polygon wound the other way", [](Tile& t) { std::swap(t.polys[0].verts[0], t.polys[0].verts[1]); }},
+        {"a neighbour that does not name it back",
+         [](Tile& t) {
+             dtPoly* p = t.PolyWithInnerNeighbour();
+             p->neis[0] = static_cast<unsigned short>(p->neis[0] % t.header->polyCount + 1);
+         }},
         {"an outer link to no side", [](Tile& t) { t.polys[0].neis[0] = DT_EXT_LINK | 9; }},
         {"an unknown polygon type", [](Tile& t) { t.polys[0].setType(3); }},
         {"a huge link count", [](Tile& t) { t.header->maxLinkCount = 0x7fffffff; }},
@@ -160,6 +167,11 @@ TEST_F(NavMeshBakeTest, ATamperedTileIsRefusedAndTheSceneBuildsItsMeshWithAWarni
         {"off-mesh connections past the polygons", [](Tile& t) { t.header->offMeshBase = t.header->polyCount + 1; }},
         {"a detail triangle index out of range",
          [](Tile& t) { t.detailTris[4 * t.details[0].triBase + 2] = t.polys[0].vertCount + t.details[0].vertCount; }},
+        {"a detail mesh of no triangles", [](Tile& t) { t.details[0].triCount = 0; }},
+        {"a detail mesh with no triangle on its polygon's edge",
+         [](Tile& t) {
+             for (int i = 0; i < t.details[0].triCount; ++i) t.detailTris[4 * (t.details[0].triBase + i) + 3] = 0;
+         }},
         {"a detail mesh past the detail triangles", [](Tile& t) { t.details[0].triBase = t.header->detailTriCount; }},
         {"a detail mesh past the detail vertices", [](Tile& t) { t.details[0].vertBase = t.header->detailVertCount + 1; }},
         {"a bounding-volume leaf past the polygons", [](Tile& t) { t.bvTree[t.FirstLeaf()].i = t.header->polyCount; }},
