@@ -2,9 +2,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
+#include "app/NavMeshBaking.h"
 #include "app/TypeRegistration.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
@@ -60,6 +63,30 @@ TEST(BakedNavMeshTest, EveryShippedBakeMatchesAFreshBuildOfItsScene) {
     Engine::KeyValueStore::SetCurrent(nullptr);
     store.reset();
     std::filesystem::remove_all(scratch);
+}
+
+// A link planted at a bake's name is never written through: the bake run says so and exits 5.
+TEST(BakedNavMeshTest, BakingRefusesALinkAtTheBakesNameAndExitsFive) {
+    Spellkeep::RegisterAllTypes();
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("sk-bake-link-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(SPELLKEEP_SOURCE_DIR "/content", dir / "content", fs::copy_options::recursive);
+    for (auto& entry : fs::directory_iterator(dir / "content/scenes"))
+        if (entry.path().filename().string().rfind("start.", 0) != 0) fs::remove(entry.path());
+    const fs::path victim = dir / "victim.txt";
+    std::ofstream(victim) << "kept";
+    fs::remove(dir / "content/scenes/start.navmesh");
+    fs::create_symlink(victim, dir / "content/scenes/start.navmesh");
+    Engine::Content::SetRoot(dir / "content");
+
+    EXPECT_EQ(Spellkeep::BakeNavMeshes(Spellkeep::AppOptions{}), 5);
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+    EXPECT_TRUE(fs::is_symlink(dir / "content/scenes/start.navmesh"));
+    Engine::Content::SetRoot(SPELLKEEP_SOURCE_DIR "/content");
+    fs::remove_all(dir);
 }
 
 }  // namespace
