@@ -1,6 +1,5 @@
 #pragma once
-// What Detour does not do with tile data it is given: check every count, offset and index in it
-// against the data's size and the tile's own counts, so that a tampered bake is refused, not run.
+// Checks Detour tile data through before Detour, which trusts every count, offset and index, reads it.
 #include <string>
 #include <vector>
 
