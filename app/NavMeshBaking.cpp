@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/content/Content.h"
@@ -44,14 +45,16 @@ int BakeNavMeshes(const AppOptions& options) {
             world.Frame(options.dt);
             nav.Rebuild();  // always a fresh build, never the old bake
             const auto file = Engine::NavMeshBake::PathFor(scene);
+            std::string error;
             if (!nav.hasNavMesh()) {
-                std::filesystem::remove(file);
+                std::error_code ec;
+                std::filesystem::remove(file, ec);  // a link there goes, never what it points at
                 std::printf("spellkeep: scene \"%s\" has no walkable geometry: nothing to bake\n", scene.c_str());
-            } else if (nav.WriteBake(scene)) {
+            } else if (nav.WriteBake(scene, error)) {
                 std::printf("spellkeep: baked %s (%zu bytes)\n", file.string().c_str(), nav.meshData().size());
             } else {
-                std::fprintf(stderr, "spellkeep: cannot write %s\n", file.string().c_str());
-                status = 3;
+                std::fprintf(stderr, "spellkeep: %s\n", error.c_str());  // names the file
+                if (status == 0) status = 5;
             }
         }
     }

@@ -113,12 +113,15 @@ const std::vector<unsigned char>& NavigationWorld::meshData() const { return _im
 bool NavigationWorld::meshFromBake() const { return _impl->mesh && _impl->fromBake; }
 void NavigationWorld::ObstaclesChanged() { _impl->obstaclesChanged = true; }
 
-bool NavigationWorld::WriteBake(const std::string& sceneName) const {
-    if (!_impl->mesh) return false;
+bool NavigationWorld::WriteBake(const std::string& sceneName, std::string& error) const {
+    if (!_impl->mesh) {
+        error = "no navigation mesh";
+        return false;
+    }
     NavMeshBake bake;
     bake.inputHash = _impl->inputHash;
     bake.tileData = _impl->data;
-    return bake.Write(NavMeshBake::PathFor(sceneName));
+    return bake.Write(NavMeshBake::PathFor(sceneName), error);
 }
 
 bool NavigationWorld::ObstaclesMoved() const {
@@ -167,15 +170,17 @@ void NavigationWorld::Make(const std::string* bakedScene) {
     std::vector<unsigned char> data;
     if (bakedScene && !builder.empty()) {
         NavMeshBake bake;
-        const auto file = NavMeshBake::PathFor(*bakedScene);
-        const bool found = NavMeshBake::Read(file, bake);
-        if (found && bake.inputHash == m.inputHash) {
+        std::string problem;
+        const bool read = NavMeshBake::Read(*bakedScene, bake, problem);
+        if (read && bake.inputHash == m.inputHash) {
             data = std::move(bake.tileData);
             m.fromBake = true;
         } else {
+            const std::string file = NavMeshBake::PathFor(*bakedScene).string();
             Log::Warning("Scene \"" + *bakedScene + "\": " +
-                         (found ? "its baked navigation mesh was made from other walkable geometry"
-                                : "no baked navigation mesh at " + file.string()) +
+                         (read             ? "its baked navigation mesh was made from other walkable geometry"
+                          : problem.empty() ? "no baked navigation mesh at " + file
+                                            : "baked navigation mesh " + file + " refused (" + problem + ")") +
                          "; built at load (rebake: build/spellkeep --bake-navmesh)");
         }
     }

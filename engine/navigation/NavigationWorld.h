@@ -37,8 +37,9 @@ public:
     std::uint64_t inputHash() const;
     const std::vector<unsigned char>& meshData() const;
     bool meshFromBake() const;
-    // Writes the current mesh as the bake of `sceneName`; false when there is none or it fails.
-    bool WriteBake(const std::string& sceneName) const;
+    // Writes the current mesh as the bake of `sceneName`; false with `error` set when there is none
+    // or it cannot be written.
+    bool WriteBake(const std::string& sceneName, std::string& error) const;
     // A carving obstacle appeared or went: the mesh is built again in the next navigation step.
     void ObstaclesChanged();
 

@@ -2,9 +2,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
+#include "app/NavMeshBaking.h"
 #include "app/TypeRegistration.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
@@ -16,7 +19,7 @@
 namespace {
 
 // Every shipped scene with walkable geometry has a bake next to it, made from the geometry the scene
-// has now, and equal to a fresh build. When this fails: build/spellkeep --bake-navmesh.
+// has now, passing the structural check of every bake read, and equal to a fresh build. When this fails: build/spellkeep --bake-navmesh.
 TEST(BakedNavMeshTest, EveryShippedBakeMatchesAFreshBuildOfItsScene) {
     Spellkeep::RegisterAllTypes();
     const std::filesystem::path content = SPELLKEEP_SOURCE_DIR "/content";
@@ -38,7 +41,9 @@ TEST(BakedNavMeshTest, EveryShippedBakeMatchesAFreshBuildOfItsScene) {
             ASSERT_TRUE(world.LoadScene(scene));
             world.Frame(1.0 / 60);
             Engine::NavMeshBake bake;
-            const bool hasBake = Engine::NavMeshBake::Read(Engine::NavMeshBake::PathFor(scene), bake);
+            std::string problem;
+            const bool hasBake = Engine::NavMeshBake::Read(scene, bake, problem);
+            EXPECT_EQ(problem, "") << "the bake fails its structural check";
             const bool fromBake = nav.meshFromBake();
             const std::uint64_t loadedHash = nav.inputHash();
             nav.Rebuild();
@@ -58,6 +63,30 @@ TEST(BakedNavMeshTest, EveryShippedBakeMatchesAFreshBuildOfItsScene) {
     Engine::KeyValueStore::SetCurrent(nullptr);
     store.reset();
     std::filesystem::remove_all(scratch);
+}
+
+// A link planted at a bake's name is never written through: the bake run says so and exits 5.
+TEST(BakedNavMeshTest, BakingRefusesALinkAtTheBakesNameAndExitsFive) {
+    Spellkeep::RegisterAllTypes();
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("sk-bake-link-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(SPELLKEEP_SOURCE_DIR "/content", dir / "content", fs::copy_options::recursive);
+    for (auto& entry : fs::directory_iterator(dir / "content/scenes"))
+        if (entry.path().filename().string().rfind("start.", 0) != 0) fs::remove(entry.path());
+    const fs::path victim = dir / "victim.txt";
+    std::ofstream(victim) << "kept";
+    fs::remove(dir / "content/scenes/start.navmesh");
+    fs::create_symlink(victim, dir / "content/scenes/start.navmesh");
+    Engine::Content::SetRoot(dir / "content");
+
+    EXPECT_EQ(Spellkeep::BakeNavMeshes(Spellkeep::AppOptions{}), 5);
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+    EXPECT_TRUE(fs::is_symlink(dir / "content/scenes/start.navmesh"));
+    Engine::Content::SetRoot(SPELLKEEP_SOURCE_DIR "/content");
+    fs::remove_all(dir);
 }
 
 }  // namespace

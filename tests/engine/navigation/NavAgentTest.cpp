@@ -316,7 +316,8 @@ TEST_F(NavAgentTest, ASceneLoadsItsBakeOnlyWhenItWasMadeFromTheSameGeometry) {
 
     EXPECT_TRUE(load()) << "no bake yet";
     EXPECT_FALSE(nav().meshFromBake());
-    ASSERT_TRUE(nav().WriteBake("field"));
+    std::string error;
+    ASSERT_TRUE(nav().WriteBake("field", error)) << error;
     const std::vector<unsigned char> built = nav().meshData();
 
     EXPECT_FALSE(load());
