@@ -183,7 +183,8 @@ bool ObjectBlueprint::Write(const SceneObject& root, std::vector<Node>& nodes) {
         n.childCount = o.childCount();
         for (auto& c : o.components()) {
             Part part;
-            part.typeName = registry.NameOf(typeid(*c));
+            const auto& component = *c;  // typeid of a named object: clang warns on `*c` in place
+            part.typeName = registry.NameOf(typeid(component));
             part.make = registry.FindFactory(part.typeName, TypeRegistry::Kind::Component);
             if (!part.make) complete = false;
             TapeWriter w(part.fields, places);
