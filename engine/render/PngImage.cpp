@@ -65,6 +65,12 @@ std::string_view WithoutEmptyDataChunks(std::string_view bytes, std::string& sto
     return storage;
 }
 
+// The decoder leaves its reason unset on some failures (a broken compressed stream among them).
+std::string FailureReason() {
+    const char* why = stbi_failure_reason();
+    return why ? why : "unreadable data";
+}
+
 }  // namespace
 
 bool Decode(std::string_view file, PixelImage& out, std::string& reason) {
@@ -76,7 +82,7 @@ bool Decode(std::string_view file, PixelImage& out, std::string& reason) {
     int w = 0, h = 0, channels = 0;
     gAllowance = 0;
     if (!stbi_info_from_memory(data, length, &w, &h, &channels)) {
-        reason = std::string("not a PNG file: ") + stbi_failure_reason();
+        reason = "not a PNG file: " + FailureReason();
         return false;
     }
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
@@ -89,7 +95,7 @@ bool Decode(std::string_view file, PixelImage& out, std::string& reason) {
     stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
     gAllowance = 0;
     if (!pixels) {
-        reason = std::string("a damaged image: ") + stbi_failure_reason();
+        reason = "a damaged image: " + FailureReason();
         return false;
     }
     out.width = w;
