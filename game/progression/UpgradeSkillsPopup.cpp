@@ -36,8 +36,12 @@ std::string UpgradeSkillsPopup::NextLevelText(const Playerr::Skills::SkillModel&
     std::string text = "NEXT LEVEL\n" + Figure(stats->damagePerSecond) + " DMG/S\n";
     if (stats->radius > 0) text += "RADIUS " + Figure(stats->radius) + " m\n";
     text += "RATE " + Figure(stats->rate) + "/S";
-    if (PlayerWeapon::WeaponStats::TriggerChangesAt(*skill.config(), next))
-        text += "\n\n" + Game::WrapText(stats->TriggerText(), kCardLineLength);
+    if (PlayerWeapon::WeaponStats::TriggerChangesAt(*skill.config(), next)) {
+        std::string trigger = Game::WrapText(stats->TriggerText(), kCardLineLength);
+        // A space left at a break would push a centred line off centre.
+        for (auto at = trigger.find(" \n"); at != std::string::npos; at = trigger.find(" \n")) trigger.erase(at, 1);
+        text += "\n\n" + trigger;
+    }
     return text;
 }
 
