@@ -13,6 +13,7 @@
 #include "game/battlefield/Castle.h"
 #include "game/battlefield/Enemy.h"
 #include "game/battlefield/EnemyWavePoint.h"
+#include "game/battlefield/WaveProgress.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/IGameLevel.h"
 #include "game/flow/LevelStatistics.h"
@@ -174,6 +175,12 @@ std::string StateDumpJson(const Engine::World& world) {
         analytics.push_back({{"name", ev.name}, {"params", params}});
     }
     j["analytics"] = analytics;
+
+    // The wave counter as the battle's HUD shows it.
+    Client::Game::WaveProgress waves;
+    waves.Track(world);
+    auto hud = waves.Measure(world, world.time());
+    j["hud"] = {{"wave", hud.wave}, {"waves", hud.waves}, {"enemiesLeft", hud.enemiesLeft}};
     return j.dump(2, ' ', false, Json::error_handler_t::replace);
 }
 

@@ -53,7 +53,13 @@ void EnemyWavePoint::OnDeactivate() {
 
 void EnemyWavePoint::OnPlay(SpawnerPlayCmd&, Tamsel::CustomEvent::EventOptions&) { Play(); }
 
-void EnemyWavePoint::Play() { StartRoutine(SpawnProcess()); }
+void EnemyWavePoint::Play() {
+    ++_run;
+    _releasedWaves = 0;
+    _spawnedEnemies = 0;
+    _nextReleaseTime = -1;
+    StartRoutine(SpawnProcess());
+}
 
 void EnemyWavePoint::OnPlayerNeedWin(PlayerNeedWin& data, Tamsel::CustomEvent::EventOptions& options) {
     if (_completed) return;
@@ -64,21 +70,27 @@ void EnemyWavePoint::OnPlayerNeedWin(PlayerNeedWin& data, Tamsel::CustomEvent::E
 Engine::Routine EnemyWavePoint::SpawnProcess() {
     const Engine::Vec3 position = transform()->position();
     const Engine::Quat rotation = transform()->rotation();
+    const int run = _run;
     double waveStart = Engine::Time::timeAsDouble();
     for (std::size_t i = 0; i < _waves.size(); ++i) {
         // Each delay counts from the previous wave's first copy, so a wave spread over frames
         // does not push the later ones back.
         const float spent = static_cast<float>(Engine::Time::timeAsDouble() - waveStart);
-        co_await Engine::WaitSeconds{std::max(0.0f, _waves[i].delay - spent)};
+        const float wait = std::max(0.0f, _waves[i].delay - spent);
+        if (run == _run) _nextReleaseTime = Engine::Time::timeAsDouble() + wait;
+        co_await Engine::WaitSeconds{wait};
         waveStart = Engine::Time::timeAsDouble();
+        if (run == _run) ++_releasedWaves;
         const Wave& wave = _waves[i];
         for (int n = 0; n < wave.count; ++n) {
             if (n > 0 && n % kSpawnsPerFrame == 0) co_await Engine::WaitFrame{};
             Engine::SceneObject* copy = wave.template_ ? Engine::Instantiate(wave.template_, position, rotation) : nullptr;
+            if (run == _run) ++_spawnedEnemies;
             float draw = Engine::Random::value();
             if (copy && draw < wave.addResistanceProbability) MakeResistant(*copy);
         }
     }
+    if (run == _run) _nextReleaseTime = -1;
     _completed = true;
 }
 

@@ -39,7 +39,12 @@ public:
 
     bool completed() const { return _completed; }
     const std::vector<Wave>& waves() const { return _waves; }
-    // Starts another independent run of every wave.
+    // Progress of the latest run, for the wave counter: waves whose first copy is out, copies made,
+    // and the game time the next wave is due (negative when none is waiting).
+    int releasedWaves() const { return _releasedWaves; }
+    int spawnedEnemies() const { return _spawnedEnemies; }
+    double nextReleaseTime() const { return _nextReleaseTime; }
+    // Starts another independent run of every wave; the progress above follows the newest run.
     void Play();
     void OnPlay(SpawnerPlayCmd& data, Tamsel::CustomEvent::EventOptions& options);
     void OnPlayerNeedWin(PlayerNeedWin& data, Tamsel::CustomEvent::EventOptions& options);
@@ -64,6 +69,10 @@ private:
     PlayEvent* _playSpawnEvent = nullptr;
     NeedWinEvent* _playerNeedWinEvent = nullptr;
     bool _completed = false;
+    int _releasedWaves = 0;
+    int _spawnedEnemies = 0;
+    double _nextReleaseTime = -1;
+    int _run = 0;  // which run the progress belongs to
 };
 
 }  // namespace Client::Game

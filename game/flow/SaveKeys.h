@@ -14,12 +14,16 @@ public:
     static constexpr const char* kCastleHealth = "castle-health";
     // Every setting is "settings.<name>"; the whole family is the game's, also names added later.
     static constexpr const char* kSettingsPrefix = "settings.";
+    // "trigger-hint.<element>": the element level whose change of trigger the player was told of.
+    static constexpr const char* kTriggerHintPrefix = "trigger-hint.";
+    static std::string TriggerHint(std::string_view element) { return kTriggerHintPrefix + std::string(element); }
 
     // Where a damaged saved value of `key` is kept for a later look.
     static std::string Bad(std::string_view key) { return std::string(key) + kBadSuffix; }
 
     // Empty when content may store under `key`; else the game's own key (or family of keys) that it
-    // would overwrite, as a reader should see it: "\"player-model\"", "\"settings.*\"", "\"<key>.bad\"".
+    // would overwrite, as a reader should see it: "\"player-model\"", "\"settings.*\"", "\"<key>.bad\"",
+    // "\"trigger-hint.*\"".
     static std::string GameKeyClash(std::string_view key);
 
 private:

@@ -32,6 +32,7 @@ public:
     int damage() const { return _damage; }
     State state() const { return _state; }
     float shotPeriod() const { return _shotPeroid; }
+    float fireDuration() const { return _fireDuration; }
     float stateTime() const { return _stateTime; }
     Engine::Quat currentDirection() const { return _currentDirection; }
     // One damage ray along the spray direction; the first receiver it meets takes the damage.

@@ -60,3 +60,12 @@ void PlayerElementsUpgradePopup::SetSlotSprite(int id, const std::string& sprite
 }
 
 }  // namespace Client::Ui
+
+namespace Client::Ui {
+
+void PlayerElementsUpgradePopup::SetSlotNextText(int id, const std::string& text) {
+    if (auto* part = SlotPart(id, 4))
+        if (auto* label = part->GetComponent<Engine::Text>()) label->text(text);
+}
+
+}  // namespace Client::Ui

@@ -1,7 +1,7 @@
 #pragma once
 // The upgrade popup's passive view: makes the slots and sets their parts by slot index. A slot's
 // children are, by index: 0 the level text, 1 the alternative button, 2 the buy button (its child 0
-// the price text), 3 the element icon.
+// the price text), 3 the element icon, 4 what the next level gives.
 #include <array>
 #include <string>
 
@@ -23,6 +23,7 @@ public:
     void SetSlotButtonCostText(int id, const std::string& text);
     void SetSlotLevelText(int id, const std::string& text);
     void SetSlotSprite(int id, const std::string& sprite);
+    void SetSlotNextText(int id, const std::string& text);
 
     void Reflect(Engine::Reflector& r) override;
     std::string ValidateContent() const override;

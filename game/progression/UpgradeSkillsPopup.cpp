@@ -1,10 +1,14 @@
 #include "game/progression/UpgradeSkillsPopup.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "framework/SharedObject.h"
+#include "game/flow/WrapText.h"
+#include "game/player/WeaponStats.h"
 
 namespace Client::Ui {
 
@@ -12,7 +16,34 @@ namespace {
 using SlotClickHandler = Tamsel::CustomEvent::OrderableEvent<Tamsel::ClickSlotEvent>::Action;
 using SlotButtonState = PlayerElementsUpgradePopup::SlotButtonState;
 constexpr int kHandlerOrder = 100;
+// A card is narrow: about this many capitals fit on one of its lines.
+constexpr std::size_t kCardLineLength = 13;
+
+// Whole numbers as they are, others with one decimal: "26", "2.6".
+std::string Figure(float v) {
+    char text[32];
+    const float tenths = std::round(v * 10) / 10;
+    std::snprintf(text, sizeof text, tenths == std::round(tenths) ? "%.0f" : "%.1f", tenths);
+    return text;
+}
 }  // namespace
+
+std::string UpgradeSkillsPopup::NextLevelText(const Playerr::Skills::SkillModel& skill) {
+    if (!skill.config() || skill.isMaxLevel()) return "MAX LEVEL";
+    const int next = skill.levelIndex() + 1;
+    auto stats = PlayerWeapon::WeaponStats::OfLevel(*skill.config(), next);
+    if (!stats) return "MAX LEVEL";
+    std::string text = "NEXT LEVEL\n" + Figure(stats->damagePerSecond) + " DMG/S\n";
+    if (stats->radius > 0) text += "RADIUS " + Figure(stats->radius) + " m\n";
+    text += "RATE " + Figure(stats->rate) + "/S";
+    if (PlayerWeapon::WeaponStats::TriggerChangesAt(*skill.config(), next)) {
+        std::string trigger = Game::WrapText(stats->TriggerText(), kCardLineLength);
+        // A space left at a break would push a centred line off centre.
+        for (auto at = trigger.find(" \n"); at != std::string::npos; at = trigger.find(" \n")) trigger.erase(at, 1);
+        text += "\n\n" + trigger;
+    }
+    return text;
+}
 
 void UpgradeSkillsPopup::Open() { sceneObject()->SetActive(true); }
 
@@ -64,6 +95,7 @@ void UpgradeSkillsPopup::SkillSlotUpdate(int i) {
     }
     popup->SetSlotSprite(i, skill->sprite());
     popup->SetSlotLevelText(i, "LVL " + std::to_string(skill->levelNumber()));
+    popup->SetSlotNextText(i, NextLevelText(*skill));
 }
 
 void UpgradeSkillsPopup::OnSlotClick(Tamsel::ClickSlotEvent& click, Tamsel::CustomEvent::EventOptions&) {

@@ -19,6 +19,10 @@ public:
     void Open();
     void Close();
 
+    // The card's account of the next level: its damage per second, radius and rate, and the new
+    // way to fire when that changes ("Release to drop meteors"); "MAX LEVEL" at the top.
+    static std::string NextLevelText(const Playerr::Skills::SkillModel& skill);
+
 protected:
     void OnCreate() override;
     void OnActivate() override;

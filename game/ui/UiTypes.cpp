@@ -20,6 +20,8 @@
 #include "game/ui/PlayerElementsChoosePopup.h"
 #include "game/ui/ScrollView2.h"
 #include "game/ui/RotateAnimation.h"
+#include "game/ui/TriggerHint.h"
+#include "game/ui/WaveHud.h"
 #include "game/ui/WorldTweenLabel.h"
 
 namespace Client {
@@ -49,6 +51,8 @@ void RegisterUiTypes() {
     r.AddComponent<Ui::CharacterIconsList>("CharacterIconsList");
     r.AddComponent<Ui::BounceAnimation>("BounceAnimation");
     r.AddComponent<Ui::RotateAnimation>("RotateAnimation");
+    r.AddComponent<Ui::WaveHud>("WaveHud");
+    r.AddComponent<Ui::TriggerHint>("TriggerHint");
 }
 
 }  // namespace Client

@@ -52,6 +52,10 @@ TEST(BattleTest, AnIdlePlayerLosesLevel1AndRetryLoadsItAgain) {
     EXPECT_EQ(first["state"], "Default");
     EXPECT_EQ(first["health"], first["maxHealth"]);
     EXPECT_TRUE(first["resistantTo"].is_null());  // level 1 never makes an enemy resistant
+    // The wave counter: level 1's first waves bring one runner each, and nobody has died yet.
+    EXPECT_EQ(r.state["hud"]["wave"], r.state["enemies"].size()) << r.state["hud"].dump();
+    EXPECT_EQ(r.state["hud"]["waves"], 10);
+    EXPECT_EQ(r.state["hud"]["enemiesLeft"], 12);
 
     // The enemies reach the door and strike it until it falls; then the defeat screen shows.
     r = game.Run("--frames 4200", kIdle);

@@ -137,6 +137,7 @@ TEST_F(SkillModelTest, AssetNumbersOutOfBoundsAndTheGamesOwnKeysAreRefusedAtThei
         {R"("saveKey": "settings.music-volume")", "/saveKey", "the game's own key \"settings.*\""},
         {R"("saveKey": "settings.future")", "/saveKey", "the game's own key \"settings.*\""},
         {R"("saveKey": "skill-fire.bad")", "/saveKey", "the game's own key \"<key>.bad\""},
+        {R"("saveKey": "trigger-hint.ice")", "/saveKey", "the game's own key \"trigger-hint.*\""},
     };
     int n = 0;
     for (const auto& c : cases) {

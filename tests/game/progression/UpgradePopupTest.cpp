@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "support/GameContentTest.h"
@@ -58,6 +62,7 @@ protected:
     Engine::SceneObject* Slots() { return world->Find("upgrade-popup/Slots"); }
     Engine::SceneObject* Slot(int i) { return Slots()->GetChild(i); }
     std::string LevelText(int i) { return Slot(i)->GetChild(0)->GetComponent<Engine::Text>()->text(); }
+    std::string NextText(int i) { return Slot(i)->GetChild(4)->GetComponent<Engine::Text>()->text(); }
     std::string PriceText(int i) { return Slot(i)->GetChild(2)->GetChild(0)->GetComponent<Engine::Text>()->text(); }
     bool BuyShown(int i) { return Slot(i)->GetChild(2)->activeSelf(); }
     int Coins() { return SharedLink::GetLink<Client::Money>()->amount(); }
@@ -130,6 +135,81 @@ TEST_F(UpgradePopupTest, ReopeningKeepsOneSlotPerOpenElementAndCloseReturnsToThe
     world->Find("lobby-screen")->GetComponent<SharedObject>()->GetExternalEvent<Tamsel::ClickSlotEvent>().Invoke(
         {"skill-slot.upgrade", 0});
     EXPECT_EQ(Coins(), 100);
+}
+
+nlohmann::json ContentJson(const std::string& path) {
+    std::ifstream in(std::filesystem::path(SPELLKEEP_SOURCE_DIR) / "content" / path);
+    return nlohmann::json::parse(in);
+}
+
+// The figure as a card prints it: whole, or with one decimal.
+std::string Figure(double v) {
+    char text[32];
+    double tenths = std::round(v * 10) / 10;
+    std::snprintf(text, sizeof text, tenths == std::round(tenths) ? "%.0f" : "%.1f", tenths);
+    return text;
+}
+
+TEST_F(UpgradePopupTest, TheIceCardTellsOfTheSplashAndItsNewTrigger) {
+    StartLobby(0);
+    Press("lobby-screen/UpgradeButton");
+    // ice_splash_2: 26 damage every 1 s, 2.6 m wide, fired on release where the spray was held.
+    EXPECT_EQ(NextText(0), "NEXT LEVEL\n26 DMG/S\nRADIUS 2.6 m\nRATE 1/S\n\nRelease to\ndrop a splash");
+}
+
+// Every card's numbers are those of the next level's weapon template, read here from the files.
+TEST_F(UpgradePopupTest, EveryCardGivesTheNextWeaponsDamagePerSecondRadiusAndRateFromItsTemplate) {
+    StartLobby(100000, 9);  // all four elements open, coins for every upgrade
+    Press("lobby-screen/UpgradeButton");
+    ASSERT_EQ(Slots()->childCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const auto element = ContentJson(Model().GetSkill(i)->config()->path());
+        const int maxLevel = element.at("maxLevel");
+        std::string lastTrigger;
+        for (int level = 0; level < maxLevel; ++level) {
+            SCOPED_TRACE(Model().GetSkill(i)->name() + " level " + std::to_string(level + 1));
+            const std::string templatePath = element.at("playerWeaponTemplates").at(level).at("template");
+            const auto weapon = ContentJson(templatePath);
+            const auto& object = weapon.at("objects").at(0);
+            double dps = 0, rate = 0, radius = 0;
+            std::string trigger = "Hold";
+            for (const auto& c : object.at("components")) {
+                const std::string type = c.at("type");
+                if (type == "GunWeapon") {
+                    const auto& d = c["_weaponData"];
+                    double clip = d["clipCapacity"].get<double>();
+                    dps = c["_damage"].get<double>() * clip / (clip * d["rateOfFire"].get<double>() + d["clipCooldown"].get<double>());
+                    rate = 1 / d["rateOfFire"].get<double>();
+                } else if (type == "SprayWeapon") {
+                    double fire = c["_fireDuration"], period = c["_shotPeroid"], cool = c["_cooldownDuration"];
+                    dps = c["_damage"].get<double>() / period * fire / (fire + cool);
+                    rate = 1 / period;
+                } else if (type == "RemoteWeapon") {
+                    dps = c["_damage"].get<double>() / c["_cooldownDuration"].get<double>();
+                    rate = 1 / c["_cooldownDuration"].get<double>();
+                    if (c.at("_fireTrigger").get<std::string>() == "MouseUp") trigger = "Release";
+                    const auto projectile = ContentJson(c.at("_projectile").at("template"));
+                    for (const auto& p : projectile.at("objects").at(0).at("components"))
+                        if (p.contains("_radius")) radius = p.at("_radius");
+                }
+            }
+            ASSERT_GT(dps, 0);
+            if (level > 0) {
+                const std::string card = NextText(i);
+                EXPECT_NE(card.find(Figure(dps) + " DMG/S"), std::string::npos) << card;
+                EXPECT_NE(card.find("RATE " + Figure(rate) + "/S"), std::string::npos) << card;
+                EXPECT_EQ(card.find("RADIUS") != std::string::npos, radius > 0) << card;
+                if (radius > 0) {
+                    EXPECT_NE(card.find("RADIUS " + Figure(radius) + " m"), std::string::npos) << card;
+                }
+                EXPECT_EQ(card.find(trigger + " to") != std::string::npos, trigger != lastTrigger)
+                    << "the way to fire is named when it changes: " << card;
+                Buy(i);
+            }
+            lastTrigger = trigger;
+        }
+        EXPECT_EQ(NextText(i), "MAX LEVEL");
+    }
 }
 
 // A tampered negative experience reads as none, which still opens the first element.
