@@ -18,6 +18,7 @@
 #include "game/ui/HelpControllController.h"
 #include "game/ui/LevelLabel.h"
 #include "game/ui/PlayerElementsChoosePopup.h"
+#include "game/ui/Reticle.h"
 #include "game/ui/ScrollView2.h"
 #include "game/ui/RotateAnimation.h"
 #include "game/ui/WorldTweenLabel.h"
@@ -49,6 +50,7 @@ void RegisterUiTypes() {
     r.AddComponent<Ui::CharacterIconsList>("CharacterIconsList");
     r.AddComponent<Ui::BounceAnimation>("BounceAnimation");
     r.AddComponent<Ui::RotateAnimation>("RotateAnimation");
+    r.AddComponent<Ui::Reticle>("Reticle");
 }
 
 }  // namespace Client
