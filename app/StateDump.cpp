@@ -17,6 +17,7 @@
 #include "game/flow/GameSettings.h"
 #include "game/flow/IGameLevel.h"
 #include "game/flow/LevelStatistics.h"
+#include "game/player/AimPreview.h"
 #include "game/player/Player.h"
 #include "game/player/WeaponContainer.h"
 #include "game/progression/Money.h"
@@ -181,6 +182,16 @@ std::string StateDumpJson(const Engine::World& world) {
     waves.Track(world);
     auto hud = waves.Measure(world, world.time());
     j["hud"] = {{"wave", hud.wave}, {"waves", hud.waves}, {"enemiesLeft", hud.enemiesLeft}};
+
+    // What the centre mark shows and where a held release weapon's effect would land.
+    Json reticle = {{"kind", nullptr}, {"landing", nullptr}};
+    if (auto* player = SharedLink::GetLink<Client::Playerr::Player>())
+        if (auto* aim = player->sceneObject()->GetComponentInChildren<Client::PlayerWeapon::AimPreview>()) {
+            const std::string kind = Client::Ui::Reticle::KindName(aim->kind());
+            if (!kind.empty()) reticle["kind"] = kind;
+            if (Engine::Vec3 p; aim->landing(p)) reticle["landing"] = {p.x, p.y, p.z};
+        }
+    j["reticle"] = reticle;
     return j.dump(2, ' ', false, Json::error_handler_t::replace);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/fx/ParticleEffect.h"
+#include "game/damage/IAreaDamage.h"
 #include "game/damage/IDamageComponent.h"
 #include "game/damage/ISourceDamageComponent.h"
 
@@ -16,7 +17,8 @@ class Collider;
 
 namespace Client::Weapon {
 
-class MeteorProjectile : public Engine::Component, public IDamageComponent, public ISourceDamageComponent {
+class MeteorProjectile : public Engine::Component, public IDamageComponent, public ISourceDamageComponent,
+                         public IAreaDamage {
 public:
     static constexpr float kFallDuration = 1.0f;
     // The object stays while the impact effect plays.
@@ -26,7 +28,7 @@ public:
     void value(int damage) override { _damage = damage; }
     Engine::Object* source() const override { return _source.get(); }
     void source(Engine::Object* value) override { _source.reset(value); }
-    float radius() const { return _radius; }
+    float radius() const override { return _radius; }
 
     // The impact; the delayed call after the fall runs it. Damage and source are read here, so the
     // weapon's values set after creation apply.

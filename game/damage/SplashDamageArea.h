@@ -6,6 +6,7 @@
 #include "engine/content/Reflector.h"
 #include "engine/core/Component.h"
 #include "engine/fx/ParticleEffect.h"
+#include "game/damage/IAreaDamage.h"
 #include "game/damage/IDamageComponent.h"
 #include "game/damage/ISourceDamageComponent.h"
 
@@ -15,13 +16,14 @@ class Collider;
 
 namespace Client::Weapon {
 
-class SplashDamageArea : public Engine::Component, public IDamageComponent, public ISourceDamageComponent {
+class SplashDamageArea : public Engine::Component, public IDamageComponent, public ISourceDamageComponent,
+                         public IAreaDamage {
 public:
     int value() const override { return _damage; }
     void value(int damage) override { _damage = damage; }
     Engine::Object* source() const override { return _source.get(); }
     void source(Engine::Object* value) override { _source.reset(value); }
-    float radius() const { return _radius; }
+    float radius() const override { return _radius; }
 
     void Reflect(Engine::Reflector& r) override;
 

@@ -1,6 +1,7 @@
 #include "game/player/PlayerTypes.h"
 
 #include "engine/content/TypeRegistry.h"
+#include "game/player/AimPreview.h"
 #include "game/player/GunWeapon.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerHandView.h"
@@ -19,6 +20,7 @@ void RegisterPlayerTypes() {
     registry.AddComponent<PlayerWeapon::RemoteWeapon>("RemoteWeapon");
     registry.AddComponent<PlayerWeapon::SprayWeapon>("SprayWeapon");
     registry.AddComponentBase<PlayerWeapon::IPlayerWeapon>("IPlayerWeapon");
+    registry.AddComponent<PlayerWeapon::AimPreview>("AimPreview");
 }
 
 }  // namespace Client

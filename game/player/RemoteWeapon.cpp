@@ -3,9 +3,11 @@
 #include "engine/content/Content.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "framework/SharedLink.h"
+#include "game/damage/IAreaDamage.h"
 #include "game/damage/IDamageComponent.h"
 #include "game/damage/ISourceDamageComponent.h"
 #include "game/flow/GameSounds.h"
@@ -28,6 +30,25 @@ void RemoteWeapon::OnCreate() {
     // External links are process-wide: the injector would only forward to the registry.
     _camera.reset(SharedLink::GetLink<Camera>());
     _playerWeaponConnector.reset(sceneObject()->GetComponentInParent<PlayerWeaponConnector>());
+    _effectRadius = ReadEffectRadius();
+}
+
+float RemoteWeapon::ReadEffectRadius() const {
+    if (!_projectile) return 0;
+    // A copy under an inactive holder is never created, so it neither acts nor plays a sound; it
+    // only carries its loaded fields, and goes with the holder at the end of the frame.
+    SceneObject* holder = World::Current().CreateObject("EffectRadiusProbe", transform());
+    holder->SetActive(false);
+    SceneObject* copy = Instantiate(_projectile, holder->transform());
+    auto* area = copy ? copy->GetComponent<Weapon::IAreaDamage>() : nullptr;
+    const float radius = area ? area->radius() : 0;
+    Engine::Destroy(holder);
+    return radius;
+}
+
+bool RemoteWeapon::LandingPreview(Vec3& point) const {
+    if (_fireTrigger != FireTrigger::MouseUp || !_canFire || _isCooldown || !Input::Get().pointerHeld()) return false;
+    return FindTargetPoint(point);
 }
 
 void RemoteWeapon::OnActivate() { StartRoutine(Work()); }

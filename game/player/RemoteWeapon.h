@@ -37,6 +37,12 @@ public:
 
     // The point the effect goes to; false when the aiming line meets nothing.
     bool FindTargetPoint(Engine::Vec3& point) const;
+    // Where a release of the held pointer would put the effect now; false unless the weapon fires
+    // on release, may fire, is not cooling down, the pointer is held and the aim meets something.
+    bool LandingPreview(Engine::Vec3& point) const;
+    // The damage radius of the effect, read from the effect's template once; 0 for an effect that
+    // damages no circle (a wave).
+    float effectRadius() const { return _effectRadius; }
     // Creates the effect on the target point with damage and source, and sends the shot message;
     // does nothing without a target point.
     void Shot();
@@ -51,6 +57,7 @@ private:
     Engine::Routine Work();
     bool FireTriggerTest() const;
     Engine::Quat EffectRotation(Engine::Vec3 target) const;
+    float ReadEffectRadius() const;
 
     Engine::TemplateRef _projectile;
     int _damage = 10;
@@ -62,6 +69,7 @@ private:
     bool _isCooldown = false;
     float _cooldownNormalized = 0;
     bool _canFire = false;
+    float _effectRadius = 0;
     Engine::Ref<Engine::Camera> _camera;
     Engine::Ref<PlayerWeaponConnector> _playerWeaponConnector;
 };

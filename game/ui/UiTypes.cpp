@@ -18,6 +18,7 @@
 #include "game/ui/HelpControllController.h"
 #include "game/ui/LevelLabel.h"
 #include "game/ui/PlayerElementsChoosePopup.h"
+#include "game/ui/Reticle.h"
 #include "game/ui/ScrollView2.h"
 #include "game/ui/RotateAnimation.h"
 #include "game/ui/TriggerHint.h"
@@ -53,6 +54,7 @@ void RegisterUiTypes() {
     r.AddComponent<Ui::RotateAnimation>("RotateAnimation");
     r.AddComponent<Ui::WaveHud>("WaveHud");
     r.AddComponent<Ui::TriggerHint>("TriggerHint");
+    r.AddComponent<Ui::Reticle>("Reticle");
 }
 
 }  // namespace Client
