@@ -3,7 +3,7 @@
 namespace Client {
 
 std::string SaveKeys::GameKeyClash(std::string_view key) {
-    for (const char* own : {kMoney, kLevel, kPlayerModel, kCastleHealth})
+    for (const char* own : {kMoney, kLevel, kPlayerModel, kCastleHealth, kWeaknessCardShown})
         if (key == own) return std::string("\"") + own + "\"";
     if (key.starts_with(kSettingsPrefix)) return std::string("\"") + kSettingsPrefix + "*\"";
     // Any key's backup copy is the game's, so no content key may end like one.

@@ -13,6 +13,7 @@
 #include "game/progression/WinScreen.h"
 #include "game/ui/BounceAnimation.h"
 #include "game/ui/CharacterIconsList.h"
+#include "game/ui/WeaknessCard.h"
 #include "game/ui/ChooseWidget.h"
 #include "game/ui/ElementChooseSlot.h"
 #include "game/ui/HelpControllController.h"
@@ -49,6 +50,7 @@ void RegisterUiTypes() {
     r.AddComponent<Ui::CharacterIconsList>("CharacterIconsList");
     r.AddComponent<Ui::BounceAnimation>("BounceAnimation");
     r.AddComponent<Ui::RotateAnimation>("RotateAnimation");
+    r.AddComponent<Ui::WeaknessCard>("WeaknessCard");
 }
 
 }  // namespace Client
