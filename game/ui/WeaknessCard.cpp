@@ -17,9 +17,15 @@ std::string Upper(std::string s) {
     return s;
 }
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+// "ImpCrown" reads "imp crown".
+std::string Words(const std::string& name) {
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (i > 0 && std::isupper(c) && std::islower(static_cast<unsigned char>(name[i - 1]))) out += ' ';
+        out += static_cast<char>(std::tolower(c));
+    }
+    return out;
 }
 
 Game::PauseController* FindPauseController() {
@@ -46,7 +52,7 @@ void WeaknessCard::OnDeactivate() { SharedLink::DelLink(this); }
 std::string WeaknessCard::Explanation(const std::string& element, const std::string& enemyName) {
     // A copy's name may carry a suffix after a space or bracket ("Knight (2)"): the kind is the first word.
     std::string kind = enemyName.substr(0, enemyName.find_first_of(" (_"));
-    return "Only " + Upper(element) + " hurts this " + Lower(kind);
+    return "Only " + Upper(element) + " hurts this " + Words(kind);
 }
 
 void WeaknessCard::Meet(const std::string& element, const std::string& sprite, const std::string& enemyName) {
