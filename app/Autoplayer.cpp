@@ -225,6 +225,14 @@ void Autoplayer::Poll(Engine::World& world) {
 
 void Autoplayer::Screens(Engine::World& world, const std::string& screen, double shown) {
     const double now = world.time();
+    // A card that explains something holds the battle: read it for a moment on the real clock (game
+    // time stands meanwhile), then tap it away.
+    if (Visible(world, "weakness-card/Card")) {
+        const double real = world.unscaledTime();
+        if (_cardSince < 0) _cardSince = real;
+        if (real - _cardSince >= kCardReadSeconds && Click(world, "weakness-card/Card/OkButton")) _cardSince = -1;
+        return;
+    }
     // A pause screen, wherever it comes from, is left at once.
     if (now >= _nextAction && (Click(world, "pause-screen/ResumeButton") || ClickNamed(world, "pause.resume"))) {
         _nextAction = now + 0.3;

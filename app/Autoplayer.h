@@ -77,6 +77,8 @@ private:
     std::string _screen;        // the screen seen last frame
     double _screenSince = 0;    // when it appeared
     double _nextAction = 0;     // not before: a person needs a moment between taps
+    double _cardSince = -1;     // real time an explanation card appeared; -1 while none shows
+    static constexpr double kCardReadSeconds = 1.5;
     double _battleStart = 0;
     bool _levelOpen = false;
     int _coins = -1;

@@ -17,7 +17,7 @@ void BlockDamageSourceAbility::AddSource(Engine::Object* source) {
     if (!_list) _list = std::make_unique<std::vector<Engine::Object*>>();
     _list->push_back(source);
     auto* skill = dynamic_cast<Playerr::Skills::SkillModel*>(source);
-    if (auto* enemy = _enemy.get(); enemy && skill) enemy->CharactersIconsList_AddIcon(skill->sprite());
+    if (auto* enemy = _enemy.get(); enemy && skill) enemy->CharactersIconsList_AddIcon(skill->sprite(), skill->name());
 }
 
 bool BlockDamageSourceAbility::NeedIgnoreDamage(const Engine::Object* source) const {

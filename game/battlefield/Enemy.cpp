@@ -169,14 +169,14 @@ void Enemy::Kill() {
     if (_state == State::Default) SetState(State::DieTween);
 }
 
-void Enemy::CharactersIconsList_AddIcon(const std::string& sprite) {
+void Enemy::CharactersIconsList_AddIcon(const std::string& sprite, const std::string& element) {
     if (!_characterIconsListInstance && _characterIconsListTemplate) {
         if (auto* copy = Engine::Instantiate(_characterIconsListTemplate, transform())) {
             copy->transform()->localPosition({0, _characterIconsListY, 0});
             _characterIconsListInstance.reset(copy->GetComponent<Ui::CharacterIconsList>());
         }
     }
-    if (auto* icons = _characterIconsListInstance.get()) icons->AddIcon(sprite);
+    if (auto* icons = _characterIconsListInstance.get()) icons->AddIcon(sprite, element);
 }
 
 void Enemy::CharactersIconsList_Diactivate() {

@@ -47,7 +47,7 @@ public:
     // Ice and Fire elements shatter, anything else (or no source) sinks; only a living enemy dies.
     void KillWithDamage(Engine::Object* source);
     void Kill();
-    void CharactersIconsList_AddIcon(const std::string& sprite);
+    void CharactersIconsList_AddIcon(const std::string& sprite, const std::string& element);
     void CharactersIconsList_Diactivate();
     void SetAiBehavioutCastleAttacker();
 

@@ -82,9 +82,20 @@ void PauseController::Pause() {
     Show(_pauseScreen, true);
 }
 
+bool PauseController::ShowCard(Engine::SceneObject* card) {
+    if (!card || _paused || !BattleRunning()) return false;
+    _paused = true;
+    Engine::World::Current().timeScale(0);
+    _card.reset(card);
+    card->SetActive(true);
+    return true;
+}
+
 void PauseController::Resume() {
     Show(_settingsScreen, false);
     Show(_pauseScreen, false);
+    Show(_card, false);
+    _card.reset();
     if (!_paused) return;
     _paused = false;
     Engine::World::Current().timeScale(1);
@@ -135,6 +146,7 @@ void PauseController::OnClick(Tamsel::ClickEvent& click, Tamsel::CustomEvent::Ev
     else if (n == "pause.restart") RestartLevel();
     else if (n == "pause.quit") QuitToLobby();
     else if (n == "settings.close") CloseSettings();
+    else if (n == "card.close") Resume();
 }
 
 }  // namespace Client::Game

@@ -19,7 +19,11 @@ public:
 
     bool paused() const { return _paused; }
     void Pause();
+    // Also hides a card shown by ShowCard.
     void Resume();
+    // Stops the battle behind `card` (a first-time explanation) until it is tapped away ("card.close")
+    // or Escape; false, and nothing shown, when no battle runs or the battle is already paused.
+    bool ShowCard(Engine::SceneObject* card);
     void OpenSettings();
     void CloseSettings();
     // Loads the level again and goes straight into its battle.
@@ -43,6 +47,7 @@ private:
 
     Engine::Ref<Engine::SceneObject> _pauseScreen;
     Engine::Ref<Engine::SceneObject> _settingsScreen;
+    Engine::Ref<Engine::SceneObject> _card;
     Engine::Ref<Engine::Component> _run;
     Engine::Ref<Engine::Component> _lobby;
     Tamsel::CustomEvent::OrderableEvent<Tamsel::ClickEvent>* _clickEvent = nullptr;

@@ -13,6 +13,22 @@ void SetChildActive(Engine::SceneObject& slot, int child, bool active) {
 }
 }  // namespace
 
+void ChooseWidget::SelectedColor::Reflect(Engine::Reflector& r) {
+    Engine::Field(r, "sprite", sprite);
+    Engine::Field(r, "color", color);
+}
+
+void ChooseWidget::Reflect(Engine::Reflector& r) {
+    Engine::Field(r, "_selectedColor", _selectedColor);
+    Engine::Field(r, "_selectedColors", _selectedColors);
+}
+
+Engine::Color ChooseWidget::SelectedColorFor(const std::string& sprite) const {
+    for (const auto& entry : _selectedColors)
+        if (entry.sprite == sprite) return entry.color;
+    return _selectedColor;
+}
+
 int ChooseWidget::slotCount() const { return sceneObject()->childCount(); }
 
 Engine::Transform* ChooseWidget::GetSlot(int i) const {
@@ -36,6 +52,8 @@ void ChooseWidget::SetSprites(const std::vector<std::string>& sprites) {
         Engine::SceneObject& slot = *sceneObject()->GetChild(i);
         if (slot.childCount() > 2)
             if (auto* icon = slot.GetChild(2)->GetComponent<Engine::Image>()) icon->sprite(sprites[i]);
+        if (slot.childCount() > 0)
+            if (auto* marker = slot.GetChild(0)->GetComponent<Engine::Image>()) marker->color(SelectedColorFor(sprites[i]));
     }
     for (int i = 0; i < slotCount(); ++i) sceneObject()->GetChild(i)->SetActive(i < count);
 }

@@ -13,6 +13,7 @@
 #include "game/progression/WinScreen.h"
 #include "game/ui/BounceAnimation.h"
 #include "game/ui/CharacterIconsList.h"
+#include "game/ui/WeaknessCard.h"
 #include "game/ui/ChooseWidget.h"
 #include "game/ui/ElementChooseSlot.h"
 #include "game/ui/HelpControllController.h"
@@ -55,6 +56,7 @@ void RegisterUiTypes() {
     r.AddComponent<Ui::WaveHud>("WaveHud");
     r.AddComponent<Ui::TriggerHint>("TriggerHint");
     r.AddComponent<Ui::Reticle>("Reticle");
+    r.AddComponent<Ui::WeaknessCard>("WeaknessCard");
 }
 
 }  // namespace Client
