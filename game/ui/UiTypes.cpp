@@ -21,6 +21,7 @@
 #include "game/ui/ScrollView2.h"
 #include "game/ui/RotateAnimation.h"
 #include "game/ui/WorldTweenLabel.h"
+#include "game/ui/ThreatIndicators.h"
 
 namespace Client {
 
@@ -49,6 +50,7 @@ void RegisterUiTypes() {
     r.AddComponent<Ui::CharacterIconsList>("CharacterIconsList");
     r.AddComponent<Ui::BounceAnimation>("BounceAnimation");
     r.AddComponent<Ui::RotateAnimation>("RotateAnimation");
+    r.AddComponent<Ui::ThreatIndicators>("ThreatIndicators");
 }
 
 }  // namespace Client

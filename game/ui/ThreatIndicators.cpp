@@ -1,0 +1,107 @@
+#include "game/ui/ThreatIndicators.h"
+
+#include <cmath>
+
+#include "engine/content/Content.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/SharedLink.h"
+#include "game/battlefield/Enemy.h"
+#include "game/player/Player.h"
+
+namespace Client::Ui {
+
+using namespace Engine;
+
+namespace {
+constexpr float kRadToDeg = 57.29578f;
+}
+
+void ThreatIndicators::Reflect(Reflector& r) {
+    Field(r, "_indicatorTemplate", _indicatorTemplate);
+    Field(r, "_edgeMargin", _edgeMargin, [](float v) { return v >= 0 && std::isfinite(v); }, "a margin of 0 or more");
+    Field(r, "_hurtsColor", _hurtsColor);
+    Field(r, "_immuneColor", _immuneColor);
+}
+
+std::string ThreatIndicators::ValidateContent() const {
+    return _indicatorTemplate ? std::string() : std::string("an _indicatorTemplate (one mark, an Image)");
+}
+
+void ThreatIndicators::OnDeactivate() {
+    HideFrom(0);
+    _shown.clear();
+}
+
+void ThreatIndicators::HideFrom(std::size_t first) {
+    for (std::size_t i = first; i < _marks.size(); ++i)
+        if (auto* mark = _marks[i].get(); mark && mark->activeSelf()) mark->SetActive(false);
+}
+
+void ThreatIndicators::OnLateUpdate() {
+    _shown.clear();
+    const Camera* camera = Camera::main();
+    if (!camera) {
+        HideFrom(0);
+        return;
+    }
+    const Object* source = nullptr;
+    if (auto* player = SharedLink::GetLink<Playerr::Player>()) source = player->weaponContainer().GetCurrentWeaponSkill();
+    // Enemies are scene roots while they live.
+    for (auto& root : World::Current().roots()) {
+        if (!root->activeSelf()) continue;
+        auto* enemy = root->GetComponent<Game::Enemy>();
+        if (enemy && enemy->state() == Game::Enemy::State::Default) Show(*enemy, *camera, source);
+    }
+    HideFrom(_shown.size());
+}
+
+void ThreatIndicators::Show(Game::Enemy& enemy, const Camera& camera, const Object* source) {
+    // The middle of its body: what the player has to see of it.
+    Vec3 body = enemy.transform()->position() + Vec3::up();
+    if (auto* collider = enemy.sceneObject()->GetComponent<Collider>())
+        body = enemy.transform()->TransformPoint(collider->center());
+    const Vec3 view = camera.worldToCameraMatrix().MultiplyPoint3x4(body);
+    const Mat4 projection = camera.projectionMatrix();
+    // Towards the enemy on the screen, in normalised device units before the division by depth, so
+    // that an enemy behind the camera points the right way too.
+    Vec2 toward{projection.at(0, 0) * view.x, projection.at(1, 1) * view.y};
+    if (view.z > camera.nearClipPlane() && std::fabs(toward.x) <= view.z && std::fabs(toward.y) <= view.z) return;
+
+    const Vec2 screen = camera.pixelSize();
+    Vec2 d{toward.x * screen.x * 0.5f, toward.y * screen.y * 0.5f};
+    if (d.x == 0 && d.y == 0) d = {0, -1};  // straight behind: point down, where the door is
+    const Canvas* canvas = sceneObject()->GetComponentInParent<Canvas>();
+    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    const float margin = _edgeMargin * scale;
+    const float halfW = std::max(screen.x * 0.5f - margin, 0.0f), halfH = std::max(screen.y * 0.5f - margin, 0.0f);
+    const float reach = std::min(d.x != 0 ? halfW / std::fabs(d.x) : INFINITY, d.y != 0 ? halfH / std::fabs(d.y) : INFINITY);
+    const Vec2 edge{screen.x * 0.5f + d.x * reach, screen.y * 0.5f + d.y * reach};
+
+    const bool hurts = !enemy.blockDamageSourceAbility().NeedIgnoreDamage(source);
+    const std::size_t i = _shown.size();
+    if (i == _marks.size()) _marks.emplace_back();
+    SceneObject* mark = _marks[i].get();
+    if (!mark) {
+        mark = Instantiate(_indicatorTemplate, transform());
+        if (!mark) return;
+        _marks[i].reset(mark);
+    }
+    if (!mark->activeSelf()) mark->SetActive(true);
+    if (auto* rect = mark->GetComponent<RectTransform>()) {
+        rect->anchorMin({0, 0});
+        rect->anchorMax({0, 0});
+        rect->anchoredPosition({edge.x / scale, edge.y / scale});
+    }
+    // The mark's sprite points right; turned about the screen's normal to point at the enemy.
+    mark->transform()->localRotation(Quat::Euler(0, 0, std::atan2(d.y, d.x) * kRadToDeg));
+    if (auto* image = mark->GetComponent<Image>()) image->color(hurts ? _hurtsColor : _immuneColor);
+    _shown.push_back({enemy.templatePath().empty() ? enemy.sceneObject()->name() : enemy.templatePath(), edge, hurts});
+}
+
+}  // namespace Client::Ui

@@ -1,0 +1,56 @@
+#pragma once
+// Marks at the screen's edge for the enemies the player cannot see: every living enemy whose body
+// lies outside the view (the attackers at the foot of the door are the usual case) gets an arrow on
+// the edge, on the line from the screen's centre towards it, coloured by whether the current
+// weapon's element hurts it. Enemies in view get none.
+#include <string>
+#include <vector>
+
+#include "engine/content/Reflector.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
+
+namespace Engine {
+class Camera;
+}
+namespace Client::Game {
+class Enemy;
+}
+
+namespace Client::Ui {
+
+class ThreatIndicators : public Engine::Component {
+public:
+    struct Shown {
+        std::string templatePath;  // the enemy's template, or its name when it has none
+        Engine::Vec2 edge;         // the mark's centre in screen pixels, x right, y up from the bottom-left
+        bool hurts = true;         // whether the current weapon's element hurts the enemy
+    };
+
+    // The marks of the last frame; empty while switched off.
+    const std::vector<Shown>& shown() const { return _shown; }
+
+    void Reflect(Engine::Reflector& r) override;
+    std::string ValidateContent() const override;
+
+protected:
+    void OnDeactivate() override;
+    // After the enemies and the view moved this frame.
+    void OnLateUpdate() override;
+
+private:
+    // Places the next free mark (made from the template when the pool runs out) for one enemy.
+    void Show(Game::Enemy& enemy, const Engine::Camera& camera, const Engine::Object* source);
+    void HideFrom(std::size_t first);
+
+    Engine::TemplateRef _indicatorTemplate;
+    float _edgeMargin = 70;  // from the screen's edge to a mark's centre, in the canvas's units
+    Engine::Color _hurtsColor{1, 0.32f, 0.32f, 1};
+    Engine::Color _immuneColor{0.62f, 0.62f, 0.62f, 1};
+    std::vector<Engine::Ref<Engine::SceneObject>> _marks;
+    std::vector<Shown> _shown;
+};
+
+}  // namespace Client::Ui
