@@ -24,13 +24,16 @@ constexpr float kRadToDeg = 57.29578f;
 
 void ThreatIndicators::Reflect(Reflector& r) {
     Field(r, "_indicatorTemplate", _indicatorTemplate);
-    Field(r, "_edgeMargin", _edgeMargin, [](float v) { return v >= 0 && std::isfinite(v); }, "a margin of 0 or more");
+    Field(r, "_edgeMargins", _edgeMargins);
     Field(r, "_hurtsColor", _hurtsColor);
     Field(r, "_immuneColor", _immuneColor);
 }
 
 std::string ThreatIndicators::ValidateContent() const {
-    return _indicatorTemplate ? std::string() : std::string("an _indicatorTemplate (one mark, an Image)");
+    if (!_indicatorTemplate) return "an _indicatorTemplate (one mark, an Image with an Arrow child)";
+    for (float m : {_edgeMargins.left, _edgeMargins.right, _edgeMargins.top, _edgeMargins.bottom})
+        if (!(m >= 0 && std::isfinite(m))) return "_edgeMargins of 0 or more";
+    return {};
 }
 
 void ThreatIndicators::OnDeactivate() {
@@ -78,10 +81,13 @@ void ThreatIndicators::Show(Game::Enemy& enemy, const Camera& camera, const Obje
     if (d.x == 0 && d.y == 0) d = {0, -1};  // straight behind: point down, where the door is
     const Canvas* canvas = sceneObject()->GetComponentInParent<Canvas>();
     const float scale = canvas ? canvas->scaleFactor() : 1.0f;
-    const float margin = _edgeMargin * scale;
-    const float halfW = std::max(screen.x * 0.5f - margin, 0.0f), halfH = std::max(screen.y * 0.5f - margin, 0.0f);
+    // The line from the centre of the margin box towards the enemy, cut where it leaves that box.
+    const float left = _edgeMargins.left * scale, right = screen.x - _edgeMargins.right * scale;
+    const float bottom = _edgeMargins.bottom * scale, top = screen.y - _edgeMargins.top * scale;
+    const Vec2 centre{(left + right) * 0.5f, (bottom + top) * 0.5f};
+    const float halfW = std::max((right - left) * 0.5f, 0.0f), halfH = std::max((top - bottom) * 0.5f, 0.0f);
     const float reach = std::min(d.x != 0 ? halfW / std::fabs(d.x) : INFINITY, d.y != 0 ? halfH / std::fabs(d.y) : INFINITY);
-    const Vec2 edge{screen.x * 0.5f + d.x * reach, screen.y * 0.5f + d.y * reach};
+    const Vec2 edge{centre.x + d.x * reach, centre.y + d.y * reach};
 
     const bool hurts = !enemy.blockDamageSourceAbility().NeedIgnoreDamage(source);
     const std::size_t i = _shown.size();
@@ -98,9 +104,13 @@ void ThreatIndicators::Show(Game::Enemy& enemy, const Camera& camera, const Obje
         rect->anchorMax({0, 0});
         rect->anchoredPosition({edge.x / scale, edge.y / scale});
     }
-    // The mark's sprite points right; turned about the screen's normal to point at the enemy.
-    mark->transform()->localRotation(Quat::Euler(0, 0, std::atan2(d.y, d.x) * kRadToDeg));
-    if (auto* image = mark->GetComponent<Image>()) image->color(hurts ? _hurtsColor : _immuneColor);
+    const Color color = hurts ? _hurtsColor : _immuneColor;
+    if (auto* image = mark->GetComponent<Image>()) image->color(color);
+    // The arrow's sprite points right; it turns about the mark's centre to point at the enemy.
+    if (SceneObject* arrow = mark->Find("Arrow")) {
+        arrow->transform()->localRotation(Quat::Euler(0, 0, std::atan2(d.y, d.x) * kRadToDeg));
+        if (auto* image = arrow->GetComponent<Image>()) image->color(color);
+    }
     _shown.push_back({enemy.templatePath().empty() ? enemy.sceneObject()->name() : enemy.templatePath(), edge, hurts});
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/RectOffset.h"
 
 namespace Engine {
 class Camera;
@@ -46,7 +47,9 @@ private:
     void HideFrom(std::size_t first);
 
     Engine::TemplateRef _indicatorTemplate;
-    float _edgeMargin = 70;  // from the screen's edge to a mark's centre, in the canvas's units
+    // From each screen edge to a mark's centre, in the canvas's units: wider where the heads-up
+    // display sits, so that marks stay clear of the weapon slots and the castle bar.
+    Engine::RectOffset _edgeMargins{70, 70, 70, 70};
     Engine::Color _hurtsColor{1, 0.32f, 0.32f, 1};
     Engine::Color _immuneColor{0.62f, 0.62f, 0.62f, 1};
     std::vector<Engine::Ref<Engine::SceneObject>> _marks;
