@@ -111,7 +111,7 @@ void ThreatIndicators::Show(Game::Enemy& enemy, const Camera& camera, const Obje
         arrow->transform()->localRotation(Quat::Euler(0, 0, std::atan2(d.y, d.x) * kRadToDeg));
         if (auto* image = arrow->GetComponent<Image>()) image->color(color);
     }
-    _shown.push_back({enemy.templatePath().empty() ? enemy.sceneObject()->name() : enemy.templatePath(), edge, hurts});
+    _shown.push_back({Engine::Ref<Game::Enemy>(&enemy), enemy.templatePath().empty() ? enemy.sceneObject()->name() : enemy.templatePath(), edge, hurts});
 }
 
 }  // namespace Client::Ui

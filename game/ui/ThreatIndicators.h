@@ -25,6 +25,7 @@ namespace Client::Ui {
 class ThreatIndicators : public Engine::Component {
 public:
     struct Shown {
+        Engine::Ref<Game::Enemy> enemy;
         std::string templatePath;  // the enemy's template, or its name when it has none
         Engine::Vec2 edge;         // the mark's centre in screen pixels, x right, y up from the bottom-left
         bool hurts = true;         // whether the current weapon's element hurts the enemy
