@@ -11,6 +11,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/SharedLink.h"
+#include "engine/core/Time.h"
+#include "game/battlefield/Castle.h"
+#include "game/battlefield/CastleAttackerAiBehaviour.h"
 #include "game/battlefield/Enemy.h"
 #include "game/player/Player.h"
 
@@ -39,6 +42,8 @@ std::string ThreatIndicators::ValidateContent() const {
 void ThreatIndicators::OnDeactivate() {
     HideFrom(0);
     _shown.clear();
+    _seenBlows = -1;
+    _pulseLeft = 0;
 }
 
 void ThreatIndicators::HideFrom(std::size_t first) {
@@ -55,16 +60,22 @@ void ThreatIndicators::OnLateUpdate() {
     }
     const Object* source = nullptr;
     if (auto* player = SharedLink::GetLink<Playerr::Player>()) source = player->weaponContainer().GetCurrentWeaponSkill();
+    if (auto* castle = SharedLink::GetLink<Game::Castle>()) {
+        if (_seenBlows >= 0 && castle->blows() != _seenBlows) _pulseLeft = kPulseSeconds;
+        _seenBlows = castle->blows();
+    }
+    _pulseLeft = std::max(_pulseLeft - Time::deltaTime(), 0.0f);
+    const float strikeScale = 1 + (kPulseScale - 1) * _pulseLeft / kPulseSeconds;
     // Enemies are scene roots while they live.
     for (auto& root : World::Current().roots()) {
         if (!root->activeSelf()) continue;
         auto* enemy = root->GetComponent<Game::Enemy>();
-        if (enemy && enemy->state() == Game::Enemy::State::Default) Show(*enemy, *camera, source);
+        if (enemy && enemy->state() == Game::Enemy::State::Default) Show(*enemy, *camera, source, strikeScale);
     }
     HideFrom(_shown.size());
 }
 
-void ThreatIndicators::Show(Game::Enemy& enemy, const Camera& camera, const Object* source) {
+void ThreatIndicators::Show(Game::Enemy& enemy, const Camera& camera, const Object* source, float strikeScale) {
     // The middle of its body: what the player has to see of it.
     Vec3 body = enemy.transform()->position() + Vec3::up();
     if (auto* collider = enemy.sceneObject()->GetComponent<Collider>())
@@ -90,6 +101,9 @@ void ThreatIndicators::Show(Game::Enemy& enemy, const Camera& camera, const Obje
     const Vec2 edge{centre.x + d.x * reach, centre.y + d.y * reach};
 
     const bool hurts = !enemy.blockDamageSourceAbility().NeedIgnoreDamage(source);
+    using Attacker = EnemyBehaviours::CastleAttackerAiBehaviour;
+    auto* ai = dynamic_cast<const Attacker*>(enemy.aiBehaviour());
+    const bool striking = ai && ai->state() == Attacker::State::AttackDoor;
     const std::size_t i = _shown.size();
     if (i == _marks.size()) _marks.emplace_back();
     SceneObject* mark = _marks[i].get();
@@ -104,6 +118,8 @@ void ThreatIndicators::Show(Game::Enemy& enemy, const Camera& camera, const Obje
         rect->anchorMax({0, 0});
         rect->anchoredPosition({edge.x / scale, edge.y / scale});
     }
+    const float size = striking ? strikeScale : 1.0f;
+    mark->transform()->localScale({size, size, 1});
     const Color color = hurts ? _hurtsColor : _immuneColor;
     if (auto* image = mark->GetComponent<Image>()) image->color(color);
     // The arrow's sprite points right; it turns about the mark's centre to point at the enemy.
@@ -111,7 +127,7 @@ void ThreatIndicators::Show(Game::Enemy& enemy, const Camera& camera, const Obje
         arrow->transform()->localRotation(Quat::Euler(0, 0, std::atan2(d.y, d.x) * kRadToDeg));
         if (auto* image = arrow->GetComponent<Image>()) image->color(color);
     }
-    _shown.push_back({Engine::Ref<Game::Enemy>(&enemy), enemy.templatePath().empty() ? enemy.sceneObject()->name() : enemy.templatePath(), edge, hurts});
+    _shown.push_back({Engine::Ref<Game::Enemy>(&enemy), enemy.templatePath().empty() ? enemy.sceneObject()->name() : enemy.templatePath(), edge, hurts, striking});
 }
 
 }  // namespace Client::Ui

@@ -2,7 +2,8 @@
 // Marks at the screen's edge for the enemies the player cannot see: every living enemy whose body
 // lies outside the view (the attackers at the foot of the door are the usual case) gets an arrow on
 // the edge, on the line from the screen's centre towards it, coloured by whether the current
-// weapon's element hurts it. Enemies in view get none.
+// weapon's element hurts it. Enemies in view get none. The marks of the enemies striking the door
+// swell for a moment at every blow the door takes.
 #include <string>
 #include <vector>
 
@@ -29,7 +30,10 @@ public:
         std::string templatePath;  // the enemy's template, or its name when it has none
         Engine::Vec2 edge;         // the mark's centre in screen pixels, x right, y up from the bottom-left
         bool hurts = true;         // whether the current weapon's element hurts the enemy
+        bool striking = false;     // it stands at the door, striking it
     };
+    static constexpr float kPulseSeconds = 0.25f;
+    static constexpr float kPulseScale = 1.35f;
 
     // The marks of the last frame; empty while switched off.
     const std::vector<Shown>& shown() const { return _shown; }
@@ -44,7 +48,7 @@ protected:
 
 private:
     // Places the next free mark (made from the template when the pool runs out) for one enemy.
-    void Show(Game::Enemy& enemy, const Engine::Camera& camera, const Engine::Object* source);
+    void Show(Game::Enemy& enemy, const Engine::Camera& camera, const Engine::Object* source, float strikeScale);
     void HideFrom(std::size_t first);
 
     Engine::TemplateRef _indicatorTemplate;
@@ -55,6 +59,8 @@ private:
     Engine::Color _immuneColor{0.62f, 0.62f, 0.62f, 1};
     std::vector<Engine::Ref<Engine::SceneObject>> _marks;
     std::vector<Shown> _shown;
+    int _seenBlows = -1;  // the castle's blow count last frame; -1 before the first look
+    float _pulseLeft = 0;
 };
 
 }  // namespace Client::Ui

@@ -104,12 +104,19 @@ TEST_F(ThreatIndicatorsTest, AnAttackerBelowTheViewIsMarkedOnTheBottomEdgeWithin
     int strikers = 0;
     for (Enemy* e : Living()) strikers += Striking(e);
     ASSERT_GE(strikers, 1);
+    // The blow swells the marks of the runners at the door.
+    auto* layer = world->Find("game-screen/ThreatIndicators");
+    for (std::size_t i = 0; i < marks->shown().size(); ++i)
+        if (marks->shown()[i].striking)
+            EXPECT_GT(layer->GetChild(static_cast<int>(i))->transform()->localScale().x, 1.3f);
     // 0.2 s after the blow, at the latest, every runner at the door has its mark below.
     for (int i = 0; i < 12 && MarksBelow() < strikers; ++i) world->Frame(kDt);
     EXPECT_GE(MarksBelow(), strikers);
-    for (auto& m : marks->shown()) EXPECT_EQ(m.templatePath, kRunner);
+    for (auto& m : marks->shown()) {
+        EXPECT_EQ(m.templatePath, kRunner);
+        EXPECT_EQ(m.striking, Striking(m.enemy.get()));
+    }
     // Drawn: the marks are live objects, as many as listed, their arrows turned to point down.
-    auto* layer = world->Find("game-screen/ThreatIndicators");
     int drawn = 0;
     for (int i = 0; i < layer->childCount(); ++i) drawn += layer->GetChild(i)->activeSelf();
     EXPECT_EQ(drawn, static_cast<int>(marks->shown().size()));
