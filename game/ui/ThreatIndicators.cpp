@@ -1,5 +1,6 @@
 #include "game/ui/ThreatIndicators.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/content/Content.h"
@@ -66,6 +67,16 @@ void ThreatIndicators::OnLateUpdate() {
     }
     _pulseLeft = std::max(_pulseLeft - Time::deltaTime(), 0.0f);
     const float strikeScale = 1 + (kPulseScale - 1) * _pulseLeft / kPulseSeconds;
+
+    // The box the marks' centres stand on, in screen pixels.
+    const Vec2 screen = camera->pixelSize();
+    const Canvas* canvas = sceneObject()->GetComponentInParent<Canvas>();
+    _scale = canvas ? canvas->scaleFactor() : 1.0f;
+    _left = _edgeMargins.left * _scale;
+    _right = std::max(screen.x - _edgeMargins.right * _scale, _left);
+    _bottom = _edgeMargins.bottom * _scale;
+    _top = std::max(screen.y - _edgeMargins.top * _scale, _bottom);
+
     // Enemies are scene roots while they live.
     for (auto& root : World::Current().roots()) {
         if (!root->activeSelf()) continue;
@@ -73,6 +84,40 @@ void ThreatIndicators::OnLateUpdate() {
         if (enemy && enemy->state() == Game::Enemy::State::Default) Show(*enemy, *camera, source, strikeScale);
     }
     HideFrom(_shown.size());
+    Spread();
+    for (std::size_t i = 0; i < _shown.size(); ++i)
+        if (auto* rect = _marks[i] ? _marks[i]->GetComponent<RectTransform>() : nullptr)
+            rect->anchoredPosition({_shown[i].edge.x / _scale, _shown[i].edge.y / _scale});
+}
+
+void ThreatIndicators::Spread() {
+    if (_shown.size() < 2 || !_marks[0]) return;
+    const RectTransform* rect = _marks[0]->GetComponent<RectTransform>();
+    const float gap = rect ? rect->sizeDelta().x * _scale * kSpacing : 0;
+    // Each mark stands on one edge of the box; along each edge, in order, every mark keeps a gap
+    // from the one before, and a row that runs past the edge's end is pushed back from there.
+    enum Edge { Bottom, Top, Left, Right };
+    auto edgeOf = [&](Vec2 p) {
+        if (std::fabs(p.y - _bottom) < 0.5f) return Bottom;
+        if (std::fabs(p.y - _top) < 0.5f) return Top;
+        return std::fabs(p.x - _left) < 0.5f ? Left : Right;
+    };
+    for (Edge edge : {Bottom, Top, Left, Right}) {
+        const bool horizontal = edge == Bottom || edge == Top;
+        auto along = [&](std::size_t i) -> float& { return horizontal ? _shown[i].edge.x : _shown[i].edge.y; };
+        _order.clear();
+        for (std::size_t i = 0; i < _shown.size(); ++i)
+            if (edgeOf(_shown[i].edge) == edge) _order.push_back(i);
+        if (_order.size() < 2) continue;
+        std::stable_sort(_order.begin(), _order.end(), [&](std::size_t a, std::size_t b) { return along(a) < along(b); });
+        const float lo = horizontal ? _left : _bottom, hi = horizontal ? _right : _top;
+        for (std::size_t k = 1; k < _order.size(); ++k) along(_order[k]) = std::max(along(_order[k]), along(_order[k - 1]) + gap);
+        if (along(_order.back()) > hi) {
+            along(_order.back()) = hi;
+            for (std::size_t k = _order.size() - 1; k-- > 0;)
+                along(_order[k]) = std::max(std::min(along(_order[k]), along(_order[k + 1]) - gap), lo);
+        }
+    }
 }
 
 void ThreatIndicators::Show(Game::Enemy& enemy, const Camera& camera, const Object* source, float strikeScale) {
@@ -90,13 +135,9 @@ void ThreatIndicators::Show(Game::Enemy& enemy, const Camera& camera, const Obje
     const Vec2 screen = camera.pixelSize();
     Vec2 d{toward.x * screen.x * 0.5f, toward.y * screen.y * 0.5f};
     if (d.x == 0 && d.y == 0) d = {0, -1};  // straight behind: point down, where the door is
-    const Canvas* canvas = sceneObject()->GetComponentInParent<Canvas>();
-    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
     // The line from the centre of the margin box towards the enemy, cut where it leaves that box.
-    const float left = _edgeMargins.left * scale, right = screen.x - _edgeMargins.right * scale;
-    const float bottom = _edgeMargins.bottom * scale, top = screen.y - _edgeMargins.top * scale;
-    const Vec2 centre{(left + right) * 0.5f, (bottom + top) * 0.5f};
-    const float halfW = std::max((right - left) * 0.5f, 0.0f), halfH = std::max((top - bottom) * 0.5f, 0.0f);
+    const Vec2 centre{(_left + _right) * 0.5f, (_bottom + _top) * 0.5f};
+    const float halfW = (_right - _left) * 0.5f, halfH = (_top - _bottom) * 0.5f;
     const float reach = std::min(d.x != 0 ? halfW / std::fabs(d.x) : INFINITY, d.y != 0 ? halfH / std::fabs(d.y) : INFINITY);
     const Vec2 edge{centre.x + d.x * reach, centre.y + d.y * reach};
 
@@ -111,13 +152,12 @@ void ThreatIndicators::Show(Game::Enemy& enemy, const Camera& camera, const Obje
         mark = Instantiate(_indicatorTemplate, transform());
         if (!mark) return;
         _marks[i].reset(mark);
+        if (auto* rect = mark->GetComponent<RectTransform>()) {
+            rect->anchorMin({0, 0});
+            rect->anchorMax({0, 0});
+        }
     }
     if (!mark->activeSelf()) mark->SetActive(true);
-    if (auto* rect = mark->GetComponent<RectTransform>()) {
-        rect->anchorMin({0, 0});
-        rect->anchorMax({0, 0});
-        rect->anchoredPosition({edge.x / scale, edge.y / scale});
-    }
     const float size = striking ? strikeScale : 1.0f;
     mark->transform()->localScale({size, size, 1});
     const Color color = hurts ? _hurtsColor : _immuneColor;

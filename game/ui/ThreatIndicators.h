@@ -3,7 +3,8 @@
 // lies outside the view (the attackers at the foot of the door are the usual case) gets an arrow on
 // the edge, on the line from the screen's centre towards it, coloured by whether the current
 // weapon's element hurts it. Enemies in view get none. The marks of the enemies striking the door
-// swell for a moment at every blow the door takes.
+// swell for a moment at every blow the door takes; marks that would cover each other are spread
+// along their edge.
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
     };
     static constexpr float kPulseSeconds = 0.25f;
     static constexpr float kPulseScale = 1.35f;
+    // Marks closer than this many of their widths are moved apart along their edge.
+    static constexpr float kSpacing = 0.9f;
 
     // The marks of the last frame; empty while switched off.
     const std::vector<Shown>& shown() const { return _shown; }
@@ -50,6 +53,8 @@ private:
     // Places the next free mark (made from the template when the pool runs out) for one enemy.
     void Show(Game::Enemy& enemy, const Engine::Camera& camera, const Engine::Object* source, float strikeScale);
     void HideFrom(std::size_t first);
+    // Moves each mark that would cover an earlier one along its edge, so that every threat shows.
+    void Spread();
 
     Engine::TemplateRef _indicatorTemplate;
     // From each screen edge to a mark's centre, in the canvas's units: wider where the heads-up
@@ -59,6 +64,9 @@ private:
     Engine::Color _immuneColor{0.62f, 0.62f, 0.62f, 1};
     std::vector<Engine::Ref<Engine::SceneObject>> _marks;
     std::vector<Shown> _shown;
+    std::vector<std::size_t> _order;  // reused by Spread
+    float _scale = 1;                                  // the canvas's, this frame
+    float _left = 0, _right = 0, _bottom = 0, _top = 0;  // the box of the marks' centres, in pixels
     int _seenBlows = -1;  // the castle's blow count last frame; -1 before the first look
     float _pulseLeft = 0;
 };

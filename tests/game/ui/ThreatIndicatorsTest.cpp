@@ -2,6 +2,7 @@
 // screen: the battle started from the lobby, its runners walking the road and striking the door.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -107,8 +108,9 @@ TEST_F(ThreatIndicatorsTest, AnAttackerBelowTheViewIsMarkedOnTheBottomEdgeWithin
     // The blow swells the marks of the runners at the door.
     auto* layer = world->Find("game-screen/ThreatIndicators");
     for (std::size_t i = 0; i < marks->shown().size(); ++i)
-        if (marks->shown()[i].striking)
+        if (marks->shown()[i].striking) {
             EXPECT_GT(layer->GetChild(static_cast<int>(i))->transform()->localScale().x, 1.3f);
+        }
     // 0.2 s after the blow, at the latest, every runner at the door has its mark below.
     for (int i = 0; i < 12 && MarksBelow() < strikers; ++i) world->Frame(kDt);
     EXPECT_GE(MarksBelow(), strikers);
@@ -125,6 +127,24 @@ TEST_F(ThreatIndicatorsTest, AnAttackerBelowTheViewIsMarkedOnTheBottomEdgeWithin
             Engine::Vec3 down = layer->GetChild(static_cast<int>(i))->Find("Arrow")->transform()->rotation() * Engine::Vec3::right();
             EXPECT_LT(down.y, -0.9f) << "the arrow points at the door below";
         }
+}
+
+// A mark is 120 units, 60 px here, wide; over 20 s of the battle after the first blow.
+TEST_F(ThreatIndicatorsTest, RunnersSideBySideAtTheDoorGetMarksSideBySideNoneCoveringAnother) {
+    StartLevel1();
+    RunToTheFirstBlow();
+    int most = 0;
+    float closest = INFINITY;
+    for (int f = 0; f < 60 * 20; ++f) {
+        world->Frame(kDt);
+        const auto& shown = marks->shown();
+        most = std::max(most, MarksBelow());
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                closest = std::min(closest, std::hypot(shown[i].edge.x - shown[j].edge.x, shown[i].edge.y - shown[j].edge.y));
+    }
+    EXPECT_GE(most, 2);
+    EXPECT_GE(closest, 0.9f * 60 - 0.01f);
 }
 
 TEST_F(ThreatIndicatorsTest, AnEnemyInViewGetsNoMarkAndGetsOneOnTheSideItIsOnOnceTheViewTurnsAway) {
