@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/content/Content.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/SharedLink.h"
-#include "engine/core/Time.h"
 #include "game/battlefield/Castle.h"
 #include "game/battlefield/CastleAttackerAiBehaviour.h"
 #include "game/battlefield/Enemy.h"
