@@ -24,6 +24,7 @@
 #include "game/progression/PlayerModel.h"
 #include "game/progression/SkillModel.h"
 #include "game/progression/SkillsRoulette.h"
+#include "game/ui/ThreatIndicators.h"
 
 namespace Spellkeep {
 
@@ -192,6 +193,16 @@ std::string StateDumpJson(const Engine::World& world) {
             if (Engine::Vec3 p; aim->landing(p)) reticle["landing"] = {p.x, p.y, p.z};
         }
     j["reticle"] = reticle;
+
+    // The edge marks of the enemies out of view, in screen pixels from the bottom-left.
+    Json indicators = Json::array();
+    for (auto& r : world.roots())
+        if (auto* marks = r->GetComponentInChildren<Client::Ui::ThreatIndicators>()) {
+            for (auto& shown : marks->shown())
+                indicators.push_back({{"template", shown.templatePath}, {"edge", {shown.edge.x, shown.edge.y}}});
+            break;
+        }
+    j["indicators"] = indicators;
     return j.dump(2, ' ', false, Json::error_handler_t::replace);
 }
 

@@ -56,6 +56,7 @@ void Castle::TakeDamage(int damage) {
         if (auto* shake = _cameraShake.get()) shake->Shake();
     if (_health.current() != 0 && damage > 0) {
         GameSounds::Play(GameSounds::kDoorBlow);
+        ++_blows;
         LevelStatistics::ReportDoorDamage(std::min(damage, _health.current()));
     }
     _health.Take(damage);

@@ -21,6 +21,8 @@ public:
     Engine::Vec3 GetAttackPoint(Engine::Vec3 position) const;
     // Blows on a fallen castle change nothing and do not shake.
     void TakeDamage(int damage);
+    // Damaging blows taken since the castle was made; the health bar flashes once for each.
+    int blows() const { return _blows; }
 
     bool useLevelSharedHealth() const { return _useLevelSharedHealth; }
     void useLevelSharedHealth(bool v) { _useLevelSharedHealth = v; }
@@ -44,6 +46,7 @@ private:
     Health _health;
     bool _useLevelSharedHealth = false;
     float _sizeX = 0;
+    int _blows = 0;
     Engine::Ref<CameraShake> _cameraShake;
 };
 

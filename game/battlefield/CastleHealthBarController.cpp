@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/SharedObject.h"
@@ -23,9 +24,37 @@ void CastleHealthBarController::OnCreate() {
     } catch (const std::out_of_range&) {
         Engine::Log::Error(std::string("no scene object is registered as \"") + kBarLinkName + "\"");
     }
+    if (auto* fill = this->fill()) _fillColor = fill->color();
+}
+
+void CastleHealthBarController::OnActivate() {
+    _cache = -1;
+    _flashLeft = 0;
+    if (auto* fill = this->fill()) fill->color(_fillColor);
+    if (auto* castle = _castle.get()) _seenBlows = castle->blows();
+}
+
+Engine::Image* CastleHealthBarController::fill() const {
+    Engine::SceneObject* bar = _castleHealthBar.get();
+    return bar && bar->childCount() > 0 ? bar->GetChild(0)->GetComponent<Engine::Image>() : nullptr;
+}
+
+void CastleHealthBarController::Flash() {
+    Castle* castle = _castle.get();
+    Engine::Image* fill = this->fill();
+    if (!castle || !fill) return;
+    if (castle->blows() != _seenBlows) {
+        _seenBlows = castle->blows();
+        _flashLeft = kFlashSeconds;
+    } else if (_flashLeft > 0) {
+        _flashLeft -= Engine::Time::deltaTime();
+    }
+    float t = _flashLeft > 0 ? _flashLeft / kFlashSeconds : 0;
+    fill->color(Engine::Lerp(_fillColor, kFlashColor, t));
 }
 
 void CastleHealthBarController::OnUpdate() {
+    Flash();
     Castle* castle = _castle.get();
     Engine::SceneObject* bar = _castleHealthBar.get();
     if (!castle || !bar) return;
@@ -36,8 +65,7 @@ void CastleHealthBarController::OnUpdate() {
     _cache = c;
     bar->SetActive(c != 0);
     float fraction = static_cast<float>(c) / static_cast<float>(health.max());
-    if (auto* fill = bar->childCount() > 0 ? bar->GetChild(0)->GetComponent<Engine::Image>() : nullptr)
-        fill->fillAmount(fraction);
+    if (auto* fill = this->fill()) fill->fillAmount(fraction);
     if (auto* label = bar->childCount() > 1 ? bar->GetChild(1)->GetComponent<Engine::Text>() : nullptr) {
         // Rounded up, so a castle with any health left never reads 0%. Integer maths keeps 1/3
         // at 34% and 2/2 at exactly 100%.

@@ -34,6 +34,9 @@ public:
     Enemy();
     ~Enemy() override;
 
+    // The template it was made from ("templates/enemies/runner.json"); empty for one placed by hand.
+    const std::string& templatePath() const { return _templatePath; }
+    void templatePath(std::string path) { _templatePath = std::move(path); }
     int damage() const { return _damage; }
     float attackDistance() const { return _attackDistance; }
     bool needDieNearCastle() const { return _needDieNearCastle; }
@@ -69,6 +72,7 @@ private:
     std::vector<Engine::Object*> InternalLinks() const;
     std::string MissingLinks(std::vector<Engine::Object*> links) const;
 
+    std::string _templatePath;
     Engine::TemplateRef _characterIconsListTemplate;
     float _characterIconsListY = 1;
     bool _useHealthBarBehaviour = false;

@@ -86,6 +86,7 @@ Engine::Routine EnemyWavePoint::SpawnProcess() {
             if (n > 0 && n % kSpawnsPerFrame == 0) co_await Engine::WaitFrame{};
             Engine::SceneObject* copy = wave.template_ ? Engine::Instantiate(wave.template_, position, rotation) : nullptr;
             if (run == _run) ++_spawnedEnemies;
+            if (auto* enemy = copy ? copy->GetComponent<Enemy>() : nullptr) enemy->templatePath(wave.template_.path());
             float draw = Engine::Random::value();
             if (copy && draw < wave.addResistanceProbability) MakeResistant(*copy);
         }

@@ -87,12 +87,19 @@ bool RemoteWeapon::FindTargetPoint(Vec3& point) const {
     const Vec3 forward = t->forward();
     RaycastHit hit;
     if (auto* connector = _playerWeaponConnector.get()) {
-        RaycastHit ground;
-        // An aimed enemy puts the effect on the ground below it, not on the enemy.
-        if (connector->EnemyRaycast(origin, forward, hit, kAimDistance) &&
-            connector->GroundRaycast(hit.point, Vec3::down(), ground, kGroundDistance)) {
-            point = ground.point;
-            return true;
+        // An aimed enemy puts the effect on the ground below it, not on the enemy. Seen from above,
+        // the ray meets the enemy's top, and the ray down from there meets the enemy's own body
+        // first: that hit is passed through.
+        if (connector->EnemyRaycast(origin, forward, hit, kAimDistance)) {
+            RaycastHit ground;
+            Vec3 from = hit.point;
+            for (int tries = 0; tries < 3 && connector->GroundRaycast(from, Vec3::down(), ground, kGroundDistance); ++tries) {
+                if (ground.collider != hit.collider) {
+                    point = ground.point;
+                    return true;
+                }
+                from = ground.point + Vec3::down() * kPassThroughStep;
+            }
         }
     }
     if (Physics::Raycast(origin, forward, hit, kAimDistance, _rayMask)) {

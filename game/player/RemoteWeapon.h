@@ -21,6 +21,8 @@ public:
     static constexpr float kAimDistance = 150.0f;
     // How far below an aimed enemy the ground may lie.
     static constexpr float kGroundDistance = 50.0f;
+    // How far below the aimed enemy's own surface the ray down to the ground starts again.
+    static constexpr float kPassThroughStep = 0.05f;
 
     // IPlayerWeapon
     void source(Engine::Object* value) override { _source.reset(value); }

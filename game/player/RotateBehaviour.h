@@ -14,8 +14,10 @@ class RotateBehaviour : public Tamsel::Behaviour {
 public:
     // The furthest the player turns either way from where it started, in degrees.
     float constraintAngleY() const { return _constraintAngleY; }
+    // Pitch limits, down positive. Far enough down to aim at the middle of an attacker standing at
+    // the foot of the door, a metre in front of it (76.5 degrees from the player's eye).
     static constexpr float kMinPitch = -50.0f;
-    static constexpr float kMaxPitch = 60.0f;
+    static constexpr float kMaxPitch = 80.0f;
 
     void Bind(IInjector& injector) override;
     void Reflect(Engine::Reflector& r) override;

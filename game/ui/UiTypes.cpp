@@ -25,6 +25,7 @@
 #include "game/ui/TriggerHint.h"
 #include "game/ui/WaveHud.h"
 #include "game/ui/WorldTweenLabel.h"
+#include "game/ui/ThreatIndicators.h"
 
 namespace Client {
 
@@ -57,6 +58,7 @@ void RegisterUiTypes() {
     r.AddComponent<Ui::TriggerHint>("TriggerHint");
     r.AddComponent<Ui::Reticle>("Reticle");
     r.AddComponent<Ui::WeaknessCard>("WeaknessCard");
+    r.AddComponent<Ui::ThreatIndicators>("ThreatIndicators");
 }
 
 }  // namespace Client

@@ -108,6 +108,45 @@ TEST_F(CastleTest, ABlowTakesHealthShakesTheCameraAndTheBarShowsTheRoundedUpPerc
     EXPECT_FALSE(CameraTurned()) << "the shake comes to rest after half a second";
 }
 
+TEST_F(CastleTest, EveryBlowFlashesTheBarWhiteAndTheFlashFadesBackToTheFillsColour) {
+    const Engine::Color red{0.9f, 0.22f, 0.21f, 1};
+    fill->color(red);
+    MakeCastle(100, 100);
+    auto* controller = MakeBar();
+    world.Frame(kDt);
+    EXPECT_FALSE(controller->flashing());
+    EXPECT_EQ(fill->color(), red);
+
+    auto flashes = [&](float seconds) {
+        int n = 0;
+        bool was = controller->flashing();
+        for (float t = 0; t < seconds; t += kDt) {
+            world.Frame(kDt);
+            n += controller->flashing() && !was;
+            was = controller->flashing();
+        }
+        return n;
+    };
+    castle->TakeDamage(5);
+    world.Frame(kDt);
+    EXPECT_TRUE(controller->flashing());
+    EXPECT_GT(fill->color().g, 0.8f) << "close to white";
+    EXPECT_EQ(flashes(CastleHealthBarController::kFlashSeconds + 0.05f), 0);
+    EXPECT_FALSE(controller->flashing());
+    EXPECT_EQ(fill->color(), red);
+
+    // Three blows apart, three flashes; a blow of nothing does not flash.
+    castle->TakeDamage(0);
+    EXPECT_EQ(flashes(0.5f), 0);
+    int seen = 0;
+    for (int i = 0; i < 3; ++i) {
+        castle->TakeDamage(1);
+        seen += flashes(0.5f);
+    }
+    EXPECT_EQ(seen, 3);
+    EXPECT_EQ(castle->blows(), 4);
+}
+
 TEST_F(CastleTest, TheLabelRoundsEveryFractionUp) {
     struct Case {
         int current, max;

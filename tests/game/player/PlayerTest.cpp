@@ -119,7 +119,7 @@ TEST_F(PlayerFixture, ADragTurnsTheViewWithinItsLimits) {
     touch->OnDrag({{}, {1080, -1080}, {}});
     world.Frame(kDt);
     EXPECT_NEAR(playerObject->transform()->localEulerAngles().y, 30, 1e-3f) << "held at the yaw limit";
-    EXPECT_NEAR(pivot->localEulerAngles().x, 60, 1e-3f) << "held at the pitch limit";
+    EXPECT_NEAR(pivot->localEulerAngles().x, 80, 1e-3f) << "held at the pitch limit";
 
     touch->OnDrag({{}, {-54, 0}, {}});
     world.Frame(kDt);
@@ -134,8 +134,8 @@ TEST_F(PlayerFixture, PitchIsReadBackFromThePivotAndClamped) {
     struct Case {
         float authored, expected;
     };
-    // 350 is -10 (inside), 300 is -60 (pulled up to -50), 70 is pulled down to 60.
-    for (Case c : {Case{350, 350}, Case{300, 310}, Case{70, 60}, Case{40, 40}}) {
+    // 350 is -10 (inside), 300 is -60 (pulled up to -50), 85 is pulled down to 80.
+    for (Case c : {Case{350, 350}, Case{300, 310}, Case{85, 80}, Case{70, 70}, Case{40, 40}}) {
         pivot->localEulerAngles({c.authored, 0, 0});
         world.Frame(kDt);
         EXPECT_NEAR(pivot->localEulerAngles().x, c.expected, 1e-3f) << c.authored;
