@@ -1,5 +1,7 @@
 #include "game/battlefield/Enemy.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/content/Content.h"
@@ -12,6 +14,7 @@
 #include "framework/SharedObject.h"
 #include "game/battlefield/CastleAttackerAiBehaviour.h"
 #include "game/battlefield/IEnemyModel.h"
+#include "game/flow/GameSounds.h"
 #include "game/flow/LevelStatistics.h"
 #include "game/progression/SkillModel.h"
 #include "game/ui/CharacterIconsList.h"
@@ -20,6 +23,27 @@
 namespace Client::Game {
 
 using Engine::Field;
+
+namespace {
+using Tag = Playerr::Skills::SkillConfig::Tag;
+constexpr Engine::Color kImmuneColor{0.62f, 0.64f, 0.66f, 1};
+constexpr int kImmuneFontSize = 56;
+
+// The colour of the element that hit: ice blue, fire orange, the untagged elements gold.
+Engine::Color HitColor(const Engine::Object* source) {
+    auto* skill = dynamic_cast<const Playerr::Skills::SkillModel*>(source);
+    const Tag tag = skill ? skill->tag() : Tag::None;
+    if (tag == Tag::Ice) return {0.45f, 0.85f, 1.0f, 1};
+    if (tag == Tag::Fire) return {1.0f, 0.48f, 0.16f, 1};
+    return {1.0f, 0.82f, 0.25f, 1};
+}
+
+// 40 for a hit of 1, 12 more for every doubling, at most 100 (from 32 damage up).
+int HitFontSize(int damage) {
+    const float size = 40.0f + 12.0f * std::log2(static_cast<float>(std::max(damage, 1)));
+    return static_cast<int>(std::min(size, 100.0f));
+}
+}  // namespace
 
 Enemy::Enemy() = default;
 Enemy::~Enemy() = default;
@@ -87,6 +111,7 @@ void Enemy::OnActivate() {
 }
 
 void Enemy::OnDeactivate() {
+    _hitFlash.End();
     _healthBarBehaviour.enabled(false);
     _aiBehaviour->enabled(false);
     _playerNeedWinReaction.enabled(false);
@@ -95,6 +120,7 @@ void Enemy::OnDeactivate() {
 void Enemy::OnUpdate() {
     _aiBehaviour->Run();
     _healthBarBehaviour.Run();
+    _hitFlash.Update(Engine::World::Current().time());
 }
 
 void Enemy::SetState(State state) {
@@ -114,6 +140,7 @@ void Enemy::SetState(State state) {
 }
 
 void Enemy::EnterDie(State state) {
+    _hitFlash.End();
     CharactersIconsList_Diactivate();
     std::vector<Engine::Collider*> colliders;
     sceneObject()->GetComponents(colliders);
@@ -140,16 +167,35 @@ void Enemy::EnterDie(State state) {
 }
 
 void Enemy::TakeDamage(int damage, Engine::Object* source) {
-    if (_blockDamageSourceAbility.NeedIgnoreDamage(source)) return;
+    if (_blockDamageSourceAbility.NeedIgnoreDamage(source)) {
+        if (_state == State::Default) ShowImmune();
+        return;
+    }
     int removed = _health.Take(damage);
-    if (removed >= 1 && _useHitLabel && _labelTemplate) {
-        float height = _navAgent ? _navAgent->height() : 0.0f;
-        Engine::Vec3 at = transform()->TransformPoint({Engine::Random::Range(-0.3f, 0.3f), height + 0.5f, 0});
-        if (auto* copy = Engine::Instantiate(_labelTemplate, at, Engine::Quat::identity()))
-            if (auto* label = copy->GetComponentInChildren<Ui::WorldTweenLabel>()) label->SetText("-" + std::to_string(removed));
+    if (removed >= 1) {
+        _hitFlash.Start(*sceneObject(), Engine::World::Current().time());
+        ShowLabel("-" + std::to_string(removed), HitColor(source), HitFontSize(removed));
     }
     if (_health.current() == 0) KillWithDamage(source);
     else if (removed >= 1) LevelStatistics::ReportEnemyHit();
+}
+
+void Enemy::ShowLabel(const std::string& text, Engine::Color color, int fontSize) {
+    if (!_useHitLabel || !_labelTemplate) return;
+    float height = _navAgent ? _navAgent->height() : 0.0f;
+    Engine::Vec3 at = transform()->TransformPoint({Engine::Random::Range(-0.3f, 0.3f), height + 0.5f, 0});
+    if (auto* copy = Engine::Instantiate(_labelTemplate, at, Engine::Quat::identity()))
+        if (auto* label = copy->GetComponentInChildren<Ui::WorldTweenLabel>()) label->Show(text, color, fontSize);
+}
+
+void Enemy::ShowImmune() {
+    LevelStatistics::ReportImmuneHit();
+    const double now = Engine::World::Current().time();
+    if (now - _lastImmuneCue < kImmuneCueInterval) return;
+    _lastImmuneCue = now;
+    ShowLabel("IMMUNE", kImmuneColor, kImmuneFontSize);
+    GameSounds::Play(GameSounds::kImmune);
+    if (auto* icons = _characterIconsListInstance.get()) icons->Pulse();
 }
 
 void Enemy::KillWithDamage(Engine::Object* source) {
@@ -158,7 +204,6 @@ void Enemy::KillWithDamage(Engine::Object* source) {
     auto* killer = dynamic_cast<Playerr::Skills::SkillModel*>(source);
     LevelStatistics::ReportEnemyKilled(killer ? killer->name() : std::string());
     if (auto* skill = killer) {
-        using Tag = Playerr::Skills::SkillConfig::Tag;
         if (skill->tag() == Tag::Fire) death = State::DieFire;
         else if (skill->tag() == Tag::Ice) death = State::DieIce;
     }

@@ -13,6 +13,7 @@
 #include "game/battlefield/BlockDamageSourceAbility.h"
 #include "game/battlefield/FxService.h"
 #include "game/battlefield/Health.h"
+#include "game/battlefield/HitFlash.h"
 #include "game/battlefield/HealthBarBehaviour.h"
 #include "game/battlefield/PlayerNeedWinReaction.h"
 #include "game/damage/IProjectileCollisionHandler.h"
@@ -30,6 +31,9 @@ public:
     enum class State { None = 0, Default = 1, DieIce = 2, DieFire = 3, DieTween = 4 };
     static constexpr float kShatterDestroyDelay = 5.0f;
     static constexpr float kTweenDestroyDelay = 2.0f;
+    // An enemy shows the "IMMUNE" label and plays the clank at most this often, so a spray of
+    // blocked hits reads as one cue rather than a flood.
+    static constexpr double kImmuneCueInterval = 0.5;
 
     Enemy();
     ~Enemy() override;
@@ -42,7 +46,9 @@ public:
     EnemyBehaviours::BlockDamageSourceAbility& blockDamageSourceAbility() { return _blockDamageSourceAbility; }
     Tamsel::Behaviour* aiBehaviour() const { return _aiBehaviour.get(); }
 
-    // A filtered source changes nothing; a hit that takes the health to 0 kills, once.
+    // A filtered source takes no health: it is counted and shows the immune cue. A hit that removes
+    // health flashes the body and shows the number in the element's colour, larger for more damage;
+    // a hit that takes the health to 0 kills, once.
     void TakeDamage(int damage, Engine::Object* source) override;
     // Ice and Fire elements shatter, anything else (or no source) sinks; only a living enemy dies.
     void KillWithDamage(Engine::Object* source);
@@ -68,6 +74,8 @@ private:
     // What OnCreate registers on the injector, and which of its behaviours' needs that leaves unmet.
     std::vector<Engine::Object*> InternalLinks() const;
     std::string MissingLinks(std::vector<Engine::Object*> links) const;
+    void ShowLabel(const std::string& text, Engine::Color color, int fontSize);
+    void ShowImmune();
 
     Engine::TemplateRef _characterIconsListTemplate;
     float _characterIconsListY = 1;
@@ -88,6 +96,8 @@ private:
     IEnemyModel* _enemyModel = nullptr;  // a component below this object, gone with it
     Engine::Ref<FxService> _fxService;
     Engine::Ref<Ui::CharacterIconsList> _characterIconsListInstance;
+    HitFlash _hitFlash;
+    double _lastImmuneCue = -1e9;
 };
 
 }  // namespace Client::Game

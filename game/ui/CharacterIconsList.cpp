@@ -1,5 +1,7 @@
 #include "game/ui/CharacterIconsList.h"
 
+#include <cmath>
+
 #include "engine/content/Content.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -21,7 +23,14 @@ void CharacterIconsList::OnActivate() {
 
 void CharacterIconsList::OnLateUpdate() {
     if (auto* t = _cameraTransform.get()) transform()->rotation(t->rotation());
+    if (_pulseStart < 0) return;
+    const float t = static_cast<float>(Engine::World::Current().time() - _pulseStart) / kPulseSeconds;
+    const float scale = t < 1 ? 1 + 0.6f * std::sin(3.14159265f * t) : 1;
+    for (int i = 0; i < sceneObject()->childCount(); ++i) sceneObject()->GetChild(i)->transform()->localScale(Engine::Vec3::one() * scale);
+    if (t >= 1) _pulseStart = -1;
 }
+
+void CharacterIconsList::Pulse() { _pulseStart = Engine::World::Current().time(); }
 
 void CharacterIconsList::AddIcon(const std::string& sprite) {
     if (!_iconTemplate) return;

@@ -15,6 +15,9 @@ public:
     void AddIcon(const std::string& sprite);
     // Destroys every icon, last first (at the end of the frame).
     void Clear();
+    // Swells every icon and back over kPulseSeconds: "this is what hurts me".
+    void Pulse();
+    static constexpr float kPulseSeconds = 0.3f;
 
     void Reflect(Engine::Reflector& r) override;
 
@@ -27,6 +30,7 @@ private:
     Engine::TemplateRef _iconTemplate;
     Engine::Ref<Engine::Camera> _camera;
     Engine::Ref<Engine::Transform> _cameraTransform;
+    double _pulseStart = -1;
 };
 
 }  // namespace Client::Ui

@@ -121,7 +121,7 @@ TEST_F(EnemyTest, AResistantEnemyTakesHitsOnlyFromItsElementAndShowsItsIcon) {
         e->TakeDamage(10, source);
         EXPECT_EQ(e->health().current(), 10);
     }
-    EXPECT_TRUE(LabelTexts().empty());
+    EXPECT_EQ(LabelTexts(), std::vector<std::string>{"IMMUNE"});  // three blocked hits in one frame: one cue
     EXPECT_EQ(e->state(), Enemy::State::Default);
     auto* icons = e->sceneObject()->GetComponentInChildren<Client::Ui::CharacterIconsList>();
     ASSERT_NE(icons, nullptr);
