@@ -7,9 +7,11 @@
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Saturating.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Text.h"
 #include "framework/LinkNeeds.h"
 #include "framework/SharedObject.h"
 #include "game/battlefield/CastleAttackerAiBehaviour.h"
@@ -26,8 +28,8 @@ using Engine::Field;
 
 namespace {
 using Tag = Playerr::Skills::SkillConfig::Tag;
-constexpr Engine::Color kImmuneColor{0.62f, 0.64f, 0.66f, 1};
-constexpr int kImmuneFontSize = 56;
+constexpr Engine::Color kImmuneColor{0.8f, 0.82f, 0.84f, 1};
+constexpr int kImmuneFontSize = 34;  // a word, not a number: smaller, so it does not hide the enemy
 
 // The colour of the element that hit: ice blue, fire orange, the untagged elements gold.
 Engine::Color HitColor(const Engine::Object* source) {
@@ -38,10 +40,15 @@ Engine::Color HitColor(const Engine::Object* source) {
     return {1.0f, 0.82f, 0.25f, 1};
 }
 
-// 40 for a hit of 1, 12 more for every doubling, at most 100 (from 32 damage up).
+Engine::Color TextColor(Ui::WorldTweenLabel* label) {
+    auto* text = label->sceneObject()->GetComponentInChildren<Engine::Text>();
+    return text ? text->color() : Engine::Color{};
+}
+
+// 36 for a hit of 1, 8 more for every doubling, at most 80 (from 45 damage up).
 int HitFontSize(int damage) {
-    const float size = 40.0f + 12.0f * std::log2(static_cast<float>(std::max(damage, 1)));
-    return static_cast<int>(std::min(size, 100.0f));
+    const float size = 36.0f + 8.0f * std::log2(static_cast<float>(std::max(damage, 1)));
+    return static_cast<int>(std::min(size, 80.0f));
 }
 }  // namespace
 
@@ -173,19 +180,34 @@ void Enemy::TakeDamage(int damage, Engine::Object* source) {
     }
     int removed = _health.Take(damage);
     if (removed >= 1) {
-        _hitFlash.Start(*sceneObject(), Engine::World::Current().time());
-        ShowLabel("-" + std::to_string(removed), HitColor(source), HitFontSize(removed));
+        const double now = Engine::World::Current().time();
+        _hitFlash.Start(*sceneObject(), now);
+        // Hits of one element in quick succession (a spray's rays) add up on one number.
+        const Engine::Color color = HitColor(source);
+        auto* last = _lastHitLabel.get();
+        if (last && now - _lastHitLabelTime < kHitSumSeconds && TextColor(last) == color) {
+            _lastHitLabelDamage = Engine::SaturatingAdd(_lastHitLabelDamage, removed);
+        } else {
+            _lastHitLabelDamage = removed;
+            _lastHitLabelTime = now;
+            last = nullptr;
+        }
+        const std::string text = "-" + std::to_string(_lastHitLabelDamage);
+        if (last) last->Show(text, color, HitFontSize(_lastHitLabelDamage));
+        else _lastHitLabel.reset(ShowLabel(text, color, HitFontSize(_lastHitLabelDamage)));
     }
     if (_health.current() == 0) KillWithDamage(source);
     else if (removed >= 1) LevelStatistics::ReportEnemyHit();
 }
 
-void Enemy::ShowLabel(const std::string& text, Engine::Color color, int fontSize) {
-    if (!_useHitLabel || !_labelTemplate) return;
+Ui::WorldTweenLabel* Enemy::ShowLabel(const std::string& text, Engine::Color color, int fontSize, float lift) {
+    if (!_useHitLabel || !_labelTemplate) return nullptr;
     float height = _navAgent ? _navAgent->height() : 0.0f;
-    Engine::Vec3 at = transform()->TransformPoint({Engine::Random::Range(-0.3f, 0.3f), height + 0.5f, 0});
-    if (auto* copy = Engine::Instantiate(_labelTemplate, at, Engine::Quat::identity()))
-        if (auto* label = copy->GetComponentInChildren<Ui::WorldTweenLabel>()) label->Show(text, color, fontSize);
+    Engine::Vec3 at = transform()->TransformPoint({Engine::Random::Range(-0.3f, 0.3f), height + 0.5f + lift, 0});
+    auto* copy = Engine::Instantiate(_labelTemplate, at, Engine::Quat::identity());
+    auto* label = copy ? copy->GetComponentInChildren<Ui::WorldTweenLabel>() : nullptr;
+    if (label) label->Show(text, color, fontSize);
+    return label;
 }
 
 void Enemy::ShowImmune() {
@@ -193,7 +215,7 @@ void Enemy::ShowImmune() {
     const double now = Engine::World::Current().time();
     if (now - _lastImmuneCue < kImmuneCueInterval) return;
     _lastImmuneCue = now;
-    ShowLabel("IMMUNE", kImmuneColor, kImmuneFontSize);
+    ShowLabel("IMMUNE", kImmuneColor, kImmuneFontSize, 0.6f);  // above the icon, which pulses
     GameSounds::Play(GameSounds::kImmune);
     if (auto* icons = _characterIconsListInstance.get()) icons->Pulse();
 }

@@ -20,6 +20,7 @@
 
 namespace Client::Ui {
 class CharacterIconsList;
+class WorldTweenLabel;
 }
 
 namespace Client::Game {
@@ -34,6 +35,8 @@ public:
     // An enemy shows the "IMMUNE" label and plays the clank at most this often, so a spray of
     // blocked hits reads as one cue rather than a flood.
     static constexpr double kImmuneCueInterval = 0.5;
+    // Hits of one element within this time of an enemy's last number are added to that number.
+    static constexpr double kHitSumSeconds = 0.45;
 
     Enemy();
     ~Enemy() override;
@@ -74,7 +77,8 @@ private:
     // What OnCreate registers on the injector, and which of its behaviours' needs that leaves unmet.
     std::vector<Engine::Object*> InternalLinks() const;
     std::string MissingLinks(std::vector<Engine::Object*> links) const;
-    void ShowLabel(const std::string& text, Engine::Color color, int fontSize);
+    // Half a metre above the body, and `lift` metres more.
+    Ui::WorldTweenLabel* ShowLabel(const std::string& text, Engine::Color color, int fontSize, float lift = 0);
     void ShowImmune();
 
     Engine::TemplateRef _characterIconsListTemplate;
@@ -98,6 +102,9 @@ private:
     Engine::Ref<Ui::CharacterIconsList> _characterIconsListInstance;
     HitFlash _hitFlash;
     double _lastImmuneCue = -1e9;
+    Engine::Ref<Ui::WorldTweenLabel> _lastHitLabel;
+    double _lastHitLabelTime = -1e9;
+    int _lastHitLabelDamage = 0;
 };
 
 }  // namespace Client::Game

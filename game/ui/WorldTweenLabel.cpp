@@ -59,7 +59,17 @@ void WorldTweenLabel::Show(const std::string& text, Engine::Color color, int fon
         label->color(color);
         label->fontSize(fontSize);
     }
+    ShrinkWhenNear();
     StepClearOfOthers();
+}
+
+void WorldTweenLabel::ShrinkWhenNear() {
+    auto* camera = _camera.get();
+    auto* label = _label.get();
+    const float height = ScreenRect().height;
+    if (!camera || !label || height <= 0) return;
+    const float limit = camera->pixelSize().y * kNearShare * static_cast<float>(label->fontSize()) / kNearFontSize;
+    if (height > limit) transform()->localScale(transform()->localScale() * (limit / height));
 }
 
 Engine::Rect WorldTweenLabel::ScreenRect() const {

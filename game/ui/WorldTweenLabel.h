@@ -16,9 +16,14 @@ public:
     static constexpr float kLifetime = 1.5f;
     // Screen pixels kept free between two labels.
     static constexpr float kGap = 4;
+    // A label close to the camera is shrunk so that a text of this font size is at most this share
+    // of the screen's height (larger sizes in proportion): near numbers stay readable, not a wall.
+    static constexpr float kNearShare = 0.04f;
+    static constexpr int kNearFontSize = 50;
 
     void SetText(const std::string& text);
-    // Text, colour and size at once, then moved up clear of every other label on screen.
+    // Text, colour and size at once; shrunk if near, then moved up clear of every other label on
+    // screen. Showing again (a hit added to the number) keeps the label where it is or higher.
     void Show(const std::string& text, Engine::Color color, int fontSize);
     // Where the text covers the screen at its resting size (pixels; empty behind the camera).
     Engine::Rect ScreenRect() const;
@@ -32,6 +37,7 @@ protected:
     void OnLateUpdate() override;
 
 private:
+    void ShrinkWhenNear();
     void StepClearOfOthers();
 
     Engine::Ref<Engine::Text> _label;

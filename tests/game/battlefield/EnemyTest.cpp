@@ -51,6 +51,7 @@ TEST_F(EnemyTest, AHitOf5On3LeftShowsMinus3AndKillsOnceLaterHitsShowNothing) {
     ASSERT_NE(e, nullptr);
     e->TakeDamage(7, nullptr);
     EXPECT_EQ(LabelTexts(), std::vector<std::string>{"-7"});
+    Frames(30);  // past the time in which hits add up on one number
     e->TakeDamage(5, &noneModel);
     EXPECT_EQ(e->state(), Enemy::State::DieTween);
     EXPECT_EQ(LabelTexts(), (std::vector<std::string>{"-7", "-3"}));

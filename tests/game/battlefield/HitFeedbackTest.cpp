@@ -1,5 +1,6 @@
 // What a hit shows and sounds like: the immune cue and its rate, the flash of a damaging hit, and
 // damage numbers by element and size that never cover each other.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -38,6 +39,15 @@ protected:
         for (auto& r : world->roots())
             if (r->name() == "HitLabel") out.push_back(r->GetComponent<WorldTweenLabel>());
         return out;
+    }
+    // The label a call made.
+    template <class Hit>
+    WorldTweenLabel* LabelOf(Hit hit) {
+        const auto before = Labels();
+        hit();
+        for (auto* label : Labels())
+            if (std::find(before.begin(), before.end(), label) == before.end()) return label;
+        return nullptr;
     }
     static Engine::Text* TextOf(WorldTweenLabel* label) { return label->sceneObject()->GetComponentInChildren<Engine::Text>(); }
     static Engine::Color Glow(Enemy* e) {
@@ -102,31 +112,57 @@ TEST_F(HitFeedbackTest, DamageNumbersTakeTheElementsColourAndGrowWithTheDamage) 
     };
     Enemy* e = Spawn("tank");
     const Case cases[] = {{&iceModel, 1}, {&fireModel, 1}, {&noneModel, 1}, {&noneModel, 4}, {&noneModel, 16}, {&noneModel, 200}};
-    std::vector<Engine::Text*> texts;
+    std::vector<Engine::Color> colors;
+    std::vector<int> sizes;
     for (const Case& c : cases) {
-        e->TakeDamage(c.damage, c.source);
-        texts.push_back(TextOf(Labels().back()));
+        Engine::Text* text = TextOf(LabelOf([&] { e->TakeDamage(c.damage, c.source); }));
+        colors.push_back(text->color());
+        sizes.push_back(text->fontSize());
+        Frames(30);  // each its own number
     }
-    const Engine::Color iceColor = texts[0]->color(), fireColor = texts[1]->color(), noneColor = texts[2]->color();
+    const Engine::Color iceColor = colors[0], fireColor = colors[1], noneColor = colors[2];
     EXPECT_GT(iceColor.b, iceColor.r);
     EXPECT_GT(fireColor.r, fireColor.b + 0.5f);
     EXPECT_NE(noneColor, iceColor);
     EXPECT_NE(noneColor, fireColor);
-    EXPECT_EQ(texts[3]->color(), noneColor);
-    EXPECT_EQ(texts[0]->fontSize(), texts[2]->fontSize());
-    EXPECT_LT(texts[2]->fontSize(), texts[3]->fontSize());
-    EXPECT_LT(texts[3]->fontSize(), texts[4]->fontSize());
-    EXPECT_LE(texts[5]->fontSize(), 100);
+    EXPECT_EQ(colors[3], noneColor);
+    EXPECT_EQ(sizes[0], sizes[2]);
+    EXPECT_LT(sizes[2], sizes[3]);
+    EXPECT_LT(sizes[3], sizes[4]);
+    EXPECT_LT(sizes[4], sizes[5]);
+    EXPECT_LE(sizes[5], 80);
+}
+
+TEST_F(HitFeedbackTest, HitsOfOneElementInQuickSuccessionAddUpOnOneNumber) {
+    Enemy* e = Spawn("tank");
+    e->TakeDamage(3, &iceModel);
+    Frames(12);  // the spray's next ray
+    e->TakeDamage(3, &iceModel);
+    e->TakeDamage(2, &fireModel);  // another element: a number of its own
+    Frames(30);
+    e->TakeDamage(4, &iceModel);  // too late to add up
+    std::vector<std::string> texts;
+    for (auto* label : Labels()) texts.push_back(TextOf(label)->text());
+    EXPECT_EQ(texts, (std::vector<std::string>{"-6", "-2", "-4"}));
+}
+
+TEST_F(HitFeedbackTest, ANumberRightInFrontOfTheCameraIsShrunkToAFewPercentOfTheScreen) {
+    Enemy* e = Spawn("tank", {0, 2.5f, 0.5f});  // the label lands at eye height, a metre ahead
+    WorldTweenLabel* label = LabelOf([&] { e->TakeDamage(50, &fireModel); });
+    const float screenHeight = world->screenSize().y;
+    const float height = label->ScreenRect().height;
+    EXPECT_GT(height, 0);
+    EXPECT_LE(height, screenHeight * WorldTweenLabel::kNearShare * 80 / WorldTweenLabel::kNearFontSize + 0.5f);
 }
 
 TEST_F(HitFeedbackTest, NumbersShownTogetherOnEnemiesCloseTogetherDoNotCoverEachOther) {
     std::vector<Enemy*> crowd;
     for (int i = 0; i < 12; ++i) crowd.push_back(Spawn("walker", {-1.5f + 0.25f * static_cast<float>(i % 6), 0, 12.0f + 0.5f * static_cast<float>(i / 6)}));
     for (int round = 0; round < 2; ++round)
-        for (auto* e : crowd) e->TakeDamage(round == 0 ? 2 : 3, &fireModel);
+        for (auto* e : crowd) e->TakeDamage(round == 0 ? 2 : 3, round == 0 ? &fireModel : &iceModel);
     // Then one more volley a little later, while the first numbers still show.
     Frames(6);
-    for (auto* e : crowd) e->TakeDamage(1, &iceModel);
+    for (auto* e : crowd) e->TakeDamage(1, &fireModel);
     auto labels = Labels();
     ASSERT_EQ(labels.size(), 36u);
     for (std::size_t i = 0; i < labels.size(); ++i) {
