@@ -29,7 +29,7 @@ using Engine::Field;
 namespace {
 using Tag = Playerr::Skills::SkillConfig::Tag;
 constexpr Engine::Color kImmuneColor{0.8f, 0.82f, 0.84f, 1};
-constexpr int kImmuneFontSize = 34;  // a word, not a number: smaller, so it does not hide the enemy
+constexpr int kImmuneFontSize = 42;  // a word, not a number: smaller, so it does not hide the enemy
 
 // The colour of the element that hit: ice blue, fire orange, the untagged elements gold.
 Engine::Color HitColor(const Engine::Object* source) {
@@ -215,7 +215,7 @@ void Enemy::ShowImmune() {
     const double now = Engine::World::Current().time();
     if (now - _lastImmuneCue < kImmuneCueInterval) return;
     _lastImmuneCue = now;
-    ShowLabel("IMMUNE", kImmuneColor, kImmuneFontSize, 0.6f);  // above the icon, which pulses
+    ShowLabel("IMMUNE", kImmuneColor, kImmuneFontSize, 0.8f);  // above the icon, which pulses
     GameSounds::Play(GameSounds::kImmune);
     if (auto* icons = _characterIconsListInstance.get()) icons->Pulse();
 }

@@ -59,17 +59,18 @@ void WorldTweenLabel::Show(const std::string& text, Engine::Color color, int fon
         label->color(color);
         label->fontSize(fontSize);
     }
-    ShrinkWhenNear();
+    KeepReadableSize();
     StepClearOfOthers();
 }
 
-void WorldTweenLabel::ShrinkWhenNear() {
+void WorldTweenLabel::KeepReadableSize() {
     auto* camera = _camera.get();
     auto* label = _label.get();
     const float height = ScreenRect().height;
     if (!camera || !label || height <= 0) return;
-    const float limit = camera->pixelSize().y * kNearShare * static_cast<float>(label->fontSize()) / kNearFontSize;
-    if (height > limit) transform()->localScale(transform()->localScale() * (limit / height));
+    const float perSize = camera->pixelSize().y * static_cast<float>(label->fontSize()) / kShareFontSize;
+    const float wanted = std::clamp(height, perSize * kFarShare, perSize * kNearShare);
+    if (wanted != height) transform()->localScale(transform()->localScale() * (wanted / height));
 }
 
 Engine::Rect WorldTweenLabel::ScreenRect() const {

@@ -16,13 +16,15 @@ public:
     static constexpr float kLifetime = 1.5f;
     // Screen pixels kept free between two labels.
     static constexpr float kGap = 4;
-    // A label close to the camera is shrunk so that a text of this font size is at most this share
-    // of the screen's height (larger sizes in proportion): near numbers stay readable, not a wall.
+    // A label is scaled so that a text of kShareFontSize covers between these shares of the screen's
+    // height (other sizes in proportion): near numbers do not wall off the view, far ones stay
+    // readable.
+    static constexpr float kFarShare = 0.022f;
     static constexpr float kNearShare = 0.04f;
-    static constexpr int kNearFontSize = 50;
+    static constexpr int kShareFontSize = 50;
 
     void SetText(const std::string& text);
-    // Text, colour and size at once; shrunk if near, then moved up clear of every other label on
+    // Text, colour and size at once; scaled to a readable size, then moved up clear of every other label on
     // screen. Showing again (a hit added to the number) keeps the label where it is or higher.
     void Show(const std::string& text, Engine::Color color, int fontSize);
     // Where the text covers the screen at its resting size (pixels; empty behind the camera).
@@ -37,7 +39,7 @@ protected:
     void OnLateUpdate() override;
 
 private:
-    void ShrinkWhenNear();
+    void KeepReadableSize();
     void StepClearOfOthers();
 
     Engine::Ref<Engine::Text> _label;

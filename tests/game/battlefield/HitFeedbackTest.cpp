@@ -146,13 +146,22 @@ TEST_F(HitFeedbackTest, HitsOfOneElementInQuickSuccessionAddUpOnOneNumber) {
     EXPECT_EQ(texts, (std::vector<std::string>{"-6", "-2", "-4"}));
 }
 
-TEST_F(HitFeedbackTest, ANumberRightInFrontOfTheCameraIsShrunkToAFewPercentOfTheScreen) {
-    Enemy* e = Spawn("tank", {0, 2.5f, 0.5f});  // the label lands at eye height, a metre ahead
-    WorldTweenLabel* label = LabelOf([&] { e->TakeDamage(50, &fireModel); });
+TEST_F(HitFeedbackTest, ANumberIsShrunkRightInFrontOfTheCameraAndGrownFarAway) {
+    struct Case {
+        Engine::Vec3 at;
+        float minShare, maxShare;
+    };
+    const float near = WorldTweenLabel::kNearShare, far = WorldTweenLabel::kFarShare;
+    // The camera stands at (0, 5, -2) looking along z; the label of a hit lands 2 m above the feet.
+    const Case cases[] = {{{0, 2.5f, -1}, near, near}, {{0, -3, 60}, far, far}, {{0, 0, 12}, far, near}};
     const float screenHeight = world->screenSize().y;
-    const float height = label->ScreenRect().height;
-    EXPECT_GT(height, 0);
-    EXPECT_LE(height, screenHeight * WorldTweenLabel::kNearShare * 80 / WorldTweenLabel::kNearFontSize + 0.5f);
+    for (const Case& c : cases) {
+        Enemy* e = Spawn("tank", c.at);
+        const float height = LabelOf([&] { e->TakeDamage(50, &fireModel); })->ScreenRect().height;
+        const float perSize = screenHeight * 80 / WorldTweenLabel::kShareFontSize;  // 50 damage: size 80
+        EXPECT_GE(height, perSize * c.minShare - 0.5f) << c.at.z;
+        EXPECT_LE(height, perSize * c.maxShare + 0.5f) << c.at.z;
+    }
 }
 
 TEST_F(HitFeedbackTest, NumbersShownTogetherOnEnemiesCloseTogetherDoNotCoverEachOther) {
