@@ -68,7 +68,8 @@ void WorldTweenLabel::KeepReadableSize() {
     auto* label = _label.get();
     const float height = ScreenRect().height;
     if (!camera || !label || height <= 0) return;
-    const float perSize = camera->pixelSize().y * static_cast<float>(label->fontSize()) / kShareFontSize;
+    const Engine::Vec2 screen = camera->pixelSize();
+    const float perSize = std::sqrt(screen.x * screen.y) * static_cast<float>(label->fontSize()) / kShareFontSize;
     const float wanted = std::clamp(height, perSize * kFarShare, perSize * kNearShare);
     if (wanted != height) transform()->localScale(transform()->localScale() * (wanted / height));
 }

@@ -16,11 +16,11 @@ public:
     static constexpr float kLifetime = 1.5f;
     // Screen pixels kept free between two labels.
     static constexpr float kGap = 4;
-    // A label is scaled so that a text of kShareFontSize covers between these shares of the screen's
-    // height (other sizes in proportion): near numbers do not wall off the view, far ones stay
-    // readable.
-    static constexpr float kFarShare = 0.022f;
-    static constexpr float kNearShare = 0.04f;
+    // A label is scaled so that a text of kShareFontSize is between these shares of the screen's
+    // size (the mean of its sides, so portrait and landscape read alike) tall, other font sizes in
+    // proportion: near numbers do not wall off the view, far ones stay readable.
+    static constexpr float kFarShare = 0.03f;
+    static constexpr float kNearShare = 0.055f;
     static constexpr int kShareFontSize = 50;
 
     void SetText(const std::string& text);

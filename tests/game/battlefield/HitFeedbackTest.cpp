@@ -154,11 +154,11 @@ TEST_F(HitFeedbackTest, ANumberIsShrunkRightInFrontOfTheCameraAndGrownFarAway) {
     const float near = WorldTweenLabel::kNearShare, far = WorldTweenLabel::kFarShare;
     // The camera stands at (0, 5, -2) looking along z; the label of a hit lands 2 m above the feet.
     const Case cases[] = {{{0, 2.5f, -1}, near, near}, {{0, -3, 60}, far, far}, {{0, 0, 12}, far, near}};
-    const float screenHeight = world->screenSize().y;
+    const float screenSize = std::sqrt(world->screenSize().x * world->screenSize().y);
     for (const Case& c : cases) {
         Enemy* e = Spawn("tank", c.at);
         const float height = LabelOf([&] { e->TakeDamage(50, &fireModel); })->ScreenRect().height;
-        const float perSize = screenHeight * 80 / WorldTweenLabel::kShareFontSize;  // 50 damage: size 80
+        const float perSize = screenSize * 80 / WorldTweenLabel::kShareFontSize;  // 50 damage: size 80
         EXPECT_GE(height, perSize * c.minShare - 0.5f) << c.at.z;
         EXPECT_LE(height, perSize * c.maxShare + 0.5f) << c.at.z;
     }
