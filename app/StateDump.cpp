@@ -149,7 +149,7 @@ std::string StateDumpJson(const Engine::World& world) {
     if (auto* stats = Client::Game::LevelStatistics::Current())
         j["levelStatistics"] = {{"kills", stats->killsByElement()}, {"shots", stats->shots()}, {"hits", stats->hits()},
                                 {"doorDamage", stats->doorDamage()}, {"coinsEarned", stats->coinsEarned()},
-                                {"battleSeconds", stats->battleSeconds()}};
+                                {"battleSeconds", stats->battleSeconds()}, {"immuneHits", stats->immuneHits()}};
     else
         j["levelStatistics"] = nullptr;
     if (world.sceneLoadFailures() > 0) j["sceneError"] = world.lastSceneError();

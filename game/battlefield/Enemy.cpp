@@ -1,17 +1,22 @@
 #include "game/battlefield/Enemy.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Saturating.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Text.h"
 #include "framework/LinkNeeds.h"
 #include "framework/SharedObject.h"
 #include "game/battlefield/CastleAttackerAiBehaviour.h"
 #include "game/battlefield/IEnemyModel.h"
+#include "game/flow/GameSounds.h"
 #include "game/flow/LevelStatistics.h"
 #include "game/progression/SkillModel.h"
 #include "game/ui/CharacterIconsList.h"
@@ -20,6 +25,32 @@
 namespace Client::Game {
 
 using Engine::Field;
+
+namespace {
+using Tag = Playerr::Skills::SkillConfig::Tag;
+constexpr Engine::Color kImmuneColor{0.8f, 0.82f, 0.84f, 1};
+constexpr int kImmuneFontSize = 42;  // a word, not a number: smaller, so it does not hide the enemy
+
+// The colour of the element that hit: ice blue, fire orange, the untagged elements gold.
+Engine::Color HitColor(const Engine::Object* source) {
+    auto* skill = dynamic_cast<const Playerr::Skills::SkillModel*>(source);
+    const Tag tag = skill ? skill->tag() : Tag::None;
+    if (tag == Tag::Ice) return {0.45f, 0.85f, 1.0f, 1};
+    if (tag == Tag::Fire) return {1.0f, 0.48f, 0.16f, 1};
+    return {1.0f, 0.82f, 0.25f, 1};
+}
+
+Engine::Color TextColor(Ui::WorldTweenLabel* label) {
+    auto* text = label->sceneObject()->GetComponentInChildren<Engine::Text>();
+    return text ? text->color() : Engine::Color{};
+}
+
+// 36 for a hit of 1, 8 more for every doubling, at most 80 (from 45 damage up).
+int HitFontSize(int damage) {
+    const float size = 36.0f + 8.0f * std::log2(static_cast<float>(std::max(damage, 1)));
+    return static_cast<int>(std::min(size, 80.0f));
+}
+}  // namespace
 
 Enemy::Enemy() = default;
 Enemy::~Enemy() = default;
@@ -87,6 +118,7 @@ void Enemy::OnActivate() {
 }
 
 void Enemy::OnDeactivate() {
+    _hitFlash.End();
     _healthBarBehaviour.enabled(false);
     _aiBehaviour->enabled(false);
     _playerNeedWinReaction.enabled(false);
@@ -95,6 +127,7 @@ void Enemy::OnDeactivate() {
 void Enemy::OnUpdate() {
     _aiBehaviour->Run();
     _healthBarBehaviour.Run();
+    _hitFlash.Update(Engine::World::Current().time());
 }
 
 void Enemy::SetState(State state) {
@@ -114,6 +147,7 @@ void Enemy::SetState(State state) {
 }
 
 void Enemy::EnterDie(State state) {
+    _hitFlash.End();
     CharactersIconsList_Diactivate();
     std::vector<Engine::Collider*> colliders;
     sceneObject()->GetComponents(colliders);
@@ -140,16 +174,50 @@ void Enemy::EnterDie(State state) {
 }
 
 void Enemy::TakeDamage(int damage, Engine::Object* source) {
-    if (_blockDamageSourceAbility.NeedIgnoreDamage(source)) return;
+    if (_blockDamageSourceAbility.NeedIgnoreDamage(source)) {
+        if (_state == State::Default) ShowImmune();
+        return;
+    }
     int removed = _health.Take(damage);
-    if (removed >= 1 && _useHitLabel && _labelTemplate) {
-        float height = _navAgent ? _navAgent->height() : 0.0f;
-        Engine::Vec3 at = transform()->TransformPoint({Engine::Random::Range(-0.3f, 0.3f), height + 0.5f, 0});
-        if (auto* copy = Engine::Instantiate(_labelTemplate, at, Engine::Quat::identity()))
-            if (auto* label = copy->GetComponentInChildren<Ui::WorldTweenLabel>()) label->SetText("-" + std::to_string(removed));
+    if (removed >= 1) {
+        const double now = Engine::World::Current().time();
+        _hitFlash.Start(*sceneObject(), now);
+        // Hits of one element in quick succession (a spray's rays) add up on one number.
+        const Engine::Color color = HitColor(source);
+        auto* last = _lastHitLabel.get();
+        if (last && now - _lastHitLabelTime < kHitSumSeconds && TextColor(last) == color) {
+            _lastHitLabelDamage = Engine::SaturatingAdd(_lastHitLabelDamage, removed);
+        } else {
+            _lastHitLabelDamage = removed;
+            _lastHitLabelTime = now;
+            last = nullptr;
+        }
+        const std::string text = "-" + std::to_string(_lastHitLabelDamage);
+        if (last) last->Show(text, color, HitFontSize(_lastHitLabelDamage));
+        else _lastHitLabel.reset(ShowLabel(text, color, HitFontSize(_lastHitLabelDamage)));
     }
     if (_health.current() == 0) KillWithDamage(source);
     else if (removed >= 1) LevelStatistics::ReportEnemyHit();
+}
+
+Ui::WorldTweenLabel* Enemy::ShowLabel(const std::string& text, Engine::Color color, int fontSize, float lift) {
+    if (!_useHitLabel || !_labelTemplate) return nullptr;
+    float height = _navAgent ? _navAgent->height() : 0.0f;
+    Engine::Vec3 at = transform()->TransformPoint({Engine::Random::Range(-0.3f, 0.3f), height + 0.5f + lift, 0});
+    auto* copy = Engine::Instantiate(_labelTemplate, at, Engine::Quat::identity());
+    auto* label = copy ? copy->GetComponentInChildren<Ui::WorldTweenLabel>() : nullptr;
+    if (label) label->Show(text, color, fontSize);
+    return label;
+}
+
+void Enemy::ShowImmune() {
+    LevelStatistics::ReportImmuneHit();
+    const double now = Engine::World::Current().time();
+    if (now - _lastImmuneCue < kImmuneCueInterval) return;
+    _lastImmuneCue = now;
+    ShowLabel("IMMUNE", kImmuneColor, kImmuneFontSize, 0.8f);  // above the icon, which pulses
+    GameSounds::Play(GameSounds::kImmune);
+    if (auto* icons = _characterIconsListInstance.get()) icons->Pulse();
 }
 
 void Enemy::KillWithDamage(Engine::Object* source) {
@@ -158,7 +226,6 @@ void Enemy::KillWithDamage(Engine::Object* source) {
     auto* killer = dynamic_cast<Playerr::Skills::SkillModel*>(source);
     LevelStatistics::ReportEnemyKilled(killer ? killer->name() : std::string());
     if (auto* skill = killer) {
-        using Tag = Playerr::Skills::SkillConfig::Tag;
         if (skill->tag() == Tag::Fire) death = State::DieFire;
         else if (skill->tag() == Tag::Ice) death = State::DieIce;
     }

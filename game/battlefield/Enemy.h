@@ -13,12 +13,14 @@
 #include "game/battlefield/BlockDamageSourceAbility.h"
 #include "game/battlefield/FxService.h"
 #include "game/battlefield/Health.h"
+#include "game/battlefield/HitFlash.h"
 #include "game/battlefield/HealthBarBehaviour.h"
 #include "game/battlefield/PlayerNeedWinReaction.h"
 #include "game/damage/IProjectileCollisionHandler.h"
 
 namespace Client::Ui {
 class CharacterIconsList;
+class WorldTweenLabel;
 }
 
 namespace Client::Game {
@@ -30,6 +32,11 @@ public:
     enum class State { None = 0, Default = 1, DieIce = 2, DieFire = 3, DieTween = 4 };
     static constexpr float kShatterDestroyDelay = 5.0f;
     static constexpr float kTweenDestroyDelay = 2.0f;
+    // An enemy shows the "IMMUNE" label and plays the clank at most this often, so a spray of
+    // blocked hits reads as one cue rather than a flood.
+    static constexpr double kImmuneCueInterval = 0.5;
+    // Hits of one element within this time of an enemy's last number are added to that number.
+    static constexpr double kHitSumSeconds = 0.45;
 
     Enemy();
     ~Enemy() override;
@@ -45,7 +52,9 @@ public:
     EnemyBehaviours::BlockDamageSourceAbility& blockDamageSourceAbility() { return _blockDamageSourceAbility; }
     Tamsel::Behaviour* aiBehaviour() const { return _aiBehaviour.get(); }
 
-    // A filtered source changes nothing; a hit that takes the health to 0 kills, once.
+    // A filtered source takes no health: it is counted and shows the immune cue. A hit that removes
+    // health flashes the body and shows the number in the element's colour, larger for more damage;
+    // a hit that takes the health to 0 kills, once.
     void TakeDamage(int damage, Engine::Object* source) override;
     // Ice and Fire elements shatter, anything else (or no source) sinks; only a living enemy dies.
     void KillWithDamage(Engine::Object* source);
@@ -71,6 +80,9 @@ private:
     // What OnCreate registers on the injector, and which of its behaviours' needs that leaves unmet.
     std::vector<Engine::Object*> InternalLinks() const;
     std::string MissingLinks(std::vector<Engine::Object*> links) const;
+    // Half a metre above the body, and `lift` metres more.
+    Ui::WorldTweenLabel* ShowLabel(const std::string& text, Engine::Color color, int fontSize, float lift = 0);
+    void ShowImmune();
 
     std::string _templatePath;
     Engine::TemplateRef _characterIconsListTemplate;
@@ -92,6 +104,11 @@ private:
     IEnemyModel* _enemyModel = nullptr;  // a component below this object, gone with it
     Engine::Ref<FxService> _fxService;
     Engine::Ref<Ui::CharacterIconsList> _characterIconsListInstance;
+    HitFlash _hitFlash;
+    double _lastImmuneCue = -1e9;
+    Engine::Ref<Ui::WorldTweenLabel> _lastHitLabel;
+    double _lastHitLabelTime = -1e9;
+    int _lastHitLabelDamage = 0;
 };
 
 }  // namespace Client::Game

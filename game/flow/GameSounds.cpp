@@ -76,6 +76,15 @@ void Install() {
         add(kEnemyHit, s, 0.4f);
     }
     {
+        // Inharmonic partials of a struck plate with a short bright tick: a clank, where every hit
+        // above is a low thud or a noise burst.
+        SoundSynth s(kRate);
+        s.Noise(0, 0.015f, 0.5f, 1, 20);
+        const float partials[][2] = {{1180, 1}, {1730, 0.7f}, {2650, 0.55f}, {3410, 0.4f}};
+        for (auto& [hz, volume] : partials) s.Tone(0, 0.32f, hz, hz * 0.99f, Wave::Sine, volume, 0.001f);
+        add(kImmune, s, 0.45f);
+    }
+    {
         SoundSynth s(kRate);
         s.Tone(0, 0.45f, 420, 70, Wave::Saw, 1).Noise(0.05f, 0.35f, 0.6f, 0.2f, 18);
         add(kEnemyDeath, s, 0.5f);

@@ -10,6 +10,8 @@ inline constexpr const char* kImpactGun = "impact-gun";
 inline constexpr const char* kImpactRemote = "impact-remote";
 inline constexpr const char* kImpactSpray = "impact-spray";
 inline constexpr const char* kEnemyHit = "enemy-hit";
+// A hit the enemy is immune to: metal struck, high and ringing, unlike any hit.
+inline constexpr const char* kImmune = "immune";
 inline constexpr const char* kEnemyDeath = "enemy-death";
 inline constexpr const char* kDoorBlow = "door-blow";
 inline constexpr const char* kCoin = "coin";

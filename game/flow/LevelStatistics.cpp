@@ -22,6 +22,10 @@ void LevelStatistics::ReportEnemyKilled(const std::string& element) {
 
 void LevelStatistics::ReportEnemyHit() { GameSounds::Play(GameSounds::kEnemyHit); }
 
+void LevelStatistics::ReportImmuneHit() {
+    if (auto* s = Current()) s->_immuneHits = Engine::SaturatingAdd(s->_immuneHits, 1);
+}
+
 void LevelStatistics::ReportShot() {
     if (auto* s = Current()) ++s->_shots;
 }

@@ -19,6 +19,8 @@ public:
     static void ReportEnemyKilled(const std::string& element);
     // An enemy took damage and lives on: plays the hit sound.
     static void ReportEnemyHit();
+    // A hit that the enemy's element filter turned away: no health taken.
+    static void ReportImmuneHit();
     // A weapon fired once.
     static void ReportShot();
     // A shot's damage reached something that takes damage (counted once per shot).
@@ -34,6 +36,7 @@ public:
     int kills() const;
     int shots() const { return _shots; }
     int hits() const { return _hits; }
+    int immuneHits() const { return _immuneHits; }
     int doorDamage() const { return _doorDamage; }
     int coinsEarned() const { return _coins; }
     double battleSeconds() const;
@@ -46,7 +49,7 @@ protected:
 
 private:
     std::map<std::string, int> _kills;
-    int _shots = 0, _hits = 0, _doorDamage = 0, _coins = 0;
+    int _shots = 0, _hits = 0, _doorDamage = 0, _coins = 0, _immuneHits = 0;
     double _battleStart = -1, _battleEnd = -1;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "engine/content/Content.h"
 #include "engine/core/SceneObject.h"
@@ -56,9 +57,21 @@ void CharacterIconsList::KeepReadable() {
     if (perMetre > 0) world = std::max(world, _minPixelHeight / (_iconHeight * perMetre));
     float parentScale = 1;
     if (auto* parent = transform()->parent()) parentScale = std::max(parent->lossyScale().y, 1e-6f);
-    const float local = world / parentScale;
+    const float local = world / parentScale * PulseScale();
     transform()->localScale({local, local, local});
 }
+
+float CharacterIconsList::PulseScale() {
+    if (_pulseStart < 0) return 1;
+    const float t = static_cast<float>(Engine::World::Current().time() - _pulseStart) / kPulseSeconds;
+    if (t >= 1) {
+        _pulseStart = -1;
+        return 1;
+    }
+    return 1 + 0.6f * std::sin(3.14159265f * t);
+}
+
+void CharacterIconsList::Pulse() { _pulseStart = Engine::World::Current().time(); }
 
 void CharacterIconsList::AnnounceWhenInView() {
     if (_announced || _elements.empty()) return;

@@ -23,6 +23,9 @@ public:
     const std::vector<std::string>& elements() const { return _elements; }
     // The icons' height on screen in pixels, through the main camera, with the row's scale as it is.
     float iconPixelHeight() const;
+    // Swells the row and back over kPulseSeconds: "this is what hurts me".
+    void Pulse();
+    static constexpr float kPulseSeconds = 0.3f;
 
     void Reflect(Engine::Reflector& r) override;
 
@@ -35,6 +38,8 @@ private:
     // Screen pixels per metre at `position` (0 behind the camera).
     float PixelsPerMetre(Engine::Vec3 position) const;
     void KeepReadable();
+    // The row's size factor of a running pulse, 1 outside one.
+    float PulseScale();
     void AnnounceWhenInView();
 
     Engine::TemplateRef _iconTemplate;
@@ -46,6 +51,7 @@ private:
     bool _announced = false;
     Engine::Ref<Engine::Camera> _camera;
     Engine::Ref<Engine::Transform> _cameraTransform;
+    double _pulseStart = -1;
 };
 
 }  // namespace Client::Ui

@@ -132,6 +132,21 @@ TEST(BattleTest, TheVictorySummaryCountsKillsByElementShotsDoorDamageAndCoins) {
     EXPECT_EQ(stats["doorDamage"].get<int>(), 100 - r.state["castleHealth"].get<int>());
     EXPECT_EQ(stats["coinsEarned"], 100);  // the reward has landed by now
     EXPECT_NEAR(stats["battleSeconds"].get<double>(), LastFinish(r)["params"]["time"].get<double>(), 0.05);
+    EXPECT_EQ(stats["immuneHits"], 0) << "no enemy of level 1 is resistant";
+}
+
+TEST(BattleTest, IceSprayedOnEnemiesThatOnlyFireHurtsCountsAsImmuneHits) {
+    GameRunner game;
+    Save(game, "player-model", R"({"_openElementExperience":3})");  // ice and fire: resistances to either
+    Save(game, "weakness-card-shown", 1);  // the sweep taps no card away
+    GameRun r = game.Run("--scene level05", SweepingPlayer(50));
+    ASSERT_EQ(r.status, 0) << r.out;
+    bool fireOnly = false;
+    for (const auto& e : r.state["enemies"]) fireOnly |= e["resistantTo"] == "fire";
+    ASSERT_TRUE(fireOnly) << r.state["enemies"].dump();
+    const auto& stats = r.state["levelStatistics"];
+    EXPECT_GT(stats["immuneHits"].get<int>(), 0) << stats.dump();
+    EXPECT_GT(stats["hits"].get<int>(), stats["immuneHits"].get<int>());
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ TEST_F(EnemyTest, AHitOf5On3LeftShowsMinus3AndKillsOnceLaterHitsShowNothing) {
     ASSERT_NE(e, nullptr);
     e->TakeDamage(7, nullptr);
     EXPECT_EQ(LabelTexts(), std::vector<std::string>{"-7"});
+    Frames(30);  // past the time in which hits add up on one number
     e->TakeDamage(5, &noneModel);
     EXPECT_EQ(e->state(), Enemy::State::DieTween);
     EXPECT_EQ(LabelTexts(), (std::vector<std::string>{"-7", "-3"}));
@@ -121,7 +122,7 @@ TEST_F(EnemyTest, AResistantEnemyTakesHitsOnlyFromItsElementAndShowsItsIcon) {
         e->TakeDamage(10, source);
         EXPECT_EQ(e->health().current(), 10);
     }
-    EXPECT_TRUE(LabelTexts().empty());
+    EXPECT_EQ(LabelTexts(), std::vector<std::string>{"IMMUNE"});  // three blocked hits in one frame: one cue
     EXPECT_EQ(e->state(), Enemy::State::Default);
     auto* icons = e->sceneObject()->GetComponentInChildren<Client::Ui::CharacterIconsList>();
     ASSERT_NE(icons, nullptr);
