@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/content/Content.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/services/ServiceFolder.h"
 #include "engine/store/KeyValueStore.h"
@@ -42,4 +43,25 @@ protected:
     std::filesystem::path folder;
     std::unique_ptr<Engine::KeyValueStore> store;
     std::unique_ptr<Engine::World> world;
+};
+
+// The usual set-up over the real content: every game type registered and the log captured, not
+// echoed. `name` as for OpenGameContent.
+class QuietGameContentTest : public GameContentTest {
+protected:
+    explicit QuietGameContentTest(std::string name) : _name(std::move(name)) {}
+    void SetUp() override {
+        Client::RegisterGameTypes();
+        Engine::Log::StartCapture();
+        Engine::Log::Echo(false);
+        OpenGameContent(_name);
+    }
+    void TearDown() override {
+        CloseGameContent();
+        Engine::Log::Echo(true);
+        Engine::Log::StopCapture();
+    }
+
+private:
+    std::string _name;
 };

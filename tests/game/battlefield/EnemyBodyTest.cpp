@@ -14,19 +14,9 @@
 
 namespace {
 
-class EnemyBodyTest : public GameContentTest {
+class EnemyBodyTest : public QuietGameContentTest {
 protected:
-    void SetUp() override {
-        Client::RegisterGameTypes();
-        Engine::Log::StartCapture();
-        Engine::Log::Echo(false);
-        OpenGameContent("sk-enemy-body");
-    }
-    void TearDown() override {
-        CloseGameContent();
-        Engine::Log::Echo(true);
-        Engine::Log::StopCapture();
-    }
+    EnemyBodyTest() : QuietGameContentTest("sk-enemy-body") {}
 };
 
 // The skinned bodies below the model, each the Body child of the model or of one character in it.

@@ -35,19 +35,9 @@ namespace {
 
 constexpr float kRadToDeg = 57.29578f;
 
-class LevelAimTest : public GameContentTest {
+class LevelAimTest : public QuietGameContentTest {
 protected:
-    void SetUp() override {
-        Client::RegisterGameTypes();
-        Engine::Log::StartCapture();
-        Engine::Log::Echo(false);
-        OpenGameContent("sk-level-aim");
-    }
-    void TearDown() override {
-        CloseGameContent();
-        Engine::Log::Echo(true);
-        Engine::Log::StopCapture();
-    }
+    LevelAimTest() : QuietGameContentTest("sk-level-aim") {}
 };
 
 TEST_F(LevelAimTest, EveryAttackPointOfEveryLevelIsInReachOfTheAimingRay) {

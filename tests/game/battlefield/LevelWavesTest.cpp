@@ -23,19 +23,9 @@ namespace {
 
 using Client::Game::EnemyWavePoint;
 
-class LevelWavesTest : public GameContentTest {
+class LevelWavesTest : public QuietGameContentTest {
 protected:
-    void SetUp() override {
-        Client::RegisterGameTypes();
-        Engine::Log::StartCapture();
-        Engine::Log::Echo(false);
-        OpenGameContent("sk-level-waves");
-    }
-    void TearDown() override {
-        CloseGameContent();
-        Engine::Log::Echo(true);
-        Engine::Log::StopCapture();
-    }
+    LevelWavesTest() : QuietGameContentTest("sk-level-waves") {}
 };
 
 // One release as seen: when (seconds after the start), from which point, how many of which enemy.

@@ -22,19 +22,9 @@ using Client::Game::EnemyWavePoint;
 using Client::Game::WaveProgress;
 constexpr double kDt = 1.0 / 60;
 
-class WaveProgressTest : public GameContentTest {
+class WaveProgressTest : public QuietGameContentTest {
 protected:
-    void SetUp() override {
-        Client::RegisterGameTypes();
-        Engine::Log::StartCapture();
-        Engine::Log::Echo(false);
-        OpenGameContent("sk-wave-progress");
-    }
-    void TearDown() override {
-        CloseGameContent();
-        Engine::Log::Echo(true);
-        Engine::Log::StopCapture();
-    }
+    WaveProgressTest() : QuietGameContentTest("sk-wave-progress") {}
     void PlayWaves() {
         for (auto& root : world->roots())
             if (root->GetComponent<EnemyWavePoint>()) {

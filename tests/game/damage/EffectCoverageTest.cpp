@@ -66,19 +66,9 @@ float BrightCoverage(const Engine::Camera& camera, std::span<Engine::ParticleEff
     return static_cast<float>(covered) / clear.size();
 }
 
-class EffectCoverageTest : public GameContentTest {
+class EffectCoverageTest : public QuietGameContentTest {
 protected:
-    void SetUp() override {
-        Client::RegisterGameTypes();
-        Engine::Log::StartCapture();
-        Engine::Log::Echo(false);
-        OpenGameContent("sk-effect-coverage");
-    }
-    void TearDown() override {
-        CloseGameContent();
-        Engine::Log::Echo(true);
-        Engine::Log::StopCapture();
-    }
+    EffectCoverageTest() : QuietGameContentTest("sk-effect-coverage") {}
 };
 
 TEST_F(EffectCoverageTest, NoImpactCoversAThirdOfThePhoneScreenForMoreThanThreeTenthsOfASecond) {

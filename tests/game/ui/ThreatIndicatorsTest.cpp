@@ -30,19 +30,9 @@ using Attacker = Client::EnemyBehaviours::CastleAttackerAiBehaviour;
 constexpr double kDt = 1.0 / 60;
 constexpr const char* kRunner = "templates/enemies/runner.json";
 
-class ThreatIndicatorsTest : public GameContentTest {
+class ThreatIndicatorsTest : public QuietGameContentTest {
 protected:
-    void SetUp() override {
-        Client::RegisterGameTypes();
-        Engine::Log::StartCapture();
-        Engine::Log::Echo(false);
-        OpenGameContent("sk-threat-marks");
-    }
-    void TearDown() override {
-        CloseGameContent();
-        Engine::Log::Echo(true);
-        Engine::Log::StopCapture();
-    }
+    ThreatIndicatorsTest() : QuietGameContentTest("sk-threat-marks") {}
 
     void StartLevel1() {
         world->screenSize({540, 960});

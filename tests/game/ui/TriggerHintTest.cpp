@@ -19,19 +19,9 @@ namespace {
 using Client::Ui::TriggerHint;
 constexpr double kDt = 1.0 / 60;
 
-class TriggerHintTest : public GameContentTest {
+class TriggerHintTest : public QuietGameContentTest {
 protected:
-    void SetUp() override {
-        Client::RegisterGameTypes();
-        Engine::Log::StartCapture();
-        Engine::Log::Echo(false);
-        OpenGameContent("sk-trigger-hint");
-    }
-    void TearDown() override {
-        CloseGameContent();
-        Engine::Log::Echo(true);
-        Engine::Log::StopCapture();
-    }
+    TriggerHintTest() : QuietGameContentTest("sk-trigger-hint") {}
     // The first level's battle with ice at `levelIndex`, just started.
     void StartBattle(int levelIndex) {
         store->SetString("skill-ice", R"({"_levelIndex":)" + std::to_string(levelIndex) + "}");

@@ -30,19 +30,9 @@
 
 namespace {
 
-class WeaknessIconTest : public GameContentTest {
+class WeaknessIconTest : public QuietGameContentTest {
 protected:
-    void SetUp() override {
-        Client::RegisterGameTypes();
-        Engine::Log::StartCapture();
-        Engine::Log::Echo(false);
-        OpenGameContent("sk-weakness-icon");
-    }
-    void TearDown() override {
-        CloseGameContent();
-        Engine::Log::Echo(true);
-        Engine::Log::StopCapture();
-    }
+    WeaknessIconTest() : QuietGameContentTest("sk-weakness-icon") {}
 };
 
 // The icon's height on screen: its four world corners projected by the camera.
