@@ -10,8 +10,10 @@
 namespace Client::PlayerWeapon::AimAssist {
 
 // How far from the aiming line, in degrees, the middle of an enemy's body may be and still draw the
-// shot: about a runner's width at 10 m, and less than the gap between runners walking side by side.
-constexpr float kConeDegrees = 4.0f;
+// shot. Measured on level 1: a player who holds the spray and sweeps the view over the road and the
+// door kills 2 of 12 with 4 degrees and 11 of 12 with 8, while the good built-in player's battles
+// stay as they were.
+constexpr float kConeDegrees = 8.0f;
 
 bool Enabled();
 

@@ -98,14 +98,14 @@ protected:
 };
 
 TEST_F(AimAssistTest, AShotAFewDegreesOffARunnerHitsItOnlyWithAssistOnAndOnlyInsideTheCone) {
-    ASSERT_EQ(kConeDegrees, 4.0f);
+    ASSERT_EQ(kConeDegrees, 8.0f);
     struct Case {
         float yawOff;
         bool assist;
         bool hits;
     };
     // 3 degrees at this range puts the aiming line about 0.3 m clear of the runner's side.
-    const Case cases[] = {{3, true, true}, {-3, true, true}, {3, false, false}, {6, true, false}, {0, false, true}};
+    const Case cases[] = {{3, true, true}, {-3, true, true}, {3, false, false}, {12, true, false}, {0, false, true}};
     for (const char* weapon : {"ice_spray_1", "fire_gun_1"}) {
         SCOPED_TRACE(weapon);
         for (const Case& c : cases) {
