@@ -246,7 +246,10 @@ void Autoplayer::Screens(Engine::World& world, const std::string& screen, double
         if (shown > 1.5 && now >= _nextAction)
             Click(world, "fail-screen/RetryButton") || ClickNamed(world, "fail.retry");
     } else if (screen == "game-screen") {
-        if (_skill > 0) Battle(world);
+        if (_skill > kNoviceSkill)
+            Battle(world);
+        else if (_skill > 0)
+            NoviceSweep(world);
     } else if (screen == "roulette-screen") {
         // The start button shows once the roulette has settled.
         if (now >= _nextAction && (Click(world, "roulette-screen/StartButton") ||
@@ -348,6 +351,15 @@ bool Autoplayer::Doomed(const SeenTarget& t) const {
     for (auto& s : _inFlight)
         if (s.target == t.id) coming += s.damage;
     return coming > 0 && coming >= t.health;
+}
+
+void Autoplayer::NoviceSweep(Engine::World& world) {
+    // Side to side across the road's width, dipping to the door at every other turn; the drags keep
+    // the pointer held, so the weapon fires all along.
+    constexpr float kYaw = 30, kRoadPitch = -20, kDoorPitch = -45;
+    const float yaw = _startYaw + (_sweepLeg % 2 ? kYaw : -kYaw);
+    const float pitch = _sweepLeg % 4 < 2 ? kRoadPitch : kDoorPitch;
+    if (Steer(world, yaw, pitch)) ++_sweepLeg;
 }
 
 void Autoplayer::Battle(Engine::World& world) {

@@ -29,6 +29,9 @@ public:
     // How far behind an enemy's feet (seen from the eye) a shot is sent so that its arc comes down
     // through the body (found by trying: nearer, the shots land in front of it).
     static constexpr float kBehindFeet = 1.5f;
+    // At this skill or below (and above 0) the player is a novice: it aims at nothing, holds fire and
+    // sweeps the view to and fro over the road and the door, as a new player does.
+    static constexpr double kNoviceSkill = 0.1;
 
     // `report` (may be null) gets one record per level played; after `levelLimit` finished levels
     // (when positive) the player asks the game to quit.
@@ -52,6 +55,7 @@ private:
     void Screens(Engine::World& world, const std::string& screen, double shown);
     void Lobby(Engine::World& world, double shown);
     void Battle(Engine::World& world);
+    void NoviceSweep(Engine::World& world);
     // Enough shots are on their way to finish it.
     bool Doomed(const SeenTarget& t) const;
     // The report's counts, every frame whatever the screen.
@@ -109,6 +113,7 @@ private:
     // either side, which with the view's width takes in the wall out to where the view stops turning.
     static constexpr float kDoorLooks[] = {0, -45, 45};
     std::size_t _doorLook = 0;  // the one the next alarm turns to
+    int _sweepLeg = 0;          // the novice's sweep: which corner it turns to next
     std::uint64_t _recallId = 0, _given = 0;  // the remembered enemy sought, the last one given up
     float _startYaw = 0;        // the heading when the battle began
     std::size_t _look = 0;      // where the eye searches next when nothing is in view

@@ -31,6 +31,7 @@ const SettingInfo& InfoOf(GameSettings::Key key) {
         {"screen-shake", "Screen shake", {1, 0}, 1},
         {"frame-cap", "Frame cap", {30, 60, 0}, 60},
         {"show-frame-time", "Show frame time", {0, 1}, 0},
+        {"aim-assist", "Aim assist", {1, 0}, 1},
     }};
     return kInfos[static_cast<std::size_t>(key)];
 }

@@ -2,7 +2,7 @@
 // The player's comfort settings, one set per process, each kept in the key-value store under its
 // own "settings." key as an int. A change is stored and flushed at once, so it survives a crash,
 // and takes effect at once: the mixer's volumes here, the rest where it is read every frame (aim,
-// screen shake, slot layout, frame cap, frame-time window).
+// screen shake, slot layout, frame cap, frame-time window, aim assist).
 #include <array>
 #include <string>
 
@@ -22,8 +22,9 @@ public:
         ScreenShake,       // 0 or 1
         FrameCap,          // frames a second: 30, 60, or 0 for unlimited
         ShowFrameTime,     // 0 or 1
+        AimAssist,         // 0 or 1: streams and bullets bend onto an enemy close to the aim
     };
-    static constexpr int kCount = 9;
+    static constexpr int kCount = 10;
 
     // Reads every key from the current store; a missing or out-of-range value takes its default.
     GameSettings();
@@ -51,6 +52,7 @@ public:
     bool screenShake() const { return value(Key::ScreenShake) != 0; }
     int frameCap() const { return value(Key::FrameCap); }
     bool showFrameTime() const { return value(Key::ShowFrameTime) != 0; }
+    bool aimAssist() const { return value(Key::AimAssist) != 0; }
 
     // Sets the mixer's volumes from the settings.
     void ApplyAudio() const;

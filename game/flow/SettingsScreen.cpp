@@ -22,7 +22,7 @@ constexpr Row kRows[] = {
     {Key::AimSensitivityX, "AimSensitivityXButton"}, {Key::AimSensitivityY, "AimSensitivityYButton"},
     {Key::InvertY, "InvertYButton"},             {Key::LeftHanded, "LeftHandedButton"},
     {Key::ScreenShake, "ScreenShakeButton"},     {Key::FrameCap, "FrameCapButton"},
-    {Key::ShowFrameTime, "ShowFrameTimeButton"},
+    {Key::ShowFrameTime, "ShowFrameTimeButton"},   {Key::AimAssist, "AimAssistButton"},
 };
 }  // namespace
 

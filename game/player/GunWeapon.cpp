@@ -48,9 +48,9 @@ void GunWeapon::Shot() {
     if (auto* projectile = copy ? copy->GetComponent<Weapon::Projectile>() : nullptr) {
         projectile->damage(_damage);
         projectile->source(_source.get());
-        RaycastHit hit;
-        if (connector && connector->RaycastForProjectilePoint(hit))
-            projectile->SetVelocityToPoint(hit.point, _forceMultiplier);
+        Vec3 target;
+        if (connector && connector->ProjectileTarget(target))
+            projectile->SetVelocityToPoint(target, _forceMultiplier);
         else
             projectile->velocity(forward * kUnaimedSpeed);
     }

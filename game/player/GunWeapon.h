@@ -1,5 +1,6 @@
 #pragma once
-// The clip weapon that fires ballistic projectiles towards the aimed point.
+// The clip weapon that fires ballistic projectiles towards the aimed point (or the enemy the aim
+// assist picks near it).
 #include "engine/content/Reflector.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"

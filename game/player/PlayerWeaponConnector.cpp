@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Physics.h"
 #include "framework/SharedObject.h"
+#include "game/player/AimAssist.h"
 
 namespace Client::PlayerWeapon {
 
@@ -28,6 +29,18 @@ void PlayerWeaponConnector::OnCreate() {
 bool PlayerWeaponConnector::RaycastForProjectilePoint(RaycastHit& hit) const {
     const Transform* t = transform();
     return Physics::Raycast(t->position(), t->forward(), hit, kProjectilePointDistance, _projectilePointMask);
+}
+
+bool PlayerWeaponConnector::ProjectileTarget(Vec3& point) const {
+    const Transform* t = transform();
+    if (auto assisted = AimAssist::Target(t->position(), t->forward(), _projectilePointMask, kProjectilePointDistance)) {
+        point = *assisted;
+        return true;
+    }
+    RaycastHit hit;
+    if (!RaycastForProjectilePoint(hit)) return false;
+    point = hit.point;
+    return true;
 }
 
 bool PlayerWeaponConnector::EnemyRaycast(Vec3 position, Vec3 direction, RaycastHit& hit, float maxDistance) const {

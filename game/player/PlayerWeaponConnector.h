@@ -17,6 +17,9 @@ public:
 
     // Along the connector's forward direction, against the aiming mask.
     bool RaycastForProjectilePoint(Engine::RaycastHit& hit) const;
+    // Where a bullet is sent: the enemy the aim assist picks near the aiming line, else the point the
+    // aiming ray meets; false when it meets nothing.
+    bool ProjectileTarget(Engine::Vec3& point) const;
     bool EnemyRaycast(Engine::Vec3 position, Engine::Vec3 direction, Engine::RaycastHit& hit, float maxDistance) const;
     bool GroundRaycast(Engine::Vec3 position, Engine::Vec3 direction, Engine::RaycastHit& hit, float maxDistance) const;
     // Dropped silently when nobody listens (the hand is switched off).

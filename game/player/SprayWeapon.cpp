@@ -10,6 +10,7 @@
 #include "game/damage/IProjectileCollisionHandler.h"
 #include "game/flow/GameSounds.h"
 #include "game/flow/LevelStatistics.h"
+#include "game/player/AimAssist.h"
 
 namespace Client::PlayerWeapon {
 
@@ -92,8 +93,10 @@ void SprayWeapon::Shot() {
     // Each damage ray is one shot of the spray in the level's statistics, and one puff of its sound.
     GameSounds::Play(GameSounds::kShotSpray);
     Game::LevelStatistics::ReportShot();
+    const Vec3 origin = transform()->position();
+    const Vec3 direction = AimAssist::Bend(origin, _currentDirection * Vec3::forward(), _raycastMask, kRayDistance);
     RaycastHit hit;
-    if (!Physics::Raycast(transform()->position(), _currentDirection * Vec3::forward(), hit, kRayDistance, _raycastMask))
+    if (!Physics::Raycast(origin, direction, hit, kRayDistance, _raycastMask))
         return;
     if (auto* handler = hit.collider->sceneObject()->GetComponent<Weapon::IProjectileCollisionHandler>()) {
         handler->TakeDamage(_damage, _source.get());

@@ -35,7 +35,8 @@ public:
     float fireDuration() const { return _fireDuration; }
     float stateTime() const { return _stateTime; }
     Engine::Quat currentDirection() const { return _currentDirection; }
-    // One damage ray along the spray direction; the first receiver it meets takes the damage.
+    // One damage ray along the spray direction (bent by the aim assist); the first receiver it meets
+    // takes the damage.
     void Shot();
 
     void Reflect(Engine::Reflector& r) override;

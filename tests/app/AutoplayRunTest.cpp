@@ -60,6 +60,26 @@ TEST(AutoplayRunTest, TheReportListsEachFinishedLevelAndSumsThemUp) {
     EXPECT_EQ(r.state["level"], 2);
 }
 
+// The novice holds fire and sweeps over the road and the door with the ice spray: the aim assist
+// turns that into kills, and without it the sweep hardly touches anyone.
+TEST(AutoplayRunTest, TheNoviceSweepKillsOnLevel1OnlyWithAimAssist) {
+    auto kills = [](int assist) {
+        GameRunner game;
+        Save(game, "settings.aim-assist", assist);
+        const std::string file = game.dataDir() + "/../report.json";
+        GameRun r = game.Run("--frames 200000 --autoplay --autoplay-skill 0.1 --autoplay-levels 1 --report " + file);
+        EXPECT_EQ(r.status, 0) << r.out;
+        const nlohmann::json report = ReadJson(file);
+        const auto& level = report["levels"][0];
+        EXPECT_GT(level["shots"].get<int>(), 100) << "the fire is held all along";
+        int n = 0;
+        for (const auto& [element, count] : level["kills"].items()) n += count.get<int>();
+        return n;
+    };
+    EXPECT_GE(kills(1), 6);
+    EXPECT_LE(kills(0), 1);
+}
+
 TEST(AutoplayRunTest, BadAutoplayFlagsAreRefused) {
     GameRunner game;
     for (const char* flags : {"--frames 10 --autoplay --autoplay-skill 1.5", "--frames 10 --autoplay --autoplay-skill -0.1",

@@ -200,6 +200,7 @@ TEST(ComfortTest, EverySettingChangesByItsButtonAndSurvivesARestart) {
         {"ScreenShakeButton", "settings.screen-shake", 1, 0},
         {"FrameCapButton", "settings.frame-cap", 60, 0},
         {"ShowFrameTimeButton", "settings.show-frame-time", 0, 1},
+        {"AimAssistButton", "settings.aim-assist", 1, 0},
     };
     GameRunner game;
     std::string script = R"([{"at": 1.5, "click": "lobby-screen/SettingsButton"})";
@@ -224,7 +225,9 @@ TEST(ComfortTest, EverySettingChangesByItsButtonAndSurvivesARestart) {
     GameRunner damaged;
     SaveInt(damaged, "settings.frame-cap", 45);
     SaveInt(damaged, "settings.music-volume", -5);
+    SaveInt(damaged, "settings.aim-assist", 7);
     GameRun r = damaged.Run("--frames 10");
+    EXPECT_EQ(r.state["settings"]["settings.aim-assist"], 1);
     EXPECT_EQ(r.state["settings"]["settings.frame-cap"], 60);
     EXPECT_EQ(r.state["settings"]["settings.music-volume"], 60);
 }
