@@ -154,7 +154,10 @@ bool Tutorial::Did(Step step) {
             const auto* camera = Engine::Camera::main();
             auto* castle = SharedLink::GetLink<Castle>();
             if (!camera || !castle) return false;
-            const Engine::Vec3 v = camera->WorldToViewportPoint(castle->transform()->position());
+            // Where its attackers stand: a metre out from the door, at the height of their middle.
+            const auto* door = castle->transform();
+            const Engine::Vec3 v = camera->WorldToViewportPoint(door->position() + door->forward() * kDoorReach +
+                                                               Engine::Vec3{0, kAttackerMiddle, 0});
             return v.z > 0 && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1;
         }
         case Switch: {

@@ -26,6 +26,9 @@ public:
     static constexpr float kTurnAmount = 0.1f;
     // Game seconds of holding the pointer down that count as firing.
     static constexpr float kFireSeconds = 1.0f;
+    // The door is looked at once the middle of an attacker standing this far out from it is in view.
+    static constexpr float kDoorReach = 1.0f;
+    static constexpr float kAttackerMiddle = 0.9f;
 
     static const char* StepName(Step step);
     static const char* StepText(Step step);
