@@ -59,7 +59,7 @@ void SettingsScreen::OnUpdate() {
     if (auto* button = sceneObject()->FindChild(kTutorialButton))
         if (auto* label = button->FindChild("Label"))
             if (auto* text = label->GetComponent<Engine::Text>()) {
-                std::string shown = Tutorial::Done() ? "REPLAY TUTORIAL" : "TUTORIAL: NEXT BATTLE";
+                std::string shown = Tutorial::Done() ? "Tutorial: done, tap to replay" : "Tutorial: on";
                 if (shown != text->text()) text->text(std::move(shown));
             }
 }
