@@ -17,6 +17,7 @@
 #include "game/flow/GameSettings.h"
 #include "game/flow/IGameLevel.h"
 #include "game/flow/LevelStatistics.h"
+#include "game/flow/Tutorial.h"
 #include "game/player/AimPreview.h"
 #include "game/player/Player.h"
 #include "game/player/WeaponContainer.h"
@@ -203,6 +204,15 @@ std::string StateDumpJson(const Engine::World& world) {
             break;
         }
     j["indicators"] = indicators;
+
+    // The first-battle tutorial: the step on screen (null between steps and once done) and whether it is over.
+    Json tutorial = {{"step", nullptr}, {"done", Client::Game::Tutorial::Done()}};
+    for (auto& r : world.roots())
+        if (auto* teacher = r->GetComponentInChildren<Client::Game::Tutorial>()) {
+            if (const char* step = teacher->shownStep()) tutorial["step"] = step;
+            break;
+        }
+    j["tutorial"] = tutorial;
     return j.dump(2, ' ', false, Json::error_handler_t::replace);
 }
 

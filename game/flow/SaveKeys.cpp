@@ -3,7 +3,7 @@
 namespace Client {
 
 std::string SaveKeys::GameKeyClash(std::string_view key) {
-    for (const char* own : {kMoney, kLevel, kPlayerModel, kCastleHealth, kWeaknessCardShown})
+    for (const char* own : {kMoney, kLevel, kPlayerModel, kCastleHealth, kWeaknessCardShown, kTutorial})
         if (key == own) return std::string("\"") + own + "\"";
     for (const char* family : {kSettingsPrefix, kTriggerHintPrefix})
         if (key.starts_with(family)) return std::string("\"") + family + "*\"";

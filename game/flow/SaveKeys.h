@@ -14,6 +14,8 @@ public:
     static constexpr const char* kCastleHealth = "castle-health";
     // 1 once the card that explains a resistant enemy has been shown.
     static constexpr const char* kWeaknessCardShown = "weakness-card-shown";
+    // How many of the first-battle tutorial's steps are done; all of them once skipped.
+    static constexpr const char* kTutorial = "tutorial";
     // Every setting is "settings.<name>"; the whole family is the game's, also names added later.
     static constexpr const char* kSettingsPrefix = "settings.";
     // "trigger-hint.<element>": the element level whose change of trigger the player was told of.

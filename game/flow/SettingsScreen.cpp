@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "framework/SharedObject.h"
 #include "game/flow/GameSettings.h"
+#include "game/flow/Tutorial.h"
 
 namespace Client::Game {
 
@@ -24,6 +25,8 @@ constexpr Row kRows[] = {
     {Key::ScreenShake, "ScreenShakeButton"},     {Key::FrameCap, "FrameCapButton"},
     {Key::ShowFrameTime, "ShowFrameTimeButton"},   {Key::AimAssist, "AimAssistButton"},
 };
+// Not a setting: it clears the saved tutorial steps, so the next battle teaches again.
+constexpr const char* kTutorialButton = "ReplayTutorialButton";
 }  // namespace
 
 void SettingsScreen::OnCreate() {
@@ -53,10 +56,21 @@ void SettingsScreen::OnUpdate() {
         std::string shown = settings->Label(row.key);
         if (shown != text->text()) text->text(std::move(shown));
     }
+    if (auto* button = sceneObject()->FindChild(kTutorialButton))
+        if (auto* label = button->FindChild("Label"))
+            if (auto* text = label->GetComponent<Engine::Text>()) {
+                std::string shown = Tutorial::Done() ? "Tutorial: done, tap to replay" : "Tutorial: on";
+                if (shown != text->text()) text->text(std::move(shown));
+            }
 }
 
 void SettingsScreen::OnClick(Tamsel::ClickEvent& click, Tamsel::CustomEvent::EventOptions&) {
     auto* settings = GameSettings::Current();
+    if (click.name == Tutorial::kReplayClick) {
+        Tutorial::Replay();
+        OnUpdate();
+        return;
+    }
     if (!settings) return;
     for (const Row& row : kRows)
         if (click.name == GameSettings::StoreKey(row.key)) {

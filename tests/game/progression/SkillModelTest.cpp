@@ -135,6 +135,7 @@ TEST_F(SkillModelTest, AssetNumbersOutOfBoundsAndTheGamesOwnKeysAreRefusedAtThei
         {R"("saveKey": "level")", "/saveKey", "the game's own key \"level\""},
         {R"("saveKey": "castle-health")", "/saveKey", "the game's own key \"castle-health\""},
         {R"("saveKey": "weakness-card-shown")", "/saveKey", "the game's own key \"weakness-card-shown\""},
+        {R"("saveKey": "tutorial")", "/saveKey", "the game's own key \"tutorial\""},
         {R"("saveKey": "settings.music-volume")", "/saveKey", "the game's own key \"settings.*\""},
         {R"("saveKey": "settings.future")", "/saveKey", "the game's own key \"settings.*\""},
         {R"("saveKey": "skill-fire.bad")", "/saveKey", "the game's own key \"<key>.bad\""},
