@@ -12,6 +12,7 @@
 #include "support/GameContentTest.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -171,11 +172,15 @@ TEST_F(LevelAimTest, EveryWeaponHitsARunnerStandingAtTheDoor) {
             Engine::Input::Get().Queue({Engine::InputEventType::PointerDown, {540, 1400}, {}});
             run(0.6);
             Engine::Input::Get().Queue({Engine::InputEventType::PointerUp, {540, 1400}, {}});
+            const Engine::Ref<Engine::SceneObject> alive(copy);
             run(3);  // meteors fall, waves roll out
-            const Engine::Vec3 p = copy->transform()->position();
-            EXPECT_TRUE(enemy->health().current() < before || enemy->state() != Client::Game::Enemy::State::Default)
-                << "standing at x " << p.x << " z " << p.z - door.z << ", view pitch " << pitch << " yaw " << yaw;
-            Engine::Destroy(copy);
+            // A runner the shot killed may have sunk away and gone already.
+            if (alive) {
+                const Engine::Vec3 p = copy->transform()->position();
+                EXPECT_TRUE(enemy->health().current() < before || enemy->state() != Client::Game::Enemy::State::Default)
+                    << "standing at x " << p.x << " z " << p.z - door.z << ", view pitch " << pitch << " yaw " << yaw;
+                Engine::Destroy(copy);
+            }
             run(4);  // cooldowns end, the spent effects go
         }
         Engine::Destroy(weaponObject);
