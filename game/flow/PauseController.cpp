@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "framework/SharedLink.h"
 #include "framework/SharedObject.h"
+#include "game/flow/FindInScene.h"
 #include "game/flow/IGameLevel.h"
 #include "game/flow/ILevelLoader.h"
 #include "game/flow/Lobby.h"
@@ -16,17 +17,6 @@ namespace Client::Game {
 namespace {
 using ClickHandler = Tamsel::CustomEvent::OrderableEvent<Tamsel::ClickEvent>::Action;
 constexpr int kHandlerOrder = 100;
-
-// The state objects start inactive, so the search walks inactive objects too.
-template <class T>
-T* FindInScene() {
-    std::vector<T*> found;
-    for (auto& root : Engine::World::Current().roots()) {
-        root->GetComponentsInChildren<T>(found);
-        if (!found.empty()) return found.front();
-    }
-    return nullptr;
-}
 
 void ReloadLevel() {
     if (auto* loader = SharedLink::GetLink<LevelLoopSystem::ILevelLoader>()) loader->Reload();

@@ -1,7 +1,6 @@
 #include "game/flow/Tutorial.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -14,6 +13,7 @@
 #include "framework/SharedObject.h"
 #include "framework/TouchInput.h"
 #include "game/battlefield/Castle.h"
+#include "game/flow/FindInScene.h"
 #include "game/flow/Run.h"
 #include "game/flow/SaveKeys.h"
 #include "game/player/Player.h"
@@ -23,16 +23,6 @@ namespace Client::Game {
 namespace {
 using ClickHandler = Tamsel::CustomEvent::OrderableEvent<Tamsel::ClickEvent>::Action;
 constexpr int kHandlerOrder = 100;
-
-// The battle's state object starts inactive, so the search walks inactive objects too.
-Run* FindRun() {
-    std::vector<Run*> found;
-    for (auto& root : Engine::World::Current().roots()) {
-        root->GetComponentsInChildren<Run>(found);
-        if (!found.empty()) return found.front();
-    }
-    return nullptr;
-}
 
 Playerr::WeaponContainer* Weapons() {
     auto* player = SharedLink::GetLink<Playerr::Player>();
@@ -92,6 +82,7 @@ void Tutorial::Reflect(Engine::Reflector& r) {
 }
 
 void Tutorial::OnCreate() {
+    _run.reset(FindInScene<Run>());
     if (auto* injector = sceneObject()->GetComponentInParent<SharedObject>())
         _clickEvent = &injector->GetExternalEvent<Tamsel::ClickEvent>();
     else
@@ -175,7 +166,6 @@ void Tutorial::Show(bool skip, bool panel) {
 }
 
 void Tutorial::OnUpdate() {
-    if (!_run) _run.reset(FindRun());
     const int done = StepsDone();
     if (!BattleRunning() || done >= kSteps) {
         Show(false, false);
