@@ -1,5 +1,6 @@
 #include "game/ui/ScrollView2.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/content/Content.h"
@@ -85,14 +86,35 @@ void ScrollView2::Cells_SendOnMoveMessage() {
 }
 
 void ScrollView2::OnActivate() {
+    // Shown again, the view starts over at the first cell: the selection of its last showing (and a
+    // drag that hiding cut off) would otherwise make the next tap step from a cell no longer shown.
+    if (_undragCellIndex != 0)
+        if (ICell* old = Cell(_undragCellIndex)) old->OnUnselected();
+    _isDragged = false;
+    _undragCellIndex = 0;
+    _indexAtBeginDrag = 0;
     _currentCellIndex = 0;
     contentOffset(GetContentCellPosition(0));
     Cells_SendOnMoveMessage();
     if (ICell* first = Cell(0)) first->OnSelected();
 }
 
+void ScrollView2::Select(int index) {
+    if (_isDragged || cellsCount() == 0) return;
+    index = std::clamp(index, 0, cellsCount() - 1);
+    _alingRoutine.Stop();
+    if (ICell* old = Cell(_undragCellIndex)) old->OnUnselected();
+    _undragCellIndex = index;
+    _currentCellIndex = index;
+    contentOffset(GetContentCellPosition(index));
+    Cells_SendOnMoveMessage();
+    if (ICell* cell = Cell(index)) cell->OnSelected();
+}
+
 void ScrollView2::OnBeginDrag(const Engine::PointerEventData&) {
     _alingRoutine.Stop();
+    // The drag starts from the selected cell, which a step may have moved away from the last drag's.
+    _currentCellIndex = _undragCellIndex;
     if (ICell* cell = Cell(_currentCellIndex)) cell->OnUnselected();
     _isDragged = true;
     _indexAtBeginDrag = _currentCellIndex;

@@ -54,6 +54,8 @@ public:
     // Step one cell; refused while dragging and at the ends.
     void MoveLeft();
     void MoveRight();
+    // Puts cell `index` (clamped) in the middle at once and selects it; refused while dragging.
+    void Select(int index);
 
     // The content offset that brings cell i to the middle of the view.
     Engine::Vec2 GetContentCellPosition(int i) const;

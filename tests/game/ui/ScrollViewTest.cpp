@@ -31,9 +31,16 @@ constexpr float kSpacing = 50;
 class CellLog : public Component, public ScrollView2::ICell {
 public:
     int selected = 0, unselected = 0;
+    bool marked = false;  // what the cell shows: the last of the two messages
     float distance = -1;
-    void OnSelected() override { ++selected; }
-    void OnUnselected() override { ++unselected; }
+    void OnSelected() override {
+        ++selected;
+        marked = true;
+    }
+    void OnUnselected() override {
+        ++unselected;
+        marked = false;
+    }
     void OnMoved(float d) override { distance = d; }
 };
 
@@ -89,6 +96,13 @@ protected:
         Frames(1);
         InputFeed::PointerUp();
         Frames(1);
+    }
+
+    std::vector<int> Marked() const {
+        std::vector<int> out;
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            if (cells[i]->marked) out.push_back(static_cast<int>(i));
+        return out;
     }
 
     World world;
@@ -160,6 +174,57 @@ TEST_F(ScrollViewTest, ATapBesideTheMiddleStepsOneCellAndTheEndsRefuseToStep) {
     EXPECT_EQ(view->undragCellIndex(), 0);
     for (int i = 0; i < 5; ++i) view->MoveRight();
     EXPECT_EQ(view->undragCellIndex(), 3);
+}
+
+TEST_F(ScrollViewTest, ShownAgainATapStepsFromTheCellInTheMiddleNotTheOneSelectedBeforeHiding) {
+    Tap(540 + 100);
+    Tap(540 + 100);
+    Frames(20);
+    ASSERT_EQ(view->undragCellIndex(), 2);
+    view->sceneObject()->SetActive(false);
+    view->sceneObject()->SetActive(true);
+    EXPECT_FLOAT_EQ(X(), -75);
+    EXPECT_EQ(Marked(), std::vector<int>{0}) << "only the cell in the middle looks selected";
+    Tap(540 + 100);
+    EXPECT_EQ(view->undragCellIndex(), 1);
+    EXPECT_EQ(Marked(), std::vector<int>{1});
+    Frames(20);
+    EXPECT_FLOAT_EQ(X(), view->GetContentCellPosition(1).x);
+}
+
+TEST_F(ScrollViewTest, ADragAfterAStepLeavesOnlyTheCellItEndsOnSelected) {
+    struct Case {
+        float dx;       // from cell 1, where the step left the row
+        int cell;       // where the drag ends
+        bool scrolled;  // another cell than the selected one when the drag began
+    } cases[] = {{-100, 2, true}, {-30, 1, false}, {100, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dx);
+        view->sceneObject()->SetActive(false);
+        view->sceneObject()->SetActive(true);
+        scrolled.clear();
+        Tap(540 + 100);
+        Frames(20);
+        ASSERT_EQ(Marked(), std::vector<int>{1});
+        Drag(c.dx);
+        EXPECT_EQ(view->undragCellIndex(), c.cell);
+        EXPECT_EQ(Marked(), std::vector<int>{c.cell});
+        EXPECT_EQ(scrolled, c.scrolled ? std::vector<int>{c.cell} : std::vector<int>{});
+        Frames(20);
+        EXPECT_FLOAT_EQ(X(), view->GetContentCellPosition(c.cell).x);
+    }
+}
+
+TEST_F(ScrollViewTest, SelectPutsACellInTheMiddleAtOnce) {
+    view->Select(2);
+    EXPECT_FLOAT_EQ(X(), -375);
+    EXPECT_EQ(view->undragCellIndex(), 2);
+    EXPECT_EQ(Marked(), std::vector<int>{2});
+    Tap(540 - 100);
+    EXPECT_EQ(view->undragCellIndex(), 1);
+    view->Select(9);
+    EXPECT_EQ(view->undragCellIndex(), 3);
+    EXPECT_EQ(Marked(), std::vector<int>{3});
 }
 
 TEST_F(ScrollViewTest, CellsCountHidesCellsAndAddsCopiesOfTheFirst) {
