@@ -14,7 +14,9 @@
 #include "game/battlefield/Enemy.h"
 #include "game/battlefield/EnemyWavePoint.h"
 #include "game/battlefield/WaveProgress.h"
+#include "game/flow/Difficulty.h"
 #include "game/flow/GameSettings.h"
+#include "game/flow/LevelStars.h"
 #include "game/flow/IGameLevel.h"
 #include "game/flow/LevelStatistics.h"
 #include "game/flow/Tutorial.h"
@@ -146,6 +148,7 @@ std::string StateDumpJson(const Engine::World& world) {
             auto key = static_cast<Client::GameSettings::Key>(i);
             settings[Client::GameSettings::StoreKey(key)] = s->value(key);
         }
+    settings[Client::Difficulty::kStoreKey] = Client::Difficulty::Name(Client::Difficulty::Current());
     j["settings"] = settings;
     if (auto* stats = Client::Game::LevelStatistics::Current())
         j["levelStatistics"] = {{"kills", stats->killsByElement()}, {"shots", stats->shots()}, {"hits", stats->hits()},
@@ -213,6 +216,11 @@ std::string StateDumpJson(const Engine::World& world) {
             break;
         }
     j["tutorial"] = tutorial;
+
+    // The best stars stored per level, keyed by the level number as "level" gives it.
+    Json stars = Json::object();
+    for (auto [number, count] : Client::LevelStars::All()) stars[std::to_string(number)] = count;
+    j["stars"] = stars;
     return j.dump(2, ' ', false, Json::error_handler_t::replace);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/content/Content.h"
@@ -16,6 +17,7 @@
 #include "framework/SharedObject.h"
 #include "game/battlefield/CastleAttackerAiBehaviour.h"
 #include "game/battlefield/IEnemyModel.h"
+#include "game/flow/Difficulty.h"
 #include "game/flow/GameSounds.h"
 #include "game/flow/LevelStatistics.h"
 #include "game/progression/SkillModel.h"
@@ -70,6 +72,17 @@ void Enemy::Reflect(Engine::Reflector& r) {
     Field(r, "_useHitLabel", _useHitLabel);
 }
 
+void Enemy::ScaleAtSpawn(float healthFactor, float speedFactor) {
+    auto scaled = [healthFactor](int v) {
+        if (v <= 0) return v;
+        const double s = std::round(static_cast<double>(v) * healthFactor);
+        return static_cast<int>(std::clamp(s, 1.0, static_cast<double>(std::numeric_limits<int>::max())));
+    };
+    _health = Health(scaled(_health.current()), scaled(_health.max()));
+    _spawnSpeedFactor *= speedFactor;
+    if (auto* agent = _navAgent.get()) agent->speed(agent->speed() * speedFactor);
+}
+
 void Enemy::SetAiBehavioutCastleAttacker() { _aiBehaviour = std::make_unique<EnemyBehaviours::CastleAttackerAiBehaviour>(); }
 
 std::vector<Engine::Object*> Enemy::InternalLinks() const {
@@ -102,6 +115,8 @@ void Enemy::OnCreate() {
         return;
     }
     _enemyModel = sceneObject()->GetComponentInChildren<IEnemyModel>();
+    const Difficulty::Factors difficulty = Difficulty::CurrentFactors();
+    ScaleAtSpawn(difficulty.health, difficulty.speed);
     auto* injector = sceneObject()->GetComponent<SharedObject>();
     if (!injector) injector = sceneObject()->AddComponent<SharedObject>();
     _fxService.reset(injector->GetExternalLink<FxService>());

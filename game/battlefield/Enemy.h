@@ -62,6 +62,11 @@ public:
     void CharactersIconsList_AddIcon(const std::string& sprite, const std::string& element);
     void CharactersIconsList_Diactivate();
     void SetAiBehavioutCastleAttacker();
+    // Multiplies health (max and current, at least 1 each) and the walking speed; done once when the
+    // enemy is made, for the difficulty. Other changes of speed should multiply too, so they stack.
+    void ScaleAtSpawn(float healthFactor, float speedFactor);
+    // The product of the spawn's speed factors (1 unless scaled).
+    float spawnSpeedFactor() const { return _spawnSpeedFactor; }
 
     void Reflect(Engine::Reflector& r) override;
     // Refuses content whose behaviours would lack a link, e.g. an AI without a model to animate.
@@ -109,6 +114,7 @@ private:
     Engine::Ref<Ui::WorldTweenLabel> _lastHitLabel;
     double _lastHitLabelTime = -1e9;
     int _lastHitLabelDamage = 0;
+    float _spawnSpeedFactor = 1;
 };
 
 }  // namespace Client::Game

@@ -25,6 +25,11 @@ void LevelLoadSystem::OnCreate() {
 void LevelLoadSystem::OnDestroyed() { SaveLevel(); }
 
 void LevelLoadSystem::LoadNext() {
+    if (replaying()) {
+        _replayLevel = -1;
+        LoadLevel(_currentLevel);
+        return;
+    }
     const int previous = _currentLevel;
     _currentLevel = NextLevel(_currentLevel);
     if (!LoadLevel(_currentLevel)) {
@@ -36,7 +41,16 @@ void LevelLoadSystem::LoadNext() {
     SaveLevel();
 }
 
-void LevelLoadSystem::Reload() { LoadLevel(_currentLevel); }
+void LevelLoadSystem::Reload() { LoadLevel(current()); }
+
+bool LevelLoadSystem::Replay(int level) {
+    if (level < 0 || level > _currentLevel) return false;
+    const int previous = _replayLevel;
+    _replayLevel = level < _currentLevel ? level : -1;
+    if (LoadLevel(level)) return true;
+    _replayLevel = previous;
+    return false;
+}
 
 int LevelLoadSystem::NextLevel(int level) { return level < kMaxLevel ? level + 1 : kMaxLevel; }
 

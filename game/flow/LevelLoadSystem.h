@@ -18,14 +18,19 @@ public:
     // Far beyond any real progress; a saved number past it is damaged, and the count stops there.
     static constexpr int kMaxLevel = 1000000;
 
-    int current() const override { return _currentLevel; }
+    // The level being played: the one reached, or the won level being replayed.
+    int current() const override { return _replayLevel >= 0 ? _replayLevel : _currentLevel; }
+    int reached() const override { return _currentLevel; }
+    bool replaying() const { return _replayLevel >= 0; }
     // The number after `level`; it stays at kMaxLevel once there, so a win at the cap saves a number
     // the next start accepts.
     static int NextLevel(int level);
     // Saves the new number right after asking for its scene. A next level that cannot be loaded
     // keeps (and saves) the number of the last one, so the player is never stuck on a broken level.
+    // After a replay the next level is the one reached, whose number has not moved.
     void LoadNext() override;
     void Reload() override;
+    bool Replay(int level) override;
 
     // Index into a list of `count` names for level number `lvl`. Lists of fewer than three names
     // cycle over all of them (the usual rule has no valid index then).
@@ -43,7 +48,8 @@ private:
     void ShowLoadError(int id, const std::string& scene);
 
     Engine::Ref<LevelLoopSystemConfig> _levelConfig;
-    int _currentLevel = 0;
+    int _currentLevel = 0;  // the level reached, saved under "level"
+    int _replayLevel = -1;  // a won level played again, else -1
     bool _anyLoaded = false;  // a level scene has loaded in this process
 };
 

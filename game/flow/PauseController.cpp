@@ -109,7 +109,7 @@ void PauseController::OnUpdate() {
     auto& input = Engine::Input::Get();
     if (input.keyPressedThisFrame("Q") && (input.keyHeld("LeftControl") || input.keyHeld("RightControl"))) {
         auto* level = SharedLink::GetLink<LevelLoopSystem::IGameLevel>();
-        ProgressSave::Save(level ? std::optional<int>(level->current()) : std::nullopt);
+        ProgressSave::Save(level ? std::optional<int>(level->reached()) : std::nullopt);
         Engine::World::Current().Quit();
         return;
     }

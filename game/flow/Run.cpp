@@ -1,5 +1,7 @@
 #include "game/flow/Run.h"
 
+#include <algorithm>
+
 #include "engine/content/Reflector.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -9,6 +11,7 @@
 #include "game/flow/GameSounds.h"
 #include "game/flow/IGameLevel.h"
 #include "game/flow/LevelLoadSystem.h"
+#include "game/flow/LevelStars.h"
 #include "game/flow/LevelStatistics.h"
 #include "game/flow/NamedScreen.h"
 #include "game/flow/ProgressSave.h"
@@ -78,6 +81,8 @@ void Run::ToWin() {
     sceneObject()->SetActive(false);
     if (_winState) _winState->SetActive(true);
     if (_sceneAnalytics) _sceneAnalytics->LevelFinish(true);
+    if (auto* level = SharedLink::GetLink<LevelLoopSystem::IGameLevel>())
+        LevelStars::RecordWin(level->current(), _castle ? _castle->health().normalized() : 0);
     SaveAtLevelEnd(true);
 }
 
@@ -94,7 +99,10 @@ void Run::SaveAtLevelEnd(bool won) {
     // as the next level, so a crash before "win.next" does not replay the level just won.
     auto* level = SharedLink::GetLink<LevelLoopSystem::IGameLevel>();
     std::optional<int> number;
-    if (level) number = won ? LevelLoopSystem::LevelLoadSystem::NextLevel(level->current()) : level->current();
+    // A replay of a won level leaves the number reached where it is.
+    if (level)
+        number = won ? std::max(level->reached(), LevelLoopSystem::LevelLoadSystem::NextLevel(level->current()))
+                     : level->reached();
     ProgressSave::Save(number);
 }
 

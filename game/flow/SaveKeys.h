@@ -21,13 +21,18 @@ public:
     // "trigger-hint.<element>": the element level whose change of trigger the player was told of.
     static constexpr const char* kTriggerHintPrefix = "trigger-hint.";
     static std::string TriggerHint(std::string_view element) { return kTriggerHintPrefix + std::string(element); }
+    // "stars.<level>": the most stars won on that level (level counted from 0), 1 to 3.
+    static constexpr const char* kStarsPrefix = "stars.";
+    static std::string Stars(int level) { return kStarsPrefix + std::to_string(level); }
+    // The element the roulette's draw must include, by name; absent when none is pinned.
+    static constexpr const char* kPinnedElement = "pinned-element";
 
     // Where a damaged saved value of `key` is kept for a later look.
     static std::string Bad(std::string_view key) { return std::string(key) + kBadSuffix; }
 
     // Empty when content may store under `key`; else the game's own key (or family of keys) that it
     // would overwrite, as a reader should see it: "\"player-model\"", "\"settings.*\"", "\"<key>.bad\"",
-    // "\"trigger-hint.*\"".
+    // "\"trigger-hint.*\"", "\"stars.*\"".
     static std::string GameKeyClash(std::string_view key);
 
 private:

@@ -4,7 +4,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "framework/SharedObject.h"
+#include "game/flow/Difficulty.h"
+#include "game/flow/FindInScene.h"
 #include "game/flow/GameSettings.h"
+#include "game/flow/Run.h"
 #include "game/flow/Tutorial.h"
 
 namespace Client::Game {
@@ -27,13 +30,28 @@ constexpr Row kRows[] = {
 };
 // Not a setting: it clears the saved tutorial steps, so the next battle teaches again.
 constexpr const char* kTutorialButton = "ReplayTutorialButton";
+// Stored as a name rather than a number, and held while a battle runs: it applies between battles.
+constexpr const char* kDifficultyButton = "DifficultyButton";
+
+void ShowLabel(Engine::SceneObject& screen, const char* button, std::string shown) {
+    auto* row = screen.FindChild(button);
+    auto* label = row ? row->FindChild("Label") : nullptr;
+    auto* text = label ? label->GetComponent<Engine::Text>() : nullptr;
+    if (text && shown != text->text()) text->text(std::move(shown));
+}
 }  // namespace
+
+bool SettingsScreen::BattleRunning() const {
+    auto* run = _run.get();
+    return run && run->sceneObject()->activeInHierarchy();
+}
 
 void SettingsScreen::OnCreate() {
     if (auto* injector = sceneObject()->GetComponentInParent<SharedObject>())
         _clickEvent = &injector->GetExternalEvent<Tamsel::ClickEvent>();
     else
         Engine::Log::Error("SettingsScreen(notFound=SharedObject)");
+    _run.reset(FindInScene<Run>());
 }
 
 void SettingsScreen::OnActivate() {
@@ -62,12 +80,19 @@ void SettingsScreen::OnUpdate() {
                 std::string shown = Tutorial::Done() ? "Tutorial: done, tap to replay" : "Tutorial: on";
                 if (shown != text->text()) text->text(std::move(shown));
             }
+    ShowLabel(*sceneObject(), kDifficultyButton,
+              Difficulty::Label() + (BattleRunning() ? " (locked in battle)" : ""));
 }
 
 void SettingsScreen::OnClick(Tamsel::ClickEvent& click, Tamsel::CustomEvent::EventOptions&) {
     auto* settings = GameSettings::Current();
     if (click.name == Tutorial::kReplayClick) {
         Tutorial::Replay();
+        OnUpdate();
+        return;
+    }
+    if (click.name == Difficulty::kStoreKey) {
+        if (!BattleRunning()) Difficulty::Cycle();
         OnUpdate();
         return;
     }

@@ -3,6 +3,7 @@
 // ("settings.music-volume", ... by the setting's store key after "settings."), and each button's
 // Label child shows the current value.
 #include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
 #include "framework/ClickEvent.h"
 #include "framework/OrderableEvent.h"
 
@@ -18,8 +19,10 @@ protected:
 
 private:
     void OnClick(Tamsel::ClickEvent& click, Tamsel::CustomEvent::EventOptions& options);
+    bool BattleRunning() const;
 
     Tamsel::CustomEvent::OrderableEvent<Tamsel::ClickEvent>* _clickEvent = nullptr;
+    Engine::Ref<Engine::Component> _run;
 };
 
 }  // namespace Client::Game

@@ -268,3 +268,23 @@ TEST_F(WinTest, OtherClicksAndClicksWhileInactiveDoNothing) {
 }
 
 }  // namespace
+
+TEST_F(WinTest, TheRewardFollowsTheDifficulty) {
+    Progress({0, 3}, 0);
+    Load();
+    struct Case {
+        const char* difficulty;
+        int reward;
+    } cases[] = {{"easy", 75}, {"hard", 150}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.difficulty);
+        KeyValueStore::Current().SetString("settings.difficulty", c.difficulty);
+        money.amount(0);
+        Win();
+        EXPECT_EQ(Label("win-screen/Reward"), std::to_string(c.reward));
+        Run(3);
+        EXPECT_EQ(money.amount(), c.reward);
+        winState->SetActive(false);
+    }
+    KeyValueStore::Current().DeleteKey("settings.difficulty");
+}
