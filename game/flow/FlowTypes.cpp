@@ -15,6 +15,7 @@
 #include "game/flow/Lobby.h"
 #include "game/flow/PauseController.h"
 #include "game/flow/SettingsScreen.h"
+#include "game/flow/SpeedButton.h"
 #include "game/flow/Tutorial.h"
 #include "game/flow/Run.h"
 #include "game/flow/SaveProblemLabel.h"
@@ -49,6 +50,7 @@ void RegisterFlowTypes() {
     reg.AddComponent<Game::SaveProblemLabel>("SaveProblemLabel");
     reg.AddComponent<Game::Tutorial>("Tutorial");
     reg.AddAsset<Playerr::Skills::SkillConfig>("SkillConfig");
+    reg.AddComponent<Game::SpeedButton>("SpeedButton");
 }
 
 }  // namespace Client

@@ -11,6 +11,7 @@
 #include "game/flow/Lobby.h"
 #include "game/flow/ProgressSave.h"
 #include "game/flow/Run.h"
+#include "game/flow/SpeedButton.h"
 
 namespace Client::Game {
 
@@ -88,7 +89,7 @@ void PauseController::Resume() {
     _card.reset();
     if (!_paused) return;
     _paused = false;
-    Engine::World::Current().timeScale(1);
+    Engine::World::Current().timeScale(SpeedButton::chosenScale());
 }
 
 void PauseController::OpenSettings() { Show(_settingsScreen, true); }

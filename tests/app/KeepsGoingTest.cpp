@@ -1,0 +1,52 @@
+// Difficulty, stars, the level select, the battle's speed control and the pinned element, through
+// the real binary and its content.
+// g++ 12 reports a false out-of-bounds access inside the JSON library when comparing and building
+// JSON values here.
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GameRun.h"
+
+namespace {
+
+using nlohmann::json;
+
+double Time(const GameRun& r) { return r.state["time"].get<double>(); }
+
+}  // namespace
+
+TEST(KeepsGoingTest, TheSpeedButtonDoublesGameTimeThePauseStillStopsItAndTheBattlesEndGoesBackToOnce) {
+    // The battle starts at 2 s (frame 120); the speed button is tapped at frame 180.
+    auto run = [](const std::string& more) {
+        GameRunner game;
+        return game.Run("", R"([{"at": 2.0, "click": "lobby-screen/StartButton"},
+                               {"frame": 180, "click": "game-screen/SpeedButton"})" + more + "]");
+    };
+    GameRun fast = run(R"(, {"frame": 300, "quit": true})");
+    ASSERT_EQ(fast.status, 0) << fast.out;
+    GameRun once = GameRunner().Run("", R"([{"at": 2.0, "click": "lobby-screen/StartButton"}, {"frame": 300, "quit": true}])");
+    ASSERT_EQ(once.status, 0) << once.out;
+    EXPECT_NEAR(Time(once), 5.0, 0.05);
+    EXPECT_NEAR(Time(fast), 3.0 + 120 * 2.0 / 60, 0.05) << "two seconds of game time for each second of frames";
+    EXPECT_GT(fast.state["levelStatistics"]["battleSeconds"].get<double>(),
+              once.state["levelStatistics"]["battleSeconds"].get<double>() + 1.5);
+
+    // Paused for a second of frames, then resumed for another: only the resumed second counts, at 2x.
+    GameRun paused = run(R"(, {"frame": 300, "click": "game-screen/PauseButton"},
+                           {"frame": 360, "click": "pause-screen/ResumeButton"}, {"frame": 420, "quit": true})");
+    ASSERT_EQ(paused.status, 0) << paused.out;
+    EXPECT_EQ(paused.state["paused"], false);
+    EXPECT_NEAR(Time(paused), Time(fast) + 2.0, 0.1);
+
+    // Tapped twice it is back at 1x; the victory (F2) ends the battle and the results run at 1x.
+    GameRun twice = run(R"(, {"frame": 240, "click": "game-screen/SpeedButton"}, {"frame": 300, "quit": true})");
+    ASSERT_EQ(twice.status, 0) << twice.out;
+    EXPECT_NEAR(Time(twice), 3.0 + 60 * 2.0 / 60 + 1.0, 0.05);
+    GameRun won = run(R"(, {"frame": 200, "key": "F2", "hold": 0.5}, {"frame": 400, "quit": true})");
+    GameRun wonLater = run(R"(, {"frame": 200, "key": "F2", "hold": 0.5}, {"frame": 460, "quit": true})");
+    ASSERT_EQ(won.status, 0) << won.out;
+    EXPECT_EQ(won.state["activeStates"], json::array({"Win"}));
+    EXPECT_NEAR(Time(wonLater) - Time(won), 1.0, 0.02) << "a second of frames is a second of game time again";
+}
