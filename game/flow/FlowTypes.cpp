@@ -15,6 +15,7 @@
 #include "game/flow/Lobby.h"
 #include "game/flow/PauseController.h"
 #include "game/flow/SettingsScreen.h"
+#include "game/flow/LevelSelect.h"
 #include "game/flow/SpeedButton.h"
 #include "game/flow/Tutorial.h"
 #include "game/flow/Run.h"
@@ -51,6 +52,7 @@ void RegisterFlowTypes() {
     reg.AddComponent<Game::Tutorial>("Tutorial");
     reg.AddAsset<Playerr::Skills::SkillConfig>("SkillConfig");
     reg.AddComponent<Game::SpeedButton>("SpeedButton");
+    reg.AddComponent<Game::LevelSelect>("LevelSelect");
 }
 
 }  // namespace Client

@@ -50,3 +50,35 @@ TEST(KeepsGoingTest, TheSpeedButtonDoublesGameTimeThePauseStillStopsItAndTheBatt
     EXPECT_EQ(won.state["activeStates"], json::array({"Win"}));
     EXPECT_NEAR(Time(wonLater) - Time(won), 1.0, 0.02) << "a second of frames is a second of game time again";
 }
+
+TEST(KeepsGoingTest, TheLevelSelectReplaysAWonLevelForStarsWithoutMovingTheLevelReachedBack) {
+    GameRunner game;
+    Save(game, "level", 3);
+    Save(game, "stars.1", 1);
+    // Level 1 (the second) again, won at once with the castle whole: three stars, the reached level kept.
+    const std::string replay = R"([{"at": 1.5, "click": "lobby-screen/LevelSelectButton"},
+        {"at": 1.7, "click": "level-select/Levels/1"},
+        {"at": 2.5, "click": "lobby-screen/StartButton"},
+        {"at": 3.0, "key": "F2", "hold": 0.5})";
+    GameRun won = game.Run("", replay + R"(, {"at": 6.0, "quit": true}])");
+    ASSERT_EQ(won.status, 0) << won.out;
+    EXPECT_EQ(won.state["scene"], "level02");
+    EXPECT_EQ(won.state["level"], 1);
+    EXPECT_EQ(won.state["activeStates"], json::array({"Win"}));
+    EXPECT_EQ(won.state["store"]["level"], 3) << "the level reached stays saved";
+    EXPECT_EQ(won.state["stars"], json({{"1", 3}}));
+    EXPECT_GT(won.state["money"].get<int>(), 0) << "the replay pays";
+
+    // Next goes back to the level reached, not to the one after the replayed level.
+    Save(game, "stars.1", 1);
+    GameRun onward = game.Run("", replay + R"(, {"at": 7.0, "click": "win-screen/NextButton"}, {"at": 9.5, "quit": true}])");
+    ASSERT_EQ(onward.status, 0) << onward.out;
+    EXPECT_EQ(onward.state["level"], 3);
+    EXPECT_EQ(onward.state["scene"], "level04");
+    EXPECT_EQ(onward.state["store"]["level"], 3);
+
+    // Only levels won and the one reached are listed.
+    GameRun beyond = game.Run("", R"([{"at": 1.5, "click": "lobby-screen/LevelSelectButton"},
+        {"at": 1.7, "click": "level-select/Levels/4"}, {"at": 2.5, "quit": true}])");
+    EXPECT_EQ(beyond.status, 4) << beyond.out;
+}
