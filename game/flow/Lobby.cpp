@@ -9,6 +9,7 @@
 #include "game/flow/GameSounds.h"
 #include "game/flow/NamedScreen.h"
 #include "game/player/Player.h"
+#include "game/progression/PinnedElement.h"
 #include "game/progression/SkillsRoulette.h"
 #include "game/progression/SkillsRouletteScreen.h"
 
@@ -59,7 +60,9 @@ void Lobby::ToNextState() {
         // draw them and armed in its slot order; but the scene is missing a part, so say so.
         Engine::Log::Error("Lobby.ToNextState(notFound=_skillsRoulette): armed three of " + std::to_string(open) +
                            " open elements without the roulette");
-        auto drawn = SkillsRouletteScreen::SettledOn(SkillsRouletteScreen::ShuffledOrder(open));
+        auto order = SkillsRouletteScreen::ShuffledOrder(open);
+        PinnedElement::IncludeIn(order, PinnedElement::IndexAmongOpen(*_playerModel));
+        auto drawn = SkillsRouletteScreen::SettledOn(order);
         SkillsRoulette::Arm(drawn, *_playerModel, _player.get(), _sharedData.get());
     } else {
         std::vector<int> all;

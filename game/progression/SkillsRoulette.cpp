@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "framework/SharedObject.h"
 #include "game/player/Player.h"
+#include "game/progression/PinnedElement.h"
 
 namespace Client::Game {
 
@@ -42,7 +43,8 @@ void SkillsRoulette::OnActivate() {
     if (screen && _playerModel) {
         screen->StartRoutine(screen->RouletteIconsAnimation(
             _playerModel->OpenSkillsToSpriteList(), screen->rouletteSpeedCurve(),
-            [this](std::vector<int> result) { OnRouletteAnimationComplete(std::move(result)); }));
+            [this](std::vector<int> result) { OnRouletteAnimationComplete(std::move(result)); },
+            PinnedElement::IndexAmongOpen(*_playerModel)));
     }
     if (_clickEvent) _clickEvent->Add(ClickHandler::Make(this, &SkillsRoulette::OnClick), kHandlerOrder);
 }

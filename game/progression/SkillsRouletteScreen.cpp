@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "framework/ListExtension.h"
+#include "game/progression/PinnedElement.h"
 
 namespace Client::Game {
 
@@ -40,10 +41,11 @@ std::vector<int> SkillsRouletteScreen::SettledOn(const std::vector<int>& order) 
 }
 
 Engine::Routine SkillsRouletteScreen::RouletteIconsAnimation(std::vector<std::string> sprites, Engine::FloatCurve curve,
-                                                             Callback onComplete) {
+                                                             Callback onComplete, int pinned) {
     const int n = static_cast<int>(sprites.size());
     // The shuffle runs over indices rather than icons, so two elements with the same icon stay apart.
-    const std::vector<int> order = ShuffledOrder(n);
+    std::vector<int> order = ShuffledOrder(n);
+    PinnedElement::IncludeIn(order, pinned);
     const int steps = kTurns * n;
     for (int i = 0; i < steps; ++i) {
         for (int j = 0; j < slotCount(); ++j)

@@ -24,10 +24,10 @@ public:
     void PlayRoulleteAnimation(std::vector<std::string> sprites, Callback onComplete);
     // The spin: 5 turns of n steps for n sprites, slot j showing entry (j + step) mod n of a shuffled
     // order and pausing curve(step / 5n) seconds after each step; then `onComplete` gets the indices
-    // into `sprites` of the icons left in slots 0, 1 and 2. Stops, without calling, when the screen
-    // goes inactive.
+    // into `sprites` of the icons left in slots 0, 1 and 2, which include `pinned` when it is one of
+    // them (-1: no pin). Stops, without calling, when the screen goes inactive.
     Engine::Routine RouletteIconsAnimation(std::vector<std::string> sprites, Engine::FloatCurve curve,
-                                           Callback onComplete);
+                                           Callback onComplete, int pinned = -1);
 
     // The order a spin runs through: the indices 0 .. n-1 shuffled (n random draws).
     static std::vector<int> ShuffledOrder(int n);

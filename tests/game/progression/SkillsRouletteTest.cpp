@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTypes.h"
+#include "game/progression/PinnedElement.h"
 #include "game/progression/SkillsRouletteScreen.h"
 #include "game/ui/UiTypes.h"
 
@@ -142,5 +143,49 @@ TEST_F(SkillsRouletteTest, TwoElementsWithTheSameIconAreStillTwoElements) {
         for (int i = 0; i < 70; ++i) world.Frame(kDt);
         ASSERT_EQ(result.size(), 3u);
         EXPECT_EQ(std::set<int>(result.begin(), result.end()).size(), 3u) << "seed " << seed;
+    }
+}
+
+TEST_F(SkillsRouletteTest, APinnedElementIsAlwaysDrawnAndShownAndTheOthersStillVary) {
+    const std::vector<std::string> sprites{"icons/ice", "icons/fire", "icons/earth", "icons/lightning", "icons/light"};
+    for (int pinned = 0; pinned < 5; ++pinned) {
+        SCOPED_TRACE(pinned);
+        std::vector<int> times(5, 0);
+        for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+            Engine::Random::Seed(seed);
+            std::vector<int> result;
+            screen->StopAllRoutines();
+            screen->StartRoutine(screen->RouletteIconsAnimation(
+                sprites, Engine::FloatCurve{}, [&](std::vector<int> r) { result = std::move(r); }, pinned));
+            for (int i = 0; i < 60 && result.empty(); ++i) world.Frame(kDt);
+            ASSERT_EQ(result.size(), 3u);
+            EXPECT_EQ(std::set<int>(result.begin(), result.end()).size(), 3u);
+            EXPECT_NE(std::find(result.begin(), result.end(), pinned), result.end()) << "seed " << seed;
+            // What the slots show is what is armed.
+            for (int j = 0; j < 3; ++j) EXPECT_EQ(Shown(j), sprites[static_cast<std::size_t>(result[static_cast<std::size_t>(j)])]);
+            for (int d : result) ++times[static_cast<std::size_t>(d)];
+        }
+        for (int i = 0; i < 5; ++i)
+            if (i != pinned) EXPECT_GT(times[static_cast<std::size_t>(i)], 5) << "element " << i << " still drawn";
+    }
+}
+
+TEST(SkillsRouletteDrawTest, IncludingAPinChangesNoOrderThatAlreadyDrawsItAndIgnoresAnUnknownPin) {
+    struct Case {
+        std::vector<int> order;
+        int pinned;
+        std::vector<int> after;
+    } cases[] = {
+        {{2, 0, 3, 1}, 1, {2, 0, 3, 1}},     // last: drawn already
+        {{2, 0, 3, 1}, 0, {2, 0, 3, 1}},     // second: drawn already
+        {{2, 0, 3, 1}, 3, {3, 0, 2, 1}},     // takes the first place
+        {{4, 1, 0, 2, 3}, 0, {0, 1, 4, 2, 3}},
+        {{2, 0, 3, 1}, -1, {2, 0, 3, 1}},
+        {{2, 0, 3, 1}, 7, {2, 0, 3, 1}},
+    };
+    for (auto& c : cases) {
+        std::vector<int> order = c.order;
+        Client::PinnedElement::IncludeIn(order, c.pinned);
+        EXPECT_EQ(order, c.after) << c.pinned;
     }
 }
