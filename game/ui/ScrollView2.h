@@ -47,6 +47,7 @@ public:
     std::size_t AddOnScrolled(ScrolledHandler handler);
     void RemoveOnScrolled(std::size_t id);
 
+    float spacing() const { return _spacing; }
     int cellsCount() const;
     // Cells below `v` are shown, the rest hidden; missing ones are copies of the first cell.
     void cellsCount(int v);

@@ -16,6 +16,7 @@
 #include "game/ui/WeaknessCard.h"
 #include "game/ui/ChooseWidget.h"
 #include "game/ui/ElementChooseSlot.h"
+#include "game/ui/ElementPinPopup.h"
 #include "game/ui/HelpControllController.h"
 #include "game/ui/LevelLabel.h"
 #include "game/ui/PlayerElementsChoosePopup.h"
@@ -59,6 +60,7 @@ void RegisterUiTypes() {
     r.AddComponent<Ui::Reticle>("Reticle");
     r.AddComponent<Ui::WeaknessCard>("WeaknessCard");
     r.AddComponent<Ui::ThreatIndicators>("ThreatIndicators");
+    r.AddComponent<Ui::ElementPinPopup>("ElementPinPopup");
 }
 
 }  // namespace Client

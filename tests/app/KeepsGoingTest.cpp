@@ -5,6 +5,8 @@
 #pragma GCC diagnostic ignored "-Warray-bounds"
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "GameRun.h"
@@ -81,4 +83,62 @@ TEST(KeepsGoingTest, TheLevelSelectReplaysAWonLevelForStarsWithoutMovingTheLevel
     GameRun beyond = game.Run("", R"([{"at": 1.5, "click": "lobby-screen/LevelSelectButton"},
         {"at": 1.7, "click": "level-select/Levels/4"}, {"at": 2.5, "quit": true}])");
     EXPECT_EQ(beyond.status, 4) << beyond.out;
+}
+
+TEST(KeepsGoingTest, AnElementPinnedInTheChooserIsInEveryRouletteDraw) {
+    // Four open elements (ice, fire, earth, lightning): the roulette draws three. A tap right of the
+    // carousel's middle steps from ice to fire, which is pinned.
+    const std::string pin = R"([{"at": 1.5, "click": "lobby-screen/PinButton"},
+        {"at": 1.7, "click": "element-chooser/Carousel/Content/2"},
+        {"at": 2.3, "click": "element-chooser/PinButton"},
+        {"at": 2.5, "click": "element-chooser/CloseButton"},
+        {"at": 2.8, "click": "lobby-screen/StartButton"},
+        {"at": 9.0, "quit": true}])";
+    // Seeds 1, 5 and 8 draw no fire when the same taps pin nothing.
+    for (int seed : {1, 2, 5, 8}) {
+        SCOPED_TRACE(seed);
+        GameRunner game;
+        Save(game, "player-model", std::string(R"({"_openElementExperience":9})"));
+        GameRun r = game.Run("--seed " + std::to_string(seed), pin);
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(r.state["store"]["pinned-element"], "fire");
+        ASSERT_EQ(r.state["rouletteDraw"].size(), 3u) << r.state["activeStates"];
+        EXPECT_NE(std::find(r.state["rouletteDraw"].begin(), r.state["rouletteDraw"].end(), "fire"),
+                  r.state["rouletteDraw"].end())
+            << r.state["rouletteDraw"];
+    }
+    // "No pin" clears it.
+    GameRunner game;
+    Save(game, "player-model", std::string(R"({"_openElementExperience":9})"));
+    Save(game, "pinned-element", std::string("earth"));
+    GameRun cleared = game.Run("", R"([{"at": 1.5, "click": "lobby-screen/PinButton"},
+        {"at": 1.7, "click": "element-chooser/ClearButton"}, {"at": 2.0, "quit": true}])");
+    ASSERT_EQ(cleared.status, 0) << cleared.out;
+    EXPECT_FALSE(cleared.state["store"].contains("pinned-element"));
+}
+
+TEST(KeepsGoingTest, DifficultyIsASettingsRowThatScalesTheEnemiesAndIsDumpedByName) {
+    GameRunner game;
+    // Normal, then one tap: Hard. The enemies of the first wave come out with half as much health again.
+    GameRun normal = game.Run("", R"([{"at": 2.0, "click": "lobby-screen/StartButton"}, {"at": 12.0, "quit": true}])");
+    ASSERT_EQ(normal.status, 0) << normal.out;
+    EXPECT_EQ(normal.state["settings"]["settings.difficulty"], "normal");
+    GameRun hard = game.Run("", R"([{"at": 1.5, "click": "lobby-screen/SettingsButton"},
+        {"at": 1.7, "click": "settings-screen/DifficultyButton"}, {"at": 1.9, "click": "settings-screen/CloseButton"},
+        {"at": 2.0, "click": "lobby-screen/StartButton"}, {"at": 12.0, "quit": true}])");
+    ASSERT_EQ(hard.status, 0) << hard.out;
+    EXPECT_EQ(hard.state["settings"]["settings.difficulty"], "hard");
+    EXPECT_EQ(hard.state["store"]["settings.difficulty"], "hard");
+    ASSERT_FALSE(normal.state["enemies"].empty());
+    ASSERT_FALSE(hard.state["enemies"].empty());
+    const int base = normal.state["enemies"][0]["maxHealth"].get<int>();
+    EXPECT_EQ(hard.state["enemies"][0]["template"], normal.state["enemies"][0]["template"]);
+    EXPECT_EQ(hard.state["enemies"][0]["maxHealth"].get<int>(), static_cast<int>(std::lround(base * 1.5)));
+
+    // In a battle the row shows the difficulty but does not change it.
+    GameRun locked = game.Run("", R"([{"at": 2.0, "click": "lobby-screen/StartButton"},
+        {"at": 3.0, "click": "game-screen/PauseButton"}, {"frame": 200, "click": "pause-screen/SettingsButton"},
+        {"frame": 210, "click": "settings-screen/DifficultyButton"}, {"frame": 220, "quit": true}])");
+    ASSERT_EQ(locked.status, 0) << locked.out;
+    EXPECT_EQ(locked.state["settings"]["settings.difficulty"], "hard");
 }
