@@ -93,7 +93,10 @@ void LevelSelect::ShowPage(int first) {
         Engine::SceneObject& button = *levels->GetChild(slot);
         const int level = _first + slot;
         button.SetActive(level <= last);
-        if (level <= last) FillButton(button, level, slot);
+        if (level <= last)
+            FillButton(button, level, slot);
+        else
+            button.name("Unused");  // so that no path names a level this page does not list
     }
     const int pages = last / kPageSize + 1;
     SetText(_pageLabel.get(), "PAGE " + std::to_string(_first / kPageSize + 1) + " / " + std::to_string(pages));
