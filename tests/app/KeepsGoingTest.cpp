@@ -142,3 +142,19 @@ TEST(KeepsGoingTest, DifficultyIsASettingsRowThatScalesTheEnemiesAndIsDumpedByNa
     ASSERT_EQ(locked.status, 0) << locked.out;
     EXPECT_EQ(locked.state["settings"]["settings.difficulty"], "hard");
 }
+
+TEST(KeepsGoingTest, TheLevelSelectOpensAtThePageOfTheLevelPlayedAndPagesByTwelve) {
+    GameRunner game;
+    Save(game, "level", 14);
+    auto open = [&](const std::string& more) {
+        return game.Run("", R"([{"at": 1.5, "click": "lobby-screen/LevelSelectButton"})" + more +
+                                R"(, {"at": 3.0, "quit": true}])");
+    };
+    // Levels 12 to 14 on the second page, 0 to 11 on the first.
+    EXPECT_EQ(open(R"(, {"at": 1.7, "click": "level-select/Levels/13"})").state["level"], 13);
+    EXPECT_EQ(open(R"(, {"at": 1.7, "click": "level-select/Levels/5"})").status, 4) << "not on the page shown";
+    GameRun first = open(R"(, {"at": 1.7, "click": "level-select/PrevButton"}, {"at": 1.9, "click": "level-select/Levels/5"})");
+    ASSERT_EQ(first.status, 0) << first.out;
+    EXPECT_EQ(first.state["level"], 5);
+    EXPECT_EQ(first.state["store"]["level"], 14);
+}
