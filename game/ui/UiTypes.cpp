@@ -26,6 +26,8 @@
 #include "game/ui/WaveHud.h"
 #include "game/ui/WorldTweenLabel.h"
 #include "game/ui/ThreatIndicators.h"
+#include "game/ui/LandscapeLayout.h"
+#include "game/ui/PagedList.h"
 
 namespace Client {
 
@@ -59,6 +61,8 @@ void RegisterUiTypes() {
     r.AddComponent<Ui::Reticle>("Reticle");
     r.AddComponent<Ui::WeaknessCard>("WeaknessCard");
     r.AddComponent<Ui::ThreatIndicators>("ThreatIndicators");
+    r.AddComponent<Ui::LandscapeLayout>("LandscapeLayout");
+    r.AddComponent<Ui::PagedList>("PagedList");
 }
 
 }  // namespace Client
