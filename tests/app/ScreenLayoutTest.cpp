@@ -2,6 +2,8 @@
 // windows), keeps its texts readable and its texts and buttons apart and on screen. The game runs
 // in this process so that the texts can be measured where they are drawn: the font lays each text
 // out as the renderer does, and the ink of every text is compared with the screen and the others.
+// g++ 12 reports a false out-of-bounds access inside the JSON library when comparing JSON values.
+#pragma GCC diagnostic ignored "-Warray-bounds"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "GameRun.h"
 #include "app/TypeRegistration.h"
 #include "engine/content/Content.h"
 #include "engine/core/SceneObject.h"
@@ -26,9 +29,11 @@
 #include "engine/ui/Text.h"
 #include "framework/ClickAction.h"
 #include "game/flow/FindInScene.h"
+#include "game/flow/GameSettings.h"
 #include "game/flow/LevelStatistics.h"
 #include "game/flow/LoadErrorScreen.h"
 #include "game/flow/SaveKeys.h"
+#include "game/ui/PagedList.h"
 #include "game/ui/WeaknessCard.h"
 
 using namespace Engine;
@@ -252,6 +257,50 @@ const std::vector<ScreenCase>& Cases() {
     return cases;
 }
 
+// Checks what is on screen under `roots` against the shape's rules and returns the smallest text
+// height: every text at least the floor, inside the screen and clear of the others; every button
+// inside the screen, clear of the other buttons and of texts that are not its own.
+float CheckScreen(Game& game, const std::vector<std::string>& roots, const Shape& shape) {
+    const float w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
+    std::vector<ShownText> shown;
+    CollectShownTexts(*game.world, shown);
+    auto looked = [&](const std::string& path) {
+        return std::any_of(roots.begin(), roots.end(), [&](auto& r) { return path == r || IsBelow(path, r); });
+    };
+    std::vector<Box> inks;
+    float smallest = 1e9f;
+    for (const ShownText& t : shown) {
+        if (!looked(t.path)) continue;
+        smallest = std::min(smallest, t.px);
+        EXPECT_GE(t.px, shape.floorPx) << t.path << " " << Quoted(t.text->text());
+        Box ink = Ink(t);
+        EXPECT_TRUE(ink.Inside(w, h, 1)) << t.path << " " << Quoted(t.text->text()) << " is drawn at [" << ink.x0 << ", "
+                                         << ink.y0 << "]-[" << ink.x1 << ", " << ink.y1 << "]";
+        inks.push_back(ink);
+    }
+    EXPECT_FALSE(inks.empty());
+    for (std::size_t i = 0; i < inks.size(); ++i)
+        for (std::size_t k = i + 1; k < inks.size(); ++k)
+            EXPECT_FALSE(inks[i].Overlaps(inks[k], 1)) << inks[i].what << " and " << inks[k].what;
+
+    std::vector<const SceneObject*> buttons;
+    for (const std::string& root : roots) CollectButtons(game.Object(root), buttons);
+    auto wholeScreen = [&](const Box& b) { return b.x1 - b.x0 >= w - 1 && b.y1 - b.y0 >= h - 1; };  // a tap anywhere
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        Box a = ElementBox(*buttons[i]);
+        if (wholeScreen(a)) continue;
+        EXPECT_TRUE(a.Inside(w, h, 1)) << a.what;
+        for (std::size_t k = i + 1; k < buttons.size(); ++k)
+            if (Box b = ElementBox(*buttons[k]); !wholeScreen(b)) EXPECT_FALSE(a.Overlaps(b, 1)) << a.what << " and " << b.what;
+        // A text may sit on its own button only.
+        for (const Box& ink : inks)
+            if (!IsBelow(ink.what, a.what)) EXPECT_FALSE(a.Overlaps(ink, 1)) << a.what << " and " << ink.what;
+    }
+    return smallest;
+}
+
+std::string Name(const Shape& shape) { return std::to_string(shape.width) + "x" + std::to_string(shape.height); }
+
 class ScreenLayoutTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -271,50 +320,96 @@ protected:
 TEST_F(ScreenLayoutTest, EveryScreenAtEveryShapeHasReadableTextsApartAndOnScreen) {
     for (const Shape& shape : kShapes)
         for (const ScreenCase& screen : Cases()) {
-            SCOPED_TRACE(std::string(screen.name) + " at " + std::to_string(shape.width) + "x" + std::to_string(shape.height));
+            SCOPED_TRACE(std::string(screen.name) + " at " + Name(shape));
             std::filesystem::remove_all(dir / "data");
             // A file where the save folder should be: the store cannot save and the lobby says so.
             if (screen.badStore) std::ofstream(dir / "data") << "not a folder";
             Game game(shape, screen.badStore ? dir / "data" / "inside" : dir / "data");
             screen.open(game);
-            const float w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
-
-            std::vector<ShownText> shown;
-            CollectShownTexts(*game.world, shown);
-            auto looked = [&](const std::string& path) {
-                return std::any_of(screen.roots.begin(), screen.roots.end(), [&](auto& r) { return path == r || IsBelow(path, r); });
-            };
-            std::vector<Box> inks;
-            float smallest = 1e9f;
-            for (const ShownText& t : shown) {
-                if (!looked(t.path)) continue;
-                smallest = std::min(smallest, t.px);
-                EXPECT_GE(t.px, shape.floorPx) << t.path << " " << Quoted(t.text->text());
-                Box ink = Ink(t);
-                EXPECT_TRUE(ink.Inside(w, h, 1)) << t.path << " " << Quoted(t.text->text()) << " is drawn at [" << ink.x0 << ", "
-                                                 << ink.y0 << "]-[" << ink.x1 << ", " << ink.y1 << "]";
-                inks.push_back(ink);
-            }
-            EXPECT_FALSE(inks.empty());
-            for (std::size_t i = 0; i < inks.size(); ++i)
-                for (std::size_t k = i + 1; k < inks.size(); ++k)
-                    EXPECT_FALSE(inks[i].Overlaps(inks[k], 1)) << inks[i].what << " and " << inks[k].what;
-
-            std::vector<const SceneObject*> buttons;
-            for (const std::string& root : screen.roots) CollectButtons(game.Object(root), buttons);
-            for (std::size_t i = 0; i < buttons.size(); ++i) {
-                Box a = ElementBox(*buttons[i]);
-                if (a.x1 - a.x0 >= w - 1 && a.y1 - a.y0 >= h - 1) continue;  // a tap anywhere (a card's dim)
-                EXPECT_TRUE(a.Inside(w, h, 1)) << a.what;
-                for (std::size_t k = i + 1; k < buttons.size(); ++k)
-                    if (Box b = ElementBox(*buttons[k]); !(b.x1 - b.x0 >= w - 1 && b.y1 - b.y0 >= h - 1))
-                        EXPECT_FALSE(a.Overlaps(b, 1)) << a.what << " and " << b.what;
-                // A text may sit on its own button only.
-                for (const Box& ink : inks)
-                    if (!IsBelow(ink.what, a.what)) EXPECT_FALSE(a.Overlaps(ink, 1)) << a.what << " and " << ink.what;
-            }
-            std::printf("[ layout ] %dx%d %-26s smallest text %.1f px\n", shape.width, shape.height, screen.name, smallest);
+            const float smallest = CheckScreen(game, screen.roots, shape);
+            std::printf("[ layout ] %s %-26s smallest text %.1f px\n", Name(shape).c_str(), screen.name, smallest);
         }
+}
+
+TEST_F(ScreenLayoutTest, SettingsRowsBeyondThePageTurnToFurtherPagesAtEveryShape) {
+    constexpr int kExtraRows = 20;
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(Name(shape));
+        std::filesystem::remove_all(dir / "data");
+        Game game(shape, dir / "data");
+        game.Click("lobby-screen/SettingsButton");
+        // Rows that later settings would add, each a copy of the aim-assist row.
+        SceneObject& screen = game.Object("settings-screen");
+        for (int i = 0; i < kExtraRows; ++i)
+            Instantiate(game.Object("settings-screen/AimAssistButton"), screen.transform())->name("Extra" + std::to_string(i) + "Button");
+        game.Run(0.1f);
+        auto* list = screen.GetComponent<Client::Ui::PagedList>();
+        ASSERT_NE(list, nullptr);
+        const auto rows = list->Rows();
+        ASSERT_EQ(rows.size(), 11u + kExtraRows);
+        const int pages = list->pages();
+        EXPECT_EQ(pages, (static_cast<int>(rows.size()) + list->rowsPerPage() - 1) / list->rowsPerPage());
+        ASSERT_GT(pages, 1);
+
+        std::vector<int> seen(rows.size(), 0);
+        for (int page = 0; page < pages; ++page) {
+            SCOPED_TRACE("page " + std::to_string(page + 1));
+            EXPECT_EQ(list->page(), page);
+            EXPECT_EQ(game.Object("settings-screen/Page").GetComponent<Text>()->text(), std::to_string(page + 1) + "/" + std::to_string(pages));
+            for (std::size_t i = 0; i < rows.size(); ++i) seen[i] += rows[i]->activeSelf();
+            CheckScreen(game, {"settings-screen"}, shape);
+            game.Click("settings-screen/NextPageButton");
+        }
+        // Every row on exactly one page, the rows in their order, and the pages go round.
+        for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(seen[i], 1) << rows[i]->name();
+        std::printf("[ layout ] %s settings: %d rows a page, %d pages for %zu rows\n", Name(shape).c_str(), list->rowsPerPage(), pages, rows.size());
+        EXPECT_EQ(list->page(), 0);
+        game.Click("settings-screen/PreviousPageButton");
+        EXPECT_EQ(list->page(), pages - 1);
+
+        // A row on the last page still does its work.
+        const int before = Client::GameSettings::Current()->value(Client::GameSettings::Key::AimAssist);
+        game.Click("settings-screen/Extra" + std::to_string(kExtraRows - 1) + "Button");
+        EXPECT_NE(Client::GameSettings::Current()->value(Client::GameSettings::Key::AimAssist), before);
+    }
+}
+
+TEST_F(ScreenLayoutTest, AWindowTurnedAcrossTheSquareTakesTheOtherLayoutAndBack) {
+    Game game(kShapes[0], dir / "data");
+    RectTransform& title = *game.Object("lobby-screen/Title").GetComponent<RectTransform>();
+    const Vec2 portrait = title.anchoredPosition();
+    const Shape wide{1280, 720, 14};
+    game.world->screenSize({1280, 720});
+    game.Run(0.1f);
+    EXPECT_NE(title.anchoredPosition(), portrait);
+    CheckScreen(game, {"lobby-screen"}, wide);
+    game.world->screenSize({540, 960});
+    game.Run(0.1f);
+    EXPECT_EQ(title.anchoredPosition(), portrait);
+    CheckScreen(game, {"lobby-screen"}, kShapes[0]);
+}
+
+TEST(ScreenTextsDumpTest, TheDumpListsTheTextsOnScreenWithTheirDrawnHeight) {
+    GameRunner game;
+    GameRun r = game.Run("--scene level01 --screen 1280x720 --frames 60");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const nlohmann::json& texts = r.state["screenTexts"];
+    ASSERT_TRUE(texts.is_array());
+    bool start = false;
+    for (const auto& t : texts) {
+        ASSERT_TRUE(t["path"].is_string() && t["text"].is_string() && t["px"].is_number()) << t.dump();
+        EXPECT_GE(t["px"].get<double>(), 14) << t.dump();
+        EXPECT_NE(t["text"], "");
+        // The battle's screen is hidden in the lobby: none of its texts are listed.
+        EXPECT_NE(t["path"].get<std::string>().rfind("game-screen/", 0), 0u) << t.dump();
+        if (t["path"] == "lobby-screen/StartButton/Label") {
+            start = true;
+            EXPECT_EQ(t["text"], "TAP TO START");
+            // 64 units on a 1920x1080 landscape canvas drawn 720 pixels tall.
+            EXPECT_NEAR(t["px"].get<double>(), 64.0 * 720 / 1080, 0.1);
+        }
+    }
+    EXPECT_TRUE(start) << texts.dump();
 }
 
 }  // namespace
