@@ -184,6 +184,8 @@ struct ScreenCase {
     std::vector<std::string> roots;
     std::function<void(Game&)> open;
     bool badStore = false;
+    // Screens that show through this one's dim: its texts and buttons must leave theirs clear.
+    std::vector<std::string> under = {};
 };
 
 const std::vector<ScreenCase>& Cases() {
@@ -222,7 +224,7 @@ const std::vector<ScreenCase>& Cases() {
         {"pause", {"pause-screen"}, [](Game& g) {
              StartBattle(g);
              g.Click("game-screen/PauseButton");
-         }},
+         }, false, {"game-screen"}},
         {"settings in a battle", {"settings-screen"}, [](Game& g) {
              StartBattle(g);
              g.Click("game-screen/PauseButton");
@@ -260,17 +262,19 @@ const std::vector<ScreenCase>& Cases() {
 // Checks what is on screen under `roots` against the shape's rules and returns the smallest text
 // height: every text at least the floor, inside the screen and clear of the others; every button
 // inside the screen, clear of the other buttons and of texts that are not its own.
-float CheckScreen(Game& game, const std::vector<std::string>& roots, const Shape& shape) {
+float CheckScreen(Game& game, const std::vector<std::string>& roots, const Shape& shape,
+                  const std::vector<std::string>& under = {}) {
     const float w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
     std::vector<ShownText> shown;
     CollectShownTexts(*game.world, shown);
-    auto looked = [&](const std::string& path) {
-        return std::any_of(roots.begin(), roots.end(), [&](auto& r) { return path == r || IsBelow(path, r); });
+    auto below = [](const std::vector<std::string>& list, const std::string& path) {
+        return std::any_of(list.begin(), list.end(), [&](auto& r) { return path == r || IsBelow(path, r); });
     };
-    std::vector<Box> inks;
+    std::vector<Box> inks, beneath;
     float smallest = 1e9f;
     for (const ShownText& t : shown) {
-        if (!looked(t.path)) continue;
+        if (below(under, t.path)) beneath.push_back(Ink(t));
+        if (!below(roots, t.path)) continue;
         smallest = std::min(smallest, t.px);
         EXPECT_GE(t.px, shape.floorPx) << t.path << " " << Quoted(t.text->text());
         Box ink = Ink(t);
@@ -295,6 +299,13 @@ float CheckScreen(Game& game, const std::vector<std::string>& roots, const Shape
         // A text may sit on its own button only.
         for (const Box& ink : inks)
             if (!IsBelow(ink.what, a.what)) EXPECT_FALSE(a.Overlaps(ink, 1)) << a.what << " and " << ink.what;
+        for (const Box& ink : beneath) EXPECT_FALSE(a.Overlaps(ink, 1)) << a.what << " over " << ink.what;
+    }
+    std::vector<const SceneObject*> buttonsBeneath;
+    for (const std::string& root : under) CollectButtons(game.Object(root), buttonsBeneath);
+    for (const Box& ink : inks) {
+        for (const Box& other : beneath) EXPECT_FALSE(ink.Overlaps(other, 1)) << ink.what << " over " << other.what;
+        for (const SceneObject* b : buttonsBeneath) EXPECT_FALSE(ink.Overlaps(ElementBox(*b), 1)) << ink.what << " over " << b->path();
     }
     return smallest;
 }
@@ -326,7 +337,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAtEveryShapeHasReadableTextsApartAndOnScreen
             if (screen.badStore) std::ofstream(dir / "data") << "not a folder";
             Game game(shape, screen.badStore ? dir / "data" / "inside" : dir / "data");
             screen.open(game);
-            const float smallest = CheckScreen(game, screen.roots, shape);
+            const float smallest = CheckScreen(game, screen.roots, shape, screen.under);
             std::printf("[ layout ] %s %-26s smallest text %.1f px\n", Name(shape).c_str(), screen.name, smallest);
         }
 }
