@@ -52,13 +52,18 @@ std::string PagedList::ValidateContent() const {
 
 std::vector<Engine::SceneObject*> PagedList::Rows() const {
     std::vector<Engine::SceneObject*> rows;
+    Rows(rows);
+    return rows;
+}
+
+void PagedList::Rows(std::vector<Engine::SceneObject*>& out) const {
+    out.clear();
     for (auto& child : sceneObject()->children()) {
         if (!child->GetComponent<Tamsel::ClickAction>() || !child->GetComponent<Engine::RectTransform>()) continue;
         if (std::find(_fixed.begin(), _fixed.end(), child->name()) != _fixed.end()) continue;
         if (_previous.get() == child.get() || _next.get() == child.get()) continue;
-        rows.push_back(child.get());
+        out.push_back(child.get());
     }
-    return rows;
 }
 
 void PagedList::ShowRow(const Engine::SceneObject& row) {
@@ -114,7 +119,8 @@ void PagedList::Arrange() {
     const int perColumn = std::max(1, static_cast<int>(std::floor((size.y + _spacing) / (_rowHeight + _spacing))));
     _perPage = perColumn * columns;
 
-    const auto rows = Rows();
+    Rows(_rows);
+    const auto& rows = _rows;
     _pages = std::max(1, (static_cast<int>(rows.size()) + _perPage - 1) / _perPage);
     _page = std::clamp(_page, 0, _pages - 1);
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -132,8 +138,10 @@ void PagedList::Arrange() {
     SetActive(_next.get(), paged);
     if (auto* label = _pageLabel.get()) {
         SetActive(label->sceneObject(), paged);
-        std::string shown = std::to_string(_page + 1) + "/" + std::to_string(_pages);
-        if (label->text() != shown) label->text(std::move(shown));
+        if (const int labelled = _page * 1000 + _pages; labelled != _labelled) {
+            label->text(std::to_string(_page + 1) + "/" + std::to_string(_pages));
+            _labelled = labelled;
+        }
     }
 }
 

@@ -29,6 +29,7 @@ public:
     int rowsPerPage() const { return _perPage; }
     // The rows in order, shown or not.
     std::vector<Engine::SceneObject*> Rows() const;
+    void Rows(std::vector<Engine::SceneObject*>& out) const;
     // Turns to the page holding `row` (a no-op for a row not in the list).
     void ShowRow(const Engine::SceneObject& row);
 
@@ -56,6 +57,8 @@ private:
 
     Tamsel::CustomEvent::OrderableEvent<Tamsel::ClickEvent>* _clickEvent = nullptr;
     int _page = 0, _pages = 1, _perPage = 1;
+    std::vector<Engine::SceneObject*> _rows;  // reused by every arrangement
+    int _labelled = -1;                        // the page and count the label shows, as page * 1000 + pages
 };
 
 }  // namespace Client::Ui

@@ -211,6 +211,10 @@ const std::vector<ScreenCase>& Cases() {
         {"battle", {"game-screen", "tutorial"}, [](Game& g) {
              g.store->SetInt(Client::SaveKeys::kTutorial, 4);
              StartBattle(g);
+             // All three weapon slots, as once three elements are open.
+             for (const char* slot : {"game-screen/ChooseWidget/1", "game-screen/ChooseWidget/2"}) g.Object(slot).SetActive(true);
+             g.Run(0.1f);
+             EXPECT_TRUE(g.Object("game-screen/ChooseWidget/2").activeInHierarchy());
              g.Write("game-screen/WaveHud/Wave", "WAVE 10/10");
              g.Write("game-screen/WaveHud/EnemiesLeft", "120 ENEMIES LEFT");
              g.Write("game-screen/WaveHud/NextWave", "NEXT WAVE IN 30");
@@ -295,10 +299,18 @@ float CheckScreen(Game& game, const std::vector<std::string>& roots, const Shape
         if (wholeScreen(a)) continue;
         EXPECT_TRUE(a.Inside(w, h, 1)) << a.what;
         for (std::size_t k = i + 1; k < buttons.size(); ++k)
-            if (Box b = ElementBox(*buttons[k]); !wholeScreen(b)) EXPECT_FALSE(a.Overlaps(b, 1)) << a.what << " and " << b.what;
-        // A text may sit on its own button only.
-        for (const Box& ink : inks)
-            if (!IsBelow(ink.what, a.what)) EXPECT_FALSE(a.Overlaps(ink, 1)) << a.what << " and " << ink.what;
+            if (Box b = ElementBox(*buttons[k]); !wholeScreen(b)) {
+                EXPECT_FALSE(a.Overlaps(b, 1)) << a.what << " and " << b.what;
+            }
+        // A text may sit on its own button only, and there it stays inside.
+        for (const Box& ink : inks) {
+            if (!IsBelow(ink.what, a.what)) {
+                EXPECT_FALSE(a.Overlaps(ink, 1)) << a.what << " and " << ink.what;
+            } else {
+                EXPECT_TRUE(ink.x0 >= a.x0 - 1 && ink.x1 <= a.x1 + 1 && ink.y0 >= a.y0 - 1 && ink.y1 <= a.y1 + 1)
+                    << ink.what << " sticks out of its button";
+            }
+        }
         for (const Box& ink : beneath) EXPECT_FALSE(a.Overlaps(ink, 1)) << a.what << " over " << ink.what;
     }
     std::vector<const SceneObject*> buttonsBeneath;
