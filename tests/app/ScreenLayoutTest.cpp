@@ -119,13 +119,13 @@ bool IsBelow(const std::string& path, const std::string& ancestor) {
 // The game from a fresh install, on level 1, at one screen shape.
 class Game {
 public:
-    Game(const Shape& shape, const std::filesystem::path& data) {
+    Game(const Shape& shape, const std::filesystem::path& data, const char* scene = "level01") {
         store = KeyValueStore::Open(data);
         KeyValueStore::SetCurrent(store.get());
         world = std::make_unique<World>();
         world->screenSize({static_cast<float>(shape.width), static_cast<float>(shape.height)});
         Content::Install(*world);
-        EXPECT_TRUE(world->LoadScene("level01"));
+        EXPECT_TRUE(world->LoadScene(scene));
         Run(0.5f);
     }
     ~Game() {
@@ -186,10 +186,12 @@ struct ScreenCase {
     bool badStore = false;
     // Screens that show through this one's dim: its texts and buttons must leave theirs clear.
     std::vector<std::string> under = {};
+    const char* scene = "level01";
 };
 
 const std::vector<ScreenCase>& Cases() {
     static const std::vector<ScreenCase> cases = {
+        {"splash", {"splash-screen"}, [](Game&) {}, false, {}, "start"},
         {"lobby", {"lobby-screen"}, [](Game&) {}},
         {"lobby with a save problem", {"lobby-screen"}, [](Game&) {}, true},
         {"upgrades", {"upgrade-popup"}, [](Game& g) { g.Click("lobby-screen/UpgradeButton"); }},
@@ -347,7 +349,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAtEveryShapeHasReadableTextsApartAndOnScreen
             std::filesystem::remove_all(dir / "data");
             // A file where the save folder should be: the store cannot save and the lobby says so.
             if (screen.badStore) std::ofstream(dir / "data") << "not a folder";
-            Game game(shape, screen.badStore ? dir / "data" / "inside" : dir / "data");
+            Game game(shape, screen.badStore ? dir / "data" / "inside" : dir / "data", screen.scene);
             screen.open(game);
             const float smallest = CheckScreen(game, screen.roots, shape, screen.under);
             std::printf("[ layout ] %s %-26s smallest text %.1f px\n", Name(shape).c_str(), screen.name, smallest);
