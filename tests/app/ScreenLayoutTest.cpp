@@ -47,8 +47,10 @@ struct Shape {
     int width, height;
     float floorPx;  // the smallest text height allowed
 };
-// Texts may be 14 px at the smallest landscape window and 12 px on the smallest phone.
-const Shape kShapes[] = {{540, 960, 12}, {1080, 1920, 12}, {1280, 720, 14}, {1920, 1080, 14}, {2400, 1080, 14}, {360, 640, 12}};
+// Texts may be 14 px at the smallest landscape window and 12 px on the smallest phone. Beyond the
+// usual phones and windows: a tall phone (20:9) and a nearly square window (4:3).
+const Shape kShapes[] = {{540, 960, 12},   {1080, 1920, 12}, {1280, 720, 14}, {1920, 1080, 14},
+                         {2400, 1080, 14}, {360, 640, 12},   {1080, 2400, 12}, {1024, 768, 14}};
 
 // A box on screen, pixels, y up.
 struct Box {
