@@ -32,8 +32,6 @@ public:
         void Reflect(Engine::Reflector& r);
     };
 
-    const std::vector<Placement>& placements() const { return _placements; }
-
     void Reflect(Engine::Reflector& r) override;
     std::string ValidateContent() const override;
 

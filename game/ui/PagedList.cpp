@@ -50,12 +50,6 @@ std::string PagedList::ValidateContent() const {
     return {};
 }
 
-std::vector<Engine::SceneObject*> PagedList::Rows() const {
-    std::vector<Engine::SceneObject*> rows;
-    Rows(rows);
-    return rows;
-}
-
 void PagedList::Rows(std::vector<Engine::SceneObject*>& out) const {
     out.clear();
     for (auto& child : sceneObject()->children()) {
@@ -64,14 +58,6 @@ void PagedList::Rows(std::vector<Engine::SceneObject*>& out) const {
         if (_previous.get() == child.get() || _next.get() == child.get()) continue;
         out.push_back(child.get());
     }
-}
-
-void PagedList::ShowRow(const Engine::SceneObject& row) {
-    auto rows = Rows();
-    auto at = std::find(rows.begin(), rows.end(), &row);
-    if (at == rows.end()) return;
-    _page = static_cast<int>(at - rows.begin()) / std::max(_perPage, 1);
-    Arrange();
 }
 
 void PagedList::OnCreate() {

@@ -3,8 +3,8 @@
 // a ClickAction, in their order, except those named in _fixed) are stacked from the top of _area in
 // one column, or _landscapeColumns while the canvas is landscape, and as many as fit make a page.
 // Rows on other pages are hidden; the page buttons (clicks _previousClick and _nextClick) turn the
-// pages and show, with the page label, only when there is more than one. Rows keep their own
-// anchoredPosition out of the picture: a row added to the content needs no place of its own.
+// pages and show, with the page label, only when there is more than one. The list places the rows
+// itself, over their own anchors and positions: a row added to the content needs no place of its own.
 #include <string>
 #include <vector>
 
@@ -27,11 +27,8 @@ public:
     int page() const { return _page; }
     int pages() const { return _pages; }
     int rowsPerPage() const { return _perPage; }
-    // The rows in order, shown or not.
-    std::vector<Engine::SceneObject*> Rows() const;
+    // The rows in order, shown or not (`out` is cleared first).
     void Rows(std::vector<Engine::SceneObject*>& out) const;
-    // Turns to the page holding `row` (a no-op for a row not in the list).
-    void ShowRow(const Engine::SceneObject& row);
 
     void Reflect(Engine::Reflector& r) override;
     std::string ValidateContent() const override;

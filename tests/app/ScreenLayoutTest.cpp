@@ -372,7 +372,8 @@ TEST_F(ScreenLayoutTest, SettingsRowsBeyondThePageTurnToFurtherPagesAtEveryShape
         game.Run(0.1f);
         auto* list = screen.GetComponent<Client::Ui::PagedList>();
         ASSERT_NE(list, nullptr);
-        const auto rows = list->Rows();
+        std::vector<SceneObject*> rows;
+        list->Rows(rows);
         ASSERT_EQ(rows.size(), 11u + kExtraRows);
         const int pages = list->pages();
         EXPECT_EQ(pages, (static_cast<int>(rows.size()) + list->rowsPerPage() - 1) / list->rowsPerPage());
