@@ -56,10 +56,12 @@ void LandscapeLayout::Apply() {
         Target& target = _targets[i];
         Engine::RectTransform* rect = target.rect.get();
         if (!rect) {
+            // Looked for once: the screens are all in place when the layout first runs.
+            if (target.missing) continue;
             Engine::SceneObject* o = Engine::World::Current().Find(placement.path);
             rect = o ? o->GetComponent<Engine::RectTransform>() : nullptr;
             if (!rect) {
-                if (!target.missing) Engine::Log::Warning("LandscapeLayout(notFound=" + placement.path + ")");
+                Engine::Log::Warning("LandscapeLayout(notFound=" + placement.path + ")");
                 target.missing = true;
                 continue;
             }

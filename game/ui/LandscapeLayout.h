@@ -44,7 +44,7 @@ private:
         Engine::Ref<Engine::RectTransform> rect;
         Rectangle portrait;    // the design's values, kept while the landscape ones are in place
         int landscape = -1;    // which values are in place, -1 before the first look
-        bool missing = false;  // said once
+        bool missing = false;  // not found: said once, not looked for again
     };
     void Apply();
 
