@@ -2,7 +2,8 @@
 // The texts on screen right now: on an active root canvas, active in the hierarchy, not empty and
 // not fully transparent, with the height they are drawn at and their element's box, in screen pixels
 // (y up). Texts on world-space canvases are measured through the canvas's camera; those behind it
-// are left out.
+// are left out, and so is all drawn before a plain opaque image over the whole screen (the backdrop
+// of a screen on top).
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ struct ShownText {
     Rect screenRect;         // the element's rectangle on screen (its bounding box when turned)
 };
 
-// In drawing order of the canvases' activation; `out` is cleared first.
+// In drawing order; `out` is cleared first.
 void CollectShownTexts(const World& world, std::vector<ShownText>& out);
 
 }  // namespace Engine
