@@ -1,5 +1,6 @@
 #include "app/StateDump.h"
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -9,6 +10,8 @@
 #include "engine/core/World.h"
 #include "engine/services/EventReportService.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/ShownTexts.h"
+#include "engine/ui/Text.h"
 #include "framework/SharedLink.h"
 #include "game/battlefield/Castle.h"
 #include "game/battlefield/Enemy.h"
@@ -221,6 +224,13 @@ std::string StateDumpJson(const Engine::World& world) {
     Json stars = Json::object();
     for (auto [number, count] : Client::LevelStars::All()) stars[std::to_string(number)] = count;
     j["stars"] = stars;
+    // Every text on screen and the height it is drawn at, in pixels.
+    Json screenTexts = Json::array();
+    std::vector<Engine::ShownText> shown;
+    Engine::CollectShownTexts(world, shown);
+    for (const Engine::ShownText& t : shown)
+        screenTexts.push_back({{"path", t.path}, {"text", t.text->text()}, {"px", std::round(static_cast<double>(t.px) * 10) / 10}});
+    j["screenTexts"] = screenTexts;
     return j.dump(2, ' ', false, Json::error_handler_t::replace);
 }
 

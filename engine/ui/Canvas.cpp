@@ -25,12 +25,23 @@ void Canvas::referenceResolution(Vec2 v) {
     if (Positive(v)) _referenceResolution = v;
     Layout();
 }
+void Canvas::landscapeReferenceResolution(Vec2 v) {
+    if (Positive(v) || v == Vec2{}) _landscapeReferenceResolution = v;
+    Layout();
+}
 void Canvas::match(CanvasMatch v) { _match = v; Layout(); }
+
+bool Canvas::landscape() const {
+    if (_renderMode == CanvasRenderMode::WorldSpace || !Positive(_landscapeReferenceResolution)) return false;
+    Vec2 s = ScreenSize();
+    return s.x > s.y;
+}
 
 float Canvas::scaleFactor() const {
     if (_renderMode == CanvasRenderMode::WorldSpace) return 1;
     Vec2 s = ScreenSize();
-    const float byWidth = s.x / _referenceResolution.x, byHeight = s.y / _referenceResolution.y;
+    const Vec2 reference = landscape() ? _landscapeReferenceResolution : _referenceResolution;
+    const float byWidth = s.x / reference.x, byHeight = s.y / reference.y;
     switch (_match) {
         case CanvasMatch::Width: return byWidth;
         case CanvasMatch::Height: return byHeight;
@@ -120,6 +131,8 @@ void Canvas::Reflect(Reflector& r) {
     Field(r, "renderMode", _renderMode);
     Field(r, "sortOrder", _sortOrder);
     Field(r, "referenceResolution", _referenceResolution, Positive, "a reference resolution above 0 in both axes");
+    Field(r, "landscapeReferenceResolution", _landscapeReferenceResolution, [](Vec2 v) { return Positive(v) || v == Vec2{}; },
+          "a landscape reference resolution above 0 in both axes, or [0, 0] for none");
     Field(r, "match", _match);
     Field(r, "worldCamera", _worldCamera);
 }

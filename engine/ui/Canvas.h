@@ -3,7 +3,9 @@
 // and scaled uniformly to the screen, keeping the reference width (or height, see `match`) — on a
 // 540x960 screen a 1080x1920 canvas is drawn at half size. The canvas then owns its object's
 // transform: it puts the canvas's lower-left corner at the screen's and makes one world unit one
-// pixel, so elements' world positions are screen pixels. World space: the object's transform places
+// pixel, so elements' world positions are screen pixels. A canvas given a landscape reference
+// resolution is laid out at that one while the screen is wider than tall, so that a landscape
+// window gets a landscape design at a readable size instead of the portrait one shrunk to its height. World space: the object's transform places
 // the canvas in the scene, its RectTransform's size is its size in local units, and it is seen
 // through `worldCamera` (or the main camera). A canvas inside another canvas is laid out as part of
 // the outer one; only root canvases sort and take pointer events.
@@ -30,6 +32,11 @@ public:
     void sortOrder(int v) { _sortOrder = v; }
     Vec2 referenceResolution() const { return _referenceResolution; }
     void referenceResolution(Vec2 v);
+    // Zero (the default): the one reference resolution serves every screen shape.
+    Vec2 landscapeReferenceResolution() const { return _landscapeReferenceResolution; }
+    void landscapeReferenceResolution(Vec2 v);
+    // Screen space, a landscape reference resolution set and the screen wider than tall.
+    bool landscape() const;
     CanvasMatch match() const { return _match; }
     void match(CanvasMatch v);
     Camera* worldCamera() const { return _worldCamera.get(); }
@@ -64,6 +71,7 @@ private:
     CanvasRenderMode _renderMode;
     int _sortOrder = 0;
     Vec2 _referenceResolution{1080, 1920};
+    Vec2 _landscapeReferenceResolution;
     CanvasMatch _match = CanvasMatch::Width;
     Ref<Camera> _worldCamera;
     std::uint64_t _laidOutStamp = 0;

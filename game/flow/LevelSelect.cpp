@@ -20,7 +20,7 @@ namespace Client::Game {
 namespace {
 using ClickHandler = Tamsel::CustomEvent::OrderableEvent<Tamsel::ClickEvent>::Action;
 constexpr int kHandlerOrder = 100;
-constexpr float kCellX = 320, kCellY = 250, kTopY = 375;
+constexpr float kMinCellX = 290, kCellY = 250;
 constexpr Engine::Color kEarned{1.0f, 0.84f, 0.29f, 1};
 constexpr Engine::Color kUnearned{0.22f, 0.28f, 0.31f, 1};
 constexpr Engine::Color kWonButton{0.16f, 0.21f, 0.58f, 1};
@@ -89,12 +89,17 @@ void LevelSelect::ShowPage(int first) {
     // that is still on its way out.
     while (levels->childCount() < kPageSize)
         if (!Engine::Instantiate(_buttonTemplate, levels->transform())) return;
+    // As many columns as the grid's box is wide for (three upright, six on a landscape window),
+    // spread over its width.
+    const float width = levels->GetComponent<Engine::RectTransform>() ? levels->GetComponent<Engine::RectTransform>()->rect().width : 3 * kMinCellX;
+    const int columns = std::clamp(static_cast<int>(width / kMinCellX), 1, kPageSize);
+    const float cellX = width / static_cast<float>(columns);
     for (int slot = 0; slot < kPageSize; ++slot) {
         Engine::SceneObject& button = *levels->GetChild(slot);
         const int level = _first + slot;
         button.SetActive(level <= last);
         if (level <= last)
-            FillButton(button, level, slot);
+            FillButton(button, level, slot, columns, cellX);
         else
             button.name("Unused");  // so that no path names a level this page does not list
     }
@@ -106,12 +111,14 @@ void LevelSelect::ShowPage(int first) {
     }
 }
 
-void LevelSelect::FillButton(Engine::SceneObject& button, int level, int slot) {
+void LevelSelect::FillButton(Engine::SceneObject& button, int level, int slot, int columns, float cellX) {
     const bool won = level < lastListed();
     button.name(std::to_string(level));
-    if (auto* rect = button.GetComponent<Engine::RectTransform>())
-        rect->anchoredPosition({(static_cast<float>(slot % kColumns) - 1) * kCellX,
-                                kTopY - static_cast<float>(slot / kColumns) * kCellY});
+    if (auto* rect = button.GetComponent<Engine::RectTransform>()) {
+        const int rows = (kPageSize + columns - 1) / columns;
+        rect->anchoredPosition({(static_cast<float>(slot % columns) - static_cast<float>(columns - 1) / 2) * cellX,
+                                (static_cast<float>(rows - 1) / 2 - static_cast<float>(slot / columns)) * kCellY});
+    }
     if (auto* click = button.GetComponent<Tamsel::ClickAction>()) click->name(kLevelClickPrefix + std::to_string(level));
     if (auto* image = button.GetComponent<Engine::Image>()) image->color(won ? kWonButton : kReachedButton);
     SetText(button.FindChild("Label"), std::to_string(level + 1));

@@ -16,7 +16,6 @@ namespace Client::Game {
 class LevelSelect : public Engine::Component {
 public:
     static constexpr int kPageSize = 12;
-    static constexpr int kColumns = 3;
     static constexpr const char* kOpenClick = "lobby.levels";
     static constexpr const char* kLevelClickPrefix = "level-select.level.";
 
@@ -39,7 +38,7 @@ protected:
 
 private:
     void OnClick(Tamsel::ClickEvent& click, Tamsel::CustomEvent::EventOptions& options);
-    void FillButton(Engine::SceneObject& button, int level, int slot);
+    void FillButton(Engine::SceneObject& button, int level, int slot, int columns, float cellX);
 
     Engine::Ref<Engine::SceneObject> _screen;
     Engine::Ref<Engine::SceneObject> _levels;

@@ -27,6 +27,8 @@
 #include "game/ui/WaveHud.h"
 #include "game/ui/WorldTweenLabel.h"
 #include "game/ui/ThreatIndicators.h"
+#include "game/ui/LandscapeLayout.h"
+#include "game/ui/PagedList.h"
 
 namespace Client {
 
@@ -61,6 +63,8 @@ void RegisterUiTypes() {
     r.AddComponent<Ui::WeaknessCard>("WeaknessCard");
     r.AddComponent<Ui::ThreatIndicators>("ThreatIndicators");
     r.AddComponent<Ui::ElementPinPopup>("ElementPinPopup");
+    r.AddComponent<Ui::LandscapeLayout>("LandscapeLayout");
+    r.AddComponent<Ui::PagedList>("PagedList");
 }
 
 }  // namespace Client

@@ -70,7 +70,7 @@ void WorldTweenLabel::KeepReadableSize() {
     if (!camera || !label || height <= 0) return;
     const Engine::Vec2 screen = camera->pixelSize();
     const float perSize = std::sqrt(screen.x * screen.y) * static_cast<float>(label->fontSize()) / kShareFontSize;
-    const float wanted = std::clamp(height, perSize * kFarShare, perSize * kNearShare);
+    const float wanted = std::max(std::clamp(height, perSize * kFarShare, perSize * kNearShare), kMinPixels);
     if (wanted != height) transform()->localScale(transform()->localScale() * (wanted / height));
 }
 

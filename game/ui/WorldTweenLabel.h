@@ -22,6 +22,8 @@ public:
     static constexpr float kFarShare = 0.03f;
     static constexpr float kNearShare = 0.055f;
     static constexpr int kShareFontSize = 50;
+    // Never smaller than this many pixels, whatever the screen: the floor of every text the game shows.
+    static constexpr float kMinPixels = 14;
 
     void SetText(const std::string& text);
     // Text, colour and size at once; scaled to a readable size, then moved up clear of every other label on

@@ -54,6 +54,43 @@ TEST_F(UiScene, AScreenCanvasScalesItsReferenceResolutionToTheScreen) {
     }
 }
 
+TEST_F(UiScene, ALandscapeReferenceServesScreensWiderThanTallAndOnlyThem) {
+    struct Case {
+        Vec2 screen;
+        bool landscape;
+        float scale;
+        Vec2 canvasSize;
+    };
+    const Case cases[] = {
+        {{1280, 720}, true, 720.0f / 1080, {1920, 1080}},
+        {{1920, 1080}, true, 1, {1920, 1080}},
+        {{2400, 1080}, true, 1, {2400, 1080}},                   // a wider phone: more canvas width
+        {{1024, 768}, true, 1024.0f / 1920, {1920, 1440}},       // nearly square: all of the width in view
+        {{1000, 1000}, false, 1000.0f / 1920, {1920, 1920}},    // square is not landscape
+        {{540, 960}, false, 0.5f, {1080, 1920}},
+        {{360, 640}, false, 1.0f / 3, {1080, 1920}},
+    };
+    Canvas* canvas = MakeCanvas("Screen");
+    canvas->match(CanvasMatch::Expand);
+    canvas->landscapeReferenceResolution({1920, 1080});
+    for (const Case& c : cases) {
+        world.screenSize(c.screen);
+        canvas->Layout();
+        EXPECT_EQ(canvas->landscape(), c.landscape) << c.screen.x << "x" << c.screen.y;
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5f);
+        ExpectNear(canvas->size(), c.canvasSize, "canvas size", 1e-2f);
+        ExpectNear(ScreenRect(*canvas->rectTransform()).size(), c.screen, "root covers the screen", 1e-2f);
+    }
+    // Without one, a landscape screen shows the portrait reference, and a world-space canvas never turns.
+    canvas->landscapeReferenceResolution({});
+    world.screenSize({1280, 720});
+    EXPECT_FALSE(canvas->landscape());
+    EXPECT_NEAR(canvas->scaleFactor(), 0.375f, 1e-5f);
+    canvas->landscapeReferenceResolution({1920, 1080});
+    canvas->renderMode(CanvasRenderMode::WorldSpace);
+    EXPECT_FALSE(canvas->landscape());
+}
+
 TEST_F(UiScene, AnElementAnchoredToTheTopRightLandsOnTheHalfSizeScreen) {
     world.screenSize({540, 960});
     Canvas* canvas = MakeCanvas("Screen");  // 1080x1920 reference, matching width

@@ -166,6 +166,13 @@ TEST_F(HitFeedbackTest, ANumberIsShrunkRightInFrontOfTheCameraAndGrownFarAway) {
     }
 }
 
+TEST_F(HitFeedbackTest, TheSmallestNumberFarAwayOnTheSmallestPhoneIsStillReadable) {
+    world->screenSize({360, 640});
+    Enemy* e = Spawn("tank", {0, -3, 60});
+    const float height = LabelOf([&] { e->TakeDamage(1, &fireModel); })->ScreenRect().height;
+    EXPECT_NEAR(height, WorldTweenLabel::kMinPixels, 0.5f);
+}
+
 TEST_F(HitFeedbackTest, NumbersShownTogetherOnEnemiesCloseTogetherDoNotCoverEachOther) {
     std::vector<Enemy*> crowd;
     for (int i = 0; i < 12; ++i) crowd.push_back(Spawn("walker", {-1.5f + 0.25f * static_cast<float>(i % 6), 0, 12.0f + 0.5f * static_cast<float>(i / 6)}));
