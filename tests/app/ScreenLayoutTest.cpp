@@ -250,6 +250,7 @@ const std::vector<ScreenCase>& Cases() {
              g.Key("F3", 2.5f);
              g.Run(1);
          }},
+        {"level select", {"level-select"}, [](Game& g) { g.Click("lobby-screen/LevelSelectButton"); }},
         {"load error", {"error-screen"}, [](Game& g) {
              g.Object("lobby-screen").SetActive(false);
              for (auto& r : Content::BuildFromText(R"({"objects": [{"instance": "templates/ui/error-screen.json"}]})",
