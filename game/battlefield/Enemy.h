@@ -64,6 +64,7 @@ public:
     // Made when the enemy is created; null only for one refused for a missing link.
     StatusEffects* statusEffects() const { return _statusEffects.get(); }
     FxService* fxService() const { return _fxService.get(); }
+    HitFlash& hitFlash() { return _hitFlash; }
     // The navigation agent's height: how tall the body stands.
     float bodyHeight() const { return _navAgent ? _navAgent->height() : 1.0f; }
     // Ice and Fire elements shatter, anything else (or no source) sinks; only a living enemy dies.

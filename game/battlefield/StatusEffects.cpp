@@ -27,13 +27,20 @@ constexpr double kEpsilon = 1e-6;
 // Moving slower than this, an enemy is pushed away from where it faces rather than where it goes.
 constexpr float kMovingSpeed = 0.3f;
 
-constexpr Engine::Color kChillTint{0.72f, 0.9f, 1.35f, 1};
-constexpr Engine::Color kFrozenTint{0.75f, 1.05f, 1.6f, 1};
-constexpr Engine::Color kBurnTintA{1.55f, 0.78f, 0.45f, 1};
-constexpr Engine::Color kBurnTintB{1.2f, 0.62f, 0.4f, 1};
-constexpr Engine::Color kStunTint{1.05f, 0.95f, 0.75f, 1};
+// Ice pales the body towards a light blue, a freeze all the way; fire flickers orange; a stun dulls.
+constexpr Engine::Color kChillTint{0.7f, 0.9f, 1.2f, 1};
+constexpr Engine::Color kChillGlow{0.1f, 0.25f, 0.45f, 1};
+constexpr Engine::Color kFrozenTint{0.65f, 0.9f, 1.1f, 1};
+constexpr Engine::Color kFrozenGlow{0.35f, 0.6f, 0.85f, 1};
+constexpr Engine::Color kBurnTintA{1.3f, 0.7f, 0.45f, 1};
+constexpr Engine::Color kBurnGlowA{0.55f, 0.2f, 0.02f, 1};
+constexpr Engine::Color kBurnTintB{1.1f, 0.6f, 0.4f, 1};
+constexpr Engine::Color kBurnGlowB{0.25f, 0.07f, 0.0f, 1};
+constexpr Engine::Color kStunTint{0.95f, 0.85f, 0.65f, 1};
+constexpr Engine::Color kNoGlow{0, 0, 0, 1};
 
 Engine::Color Times(Engine::Color a, Engine::Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a}; }
+Engine::Color Plus(Engine::Color a, Engine::Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a}; }
 }  // namespace
 
 void StatusEffects::OnCreate() { _enemy.reset(sceneObject()->GetComponent<Enemy>()); }
@@ -207,44 +214,82 @@ void StatusEffects::Refresh() {
     _active = look != Look::None || _push.sqrMagnitude() > 0;
 }
 
+// Written every frame while it lasts: the flicker moves, and a hit's flash may have held the glow back.
 void StatusEffects::ShowLook(Look look) {
-    if (look == Look::Burn) {
-        const float t = 0.5f + 0.5f * std::sin(static_cast<float>(_now) * 19.0f);
-        Tint(Engine::Lerp(kBurnTintB, kBurnTintA, t));
-    } else if (look == Look::Chill) {
-        const float depth = _stacksToFreeze > 0 ? std::min(1.0f, 0.35f + static_cast<float>(_stacks) / _stacksToFreeze) : 0.6f;
-        Tint(Engine::Lerp(Engine::Color{}, kChillTint, depth));
+    switch (look) {
+        case Look::Burn: {
+            const float t = 0.5f + 0.5f * std::sin(static_cast<float>(_now) * 19.0f);
+            Tint(Engine::Lerp(kBurnTintB, kBurnTintA, t), Engine::Lerp(kBurnGlowB, kBurnGlowA, t));
+            break;
+        }
+        case Look::Chill: {
+            // Deeper with every stack, from a third of the way.
+            const float depth = _stacksToFreeze > 0 ? std::min(1.0f, 0.35f + static_cast<float>(_stacks) / _stacksToFreeze) : 0.6f;
+            Tint(Engine::Lerp(Engine::Color{}, kChillTint, depth), Engine::Lerp(kNoGlow, kChillGlow, depth));
+            break;
+        }
+        case Look::Frozen: Tint(kFrozenTint, kFrozenGlow); break;
+        case Look::Stun: Tint(kStunTint, kNoGlow); break;
+        case Look::None: Untint(); break;
     }
     SetEmitting("Frost", look == Look::Chill || look == Look::Frozen, _frost);
     SetEmitting("Ice", look == Look::Frozen, _ice);
     SetEmitting("Embers", burning(), _embers);
-    if (look == _look) return;
-    if (look == Look::Frozen) Tint(kFrozenTint);
-    else if (look == Look::Stun) Tint(kStunTint);
-    else if (look == Look::None) Untint();
-    _look = look;
+    SetEmitting("Daze", stunned(), _daze);
+    Lean(stunned());
 }
 
-// Multiplies each body renderer's own colour; its colour before the first tint comes back at the end.
-void StatusEffects::Tint(Engine::Color tint) {
+void StatusEffects::Lean(bool back) {
+    if (back == _leaning) return;
+    auto* model = dynamic_cast<Engine::Component*>(sceneObject()->GetComponentInChildren<IEnemyModel>());
+    if (!model) return;
+    Engine::Transform* t = model->transform();
+    if (back) {
+        _uprightRotation = t->localRotation();
+        t->localRotation(_uprightRotation * Engine::Quat::Euler(-kStaggerDegrees, 0, 0));
+    } else {
+        t->localRotation(_uprightRotation);
+    }
+    _leaning = back;
+}
+
+// On each body renderer's own material; what it had before the first tint comes back at the end.
+// A hit's flash owns the emission while it lasts (it gives back what it found), so the glow waits.
+void StatusEffects::Tint(Engine::Color tint, Engine::Color glow) {
     if (_tinted.empty()) {
         auto* model = dynamic_cast<Engine::Component*>(sceneObject()->GetComponentInChildren<IEnemyModel>());
         std::vector<Engine::Renderer*> found;
         if (model) model->sceneObject()->GetComponentsInChildren(found);
+        auto* enemy = _enemy.get();
+        if (enemy) enemy->hitFlash().End();
         for (auto* r : found) {
             _tinted.emplace_back(r);
             _savedColors.push_back(r->material()->color());
+            _savedGlows.push_back(r->material()->emission());
         }
     }
-    for (std::size_t i = 0; i < _tinted.size(); ++i)
-        if (auto* r = _tinted[i].get()) r->material()->color(Times(_savedColors[i], tint));
+    auto* enemy = _enemy.get();
+    const bool flashing = enemy && enemy->hitFlash().flashing();
+    for (std::size_t i = 0; i < _tinted.size(); ++i) {
+        auto* r = _tinted[i].get();
+        if (!r) continue;
+        r->material()->color(Times(_savedColors[i], tint));
+        if (!flashing) r->material()->emission(Plus(_savedGlows[i], glow));
+    }
 }
 
 void StatusEffects::Untint() {
-    for (std::size_t i = 0; i < _tinted.size(); ++i)
-        if (auto* r = _tinted[i].get()) r->material()->color(_savedColors[i]);
+    if (_tinted.empty()) return;
+    if (auto* enemy = _enemy.get()) enemy->hitFlash().End();
+    for (std::size_t i = 0; i < _tinted.size(); ++i) {
+        if (auto* r = _tinted[i].get()) {
+            r->material()->color(_savedColors[i]);
+            r->material()->emission(_savedGlows[i]);
+        }
+    }
     _tinted.clear();
     _savedColors.clear();
+    _savedGlows.clear();
 }
 
 void StatusEffects::End() {
@@ -262,7 +307,8 @@ void StatusEffects::End() {
     SetEmitting("Frost", false, _frost);
     SetEmitting("Ice", false, _ice);
     SetEmitting("Embers", false, _embers);
-    _look = Look::None;
+    SetEmitting("Daze", false, _daze);
+    Lean(false);
     _active = false;
 }
 

@@ -26,6 +26,7 @@ public:
     static constexpr double kPushSeconds = 0.15;
     // Colliders looked at around an enemy for a lightning chain.
     static constexpr int kChainSearch = 32;
+    static constexpr float kStaggerDegrees = 14;
 
     // After a hit's damage on a living enemy: the effect of the source's element (a SkillModel) at
     // its weapon level. Other sources do nothing.
@@ -60,8 +61,11 @@ private:
     void SettleBurn(double until);
     void Refresh();
     void ShowLook(Look look);
-    void Tint(Engine::Color tint);
+    // `tint` multiplies the body's colour, `glow` adds to its emission.
+    void Tint(Engine::Color tint, Engine::Color glow);
     void Untint();
+    // A stunned body leans back, staggered; upright again otherwise.
+    void Lean(bool back);
     void SetEmitting(const char* child, bool on, bool& now);
     void Burst(const char* child);
     Engine::SceneObject* Fx();
@@ -83,11 +87,12 @@ private:
     Engine::Vec3 _push;  // still to move, metres
     Engine::Vec3 _pushStep;  // per second
     float _appliedFactor = 1;
-    Look _look = Look::None;
-    bool _frost = false, _ice = false, _embers = false;  // emitting
+    bool _frost = false, _ice = false, _embers = false, _daze = false;  // emitting
+    bool _leaning = false;
+    Engine::Quat _uprightRotation;  // of the model, while it leans
     std::vector<Engine::Animator*> _animators;  // below this object, gone with it
     std::vector<Engine::Ref<Engine::Renderer>> _tinted;
-    std::vector<Engine::Color> _savedColors;
+    std::vector<Engine::Color> _savedColors, _savedGlows;
     Engine::Ref<Engine::SceneObject> _fx;
 };
 

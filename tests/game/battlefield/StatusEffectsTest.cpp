@@ -33,7 +33,8 @@ protected:
             {"name": "Ice", "components": [{"type": "ParticleEffect", "playOnCreation": false, "rateOverTime": 10}]},
             {"name": "Embers", "components": [{"type": "ParticleEffect", "playOnCreation": false, "rateOverTime": 10}]},
             {"name": "Dust", "components": [{"type": "ParticleEffect", "playOnCreation": false, "looping": false, "bursts": [{"time": 0, "count": 5}]}]},
-            {"name": "Sparks", "components": [{"type": "ParticleEffect", "playOnCreation": false, "looping": false, "bursts": [{"time": 0, "count": 5}]}]}]}]})");
+            {"name": "Sparks", "components": [{"type": "ParticleEffect", "playOnCreation": false, "looping": false, "bursts": [{"time": 0, "count": 5}]}]},
+            {"name": "Daze", "components": [{"type": "ParticleEffect", "playOnCreation": false, "rateOverTime": 10}]}]}]})");
         Write("templates/arc.json", R"({"objects": [{"name": "ChainArc", "components": [{"type": "ChainArc"}],
             "children": [{"name": "A", "components": [{"type": "MeshRenderer", "mesh": {"shape": "Box"}}]},
                          {"name": "B", "components": [{"type": "MeshRenderer", "mesh": {"shape": "Box"}}]}]}]})");
@@ -246,8 +247,9 @@ TEST_F(StatusEffectsTest, LightningJumpsToTheNearestWithinReachSkippingTheImmune
     EXPECT_EQ(immune->health().current(), 100);
     EXPECT_EQ(RootsNamed("ChainArc"), 2);
     for (auto& r : world->roots()) {
-        if (auto* arc = r->GetComponent<Client::Game::ChainArc>())
+        if (auto* arc = r->GetComponent<Client::Game::ChainArc>()) {
             EXPECT_LT(Engine::Distance(arc->from(), hit->transform()->position() + Engine::Vec3{0, 0.9f, 0}), 0.01f);
+        }
     }
     Seconds(0.35);
     EXPECT_EQ(RootsNamed("ChainArc"), 0) << "the arcs flash and go";
@@ -276,6 +278,9 @@ TEST_F(StatusEffectsTest, EarthPushesBackAlongTheRoadStunsAndTheAttackerWalksBac
     e->TakeDamage(0, &earth);
     EXPECT_TRUE(e->statusEffects()->stunned());
     EXPECT_FLOAT_EQ(AgentFactor(e), 0);
+    EXPECT_TRUE(Emitting(e, "Daze"));
+    auto* model = e->sceneObject()->FindChild("Model")->transform();
+    EXPECT_NEAR(model->localEulerAngles().x, 360 - StatusEffects::kStaggerDegrees, 0.1f) << "it staggers back";
     Seconds(0.3);
     const Engine::Vec3 pushed = e->transform()->position();
     EXPECT_NEAR(pushed.z - door.z, 2, 0.05f) << "away from the castle, along the road";
@@ -286,6 +291,8 @@ TEST_F(StatusEffectsTest, EarthPushesBackAlongTheRoadStunsAndTheAttackerWalksBac
     EXPECT_EQ(castle->health().current(), health);
     Seconds(1.5);
     EXPECT_FALSE(e->statusEffects()->stunned());
+    EXPECT_FALSE(Emitting(e, "Daze"));
+    EXPECT_EQ(model->localRotation(), Engine::Quat::identity()) << "upright again";
     EXPECT_EQ(Ai(e)->state(), CastleAttackerAiBehaviour::State::AttackDoor) << "it walked back";
     EXPECT_LT(e->transform()->position().z, pushed.z - 1);
 }
