@@ -202,8 +202,13 @@ void StatusEffects::Refresh() {
     if (factor != _appliedFactor) {
         _appliedFactor = factor;
         if (auto* agent = sceneObject()->GetComponent<Engine::NavAgent>()) agent->speedFactor(factor);
-        if (_animators.empty()) sceneObject()->GetComponentsInChildren(_animators);
-        for (auto* a : _animators) a->speed(factor);
+        if (_animators.empty()) {
+            std::vector<Engine::Animator*> found;
+            sceneObject()->GetComponentsInChildren(found);
+            _animators.assign(found.begin(), found.end());
+        }
+        for (auto& a : _animators)
+            if (auto* animator = a.get()) animator->speed(factor);
     }
     Look look = Look::None;
     if (frozen()) look = Look::Frozen;
@@ -301,7 +306,8 @@ void StatusEffects::End() {
     if (_appliedFactor != 1) {
         _appliedFactor = 1;
         if (auto* agent = sceneObject()->GetComponent<Engine::NavAgent>()) agent->speedFactor(1);
-        for (auto* a : _animators) a->speed(1);
+        for (auto& a : _animators)
+            if (auto* animator = a.get()) animator->speed(1);
     }
     Untint();
     SetEmitting("Frost", false, _frost);

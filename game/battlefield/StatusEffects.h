@@ -90,7 +90,7 @@ private:
     bool _frost = false, _ice = false, _embers = false, _daze = false;  // emitting
     bool _leaning = false;
     Engine::Quat _uprightRotation;  // of the model, while it leans
-    std::vector<Engine::Animator*> _animators;  // below this object, gone with it
+    std::vector<Engine::Ref<Engine::Animator>> _animators;  // found on the first change of speed
     std::vector<Engine::Ref<Engine::Renderer>> _tinted;
     std::vector<Engine::Color> _savedColors, _savedGlows;
     Engine::Ref<Engine::SceneObject> _fx;
