@@ -118,7 +118,8 @@ void StatusEffects::Chain(const Effect::Level& e, int damage, Engine::Object* so
     if (!self) return;
     const Engine::Vec3 from = transform()->position();
     Engine::Collider* found[kChainSearch];
-    const int n = Engine::Physics::OverlapSphere(from, e.chainRadius, found, Engine::LayerMask{1u << (sceneObject()->layer() & 31)});
+    // Every layer: an enemy that flies may sit on another than the walkers'.
+    const int n = Engine::Physics::OverlapSphere(from, e.chainRadius, found);
     struct Near {
         Enemy* enemy;
         float distance;

@@ -24,8 +24,8 @@ public:
     static constexpr double kBurnTick = 0.5;
     // A knock-back is spread over this long, so that it reads as a shove rather than a jump.
     static constexpr double kPushSeconds = 0.15;
-    // Colliders looked at around an enemy for a lightning chain.
-    static constexpr int kChainSearch = 32;
+    // Colliders looked at around an enemy for a lightning chain (the ground and props among them).
+    static constexpr int kChainSearch = 64;
     static constexpr float kStaggerDegrees = 14;
 
     // After a hit's damage on a living enemy: the effect of the source's element (a SkillModel) at
