@@ -182,9 +182,10 @@ void Enemy::TakeDamage(int damage, Engine::Object* source) {
         if (_state == State::Default) ShowImmune();
         return;
     }
-    Hit(damage, source, true);
+    // The effect first: a killing bolt still jumps on, and the hit's flash starts from the tinted body.
     if (_state == State::Default)
         if (auto* status = _statusEffects.get()) status->Apply(damage, source);
+    Hit(damage, source, true);
 }
 
 void Enemy::TakeEffectDamage(int damage, Engine::Object* source) {

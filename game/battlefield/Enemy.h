@@ -56,7 +56,8 @@ public:
     // A filtered source takes no health: it is counted and shows the immune cue. A hit that removes
     // health flashes the body and shows the number in the element's colour, larger for more damage;
     // a hit that takes the health to 0 kills, once.
-    // A hit that gets through also leaves its element's effect (StatusEffects) on a living enemy.
+    // A hit that gets through also leaves its element's effect (StatusEffects) on a living enemy,
+    // the killing hit included (a bolt that kills still jumps on).
     void TakeDamage(int damage, Engine::Object* source) override;
     // Damage that an effect deals (a burn's tick, a chain's jump): a hit like any other, with its
     // number, but it leaves no effect of its own and plays no hit sound. A filtered source does nothing.

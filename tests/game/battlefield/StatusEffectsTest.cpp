@@ -256,6 +256,12 @@ TEST_F(StatusEffectsTest, LightningJumpsToTheNearestWithinReachSkippingTheImmune
 
     // A chain's jump is no lightning hit of its own: nothing jumps on from `near`.
     EXPECT_EQ(far->health().current(), 100);
+
+    // A bolt that kills still jumps on.
+    hit->health().ResetCurrent(5);
+    hit->TakeDamage(9, &lightning);
+    EXPECT_EQ(hit->state(), Enemy::State::DieTween);
+    EXPECT_EQ(near->health().current(), 90);
 }
 
 TEST_F(StatusEffectsTest, EarthPushesBackAlongTheRoadStunsAndTheAttackerWalksBackToTheDoor) {
