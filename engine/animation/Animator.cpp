@@ -120,7 +120,7 @@ void Animator::Advance(float dt) {
     // Transitions from any state come first; then the current state's own, in authored order.
     if (!TakeTransition(*c, true)) TakeTransition(*c, false);
     const AnimatorController::State& s = c->states[static_cast<std::size_t>(_state)];
-    _playback.Advance(dt * s.speed, s.loop, *this);
+    _playback.Advance(dt * s.speed * _speed, s.loop, *this);
 }
 
 void Animator::OnActivate() { sceneObject()->world()->System<AnimationWorld>().Add(this); }

@@ -37,6 +37,9 @@ public:
     void Play(const std::string& stateName);
     // Clip lengths the current state has played (1.5 = halfway through its second pass).
     float normalizedTime() const { return _playback.normalizedTime(); }
+    // Multiplies the time every state plays at (0 holds the pose, events included); default 1.
+    float speed() const { return _speed; }
+    void speed(float value) { _speed = value > 0 ? value : 0; }
 
     void Advance(float dt) override;
 
@@ -57,6 +60,7 @@ private:
     mutable std::vector<std::uint8_t> _values;  // per parameter: bool value or trigger set
     mutable int _state = -1;
     mutable ClipPlayback _playback;
+    float _speed = 1;
 };
 
 }  // namespace Engine

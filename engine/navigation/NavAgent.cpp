@@ -40,6 +40,15 @@ void NavAgent::speed(float value) {
     _speed = std::max(value, 0.0f);
     ParametersChanged();
 }
+void NavAgent::speedFactor(float value) {
+    value = std::max(value, 0.0f);
+    if (value == _speedFactor) return;
+    _speedFactor = value;
+    ParametersChanged();
+}
+void NavAgent::Push(Vec3 offset) {
+    if (_nav) _nav->Push(*this, offset);
+}
 void NavAgent::acceleration(float value) {
     _acceleration = std::max(value, 0.0f);
     ParametersChanged();

@@ -39,6 +39,13 @@ public:
 
     float speed() const { return _speed; }
     void speed(float value);
+    // A multiplier on speed for passing effects (a slow, a freeze), kept apart from the authored
+    // speed so that both can change independently; lowering it brakes at once. Default 1.
+    float speedFactor() const { return _speedFactor; }
+    void speedFactor(float value);
+    // Moves the agent by `offset` over the mesh's surface, stopping where the mesh ends, and keeps its
+    // destination. Its velocity is dropped. Nothing happens off the mesh.
+    void Push(Vec3 offset);
     float acceleration() const { return _acceleration; }
     void acceleration(float value);
     // Degrees per second when turning to face the way it moves; 0 never turns.
@@ -75,6 +82,7 @@ private:
     float _radius = 0.5f;
     float _height = 2.0f;
     float _stoppingDistance = 0.0f;
+    float _speedFactor = 1.0f;
     bool _enabled = true;
 
     // Kept by the navigation world.

@@ -297,7 +297,7 @@ void NavigationWorld::Place(NavAgent& agent) {
     if (!ref) return;  // too far from the mesh: stays off it until moved or rebuilt
     if (m.inCrowd >= m.capacity) Grow();
     if (!m.crowd) return;
-    const dtCrowdAgentParams params = AgentParams(agent._radius, agent._height, agent._speed, agent._acceleration);
+    const dtCrowdAgentParams params = AgentParams(agent._radius, agent._height, agent._speed * agent._speedFactor, agent._acceleration);
     agent._crowdIndex = m.crowd->addAgent(nearest, &params);
     if (agent._crowdIndex < 0) return;
     ++m.inCrowd;
@@ -381,8 +381,35 @@ void NavigationWorld::Stop(NavAgent& agent) {
 
 void NavigationWorld::ApplyParameters(NavAgent& agent) {
     if (agent._crowdIndex < 0) return;
-    const dtCrowdAgentParams params = AgentParams(agent._radius, agent._height, agent._speed, agent._acceleration);
+    const dtCrowdAgentParams params = AgentParams(agent._radius, agent._height, agent._speed * agent._speedFactor, agent._acceleration);
     _impl->crowd->updateAgentParameters(agent._crowdIndex, &params);
+    // The crowd would only brake at its acceleration: a freeze must hold at once.
+    dtCrowdAgent* ag = _impl->crowd->getEditableAgent(agent._crowdIndex);
+    for (float* v : {ag->vel, ag->nvel, ag->dvel}) {
+        const float len = dtVlen(v);
+        if (len > params.maxSpeed) dtVscale(v, v, len > 0 ? params.maxSpeed / len : 0);
+    }
+}
+
+// Moved along the surface from where its corridor starts, so it cannot leave the mesh; the corridor
+// takes in the polygons crossed and keeps its target.
+void NavigationWorld::Push(NavAgent& agent, Vec3 offset) {
+    if (agent._crowdIndex < 0) return;
+    dtCrowdAgent* ag = _impl->crowd->getEditableAgent(agent._crowdIndex);
+    if (!ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING) return;
+    float target[3];
+    ToDt(FromDt(ag->npos) + offset, target);
+    // The crowd hands out its own query as const only; it is the crowd's working query, never shared.
+    auto* query = const_cast<dtNavMeshQuery*>(_impl->crowd->getNavMeshQuery());
+    if (!ag->corridor.movePosition(target, query, _impl->crowd->getFilter(ag->params.queryFilterType)))
+        return;
+    dtVcopy(ag->npos, ag->corridor.getPos());
+    dtVset(ag->vel, 0, 0, 0);
+    dtVset(ag->nvel, 0, 0, 0);
+    dtVset(ag->dvel, 0, 0, 0);
+    ag->boundary.reset();
+    // Pushed off the end it had reached: it walks back to it.
+    if (agent._arrived && agent._hasDestination) RequestPath(agent);
 }
 
 bool NavigationWorld::PathPending(const NavAgent& agent) const {

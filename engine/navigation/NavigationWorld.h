@@ -55,6 +55,7 @@ private:
     void RequestPath(NavAgent& agent);
     void Stop(NavAgent& agent);
     void ApplyParameters(NavAgent& agent);
+    void Push(NavAgent& agent, Vec3 offset);
     bool PathPending(const NavAgent& agent) const;
     bool HasPath(const NavAgent& agent) const;
     float RemainingDistance(const NavAgent& agent) const;

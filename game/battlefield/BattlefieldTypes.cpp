@@ -12,6 +12,8 @@
 #include "game/battlefield/Castle.h"
 #include "game/battlefield/CastleHealthBarController.h"
 #include "game/battlefield/FxService.h"
+#include "game/battlefield/StatusEffects.h"
+#include "game/battlefield/ChainArc.h"
 #include "game/battlefield/Health.h"
 
 namespace Client {
@@ -32,6 +34,8 @@ void RegisterBattlefieldTypes() {
     r.AddComponent<Game::CharacterAnimEventRouter>("CharacterAnimEventRouter");
     r.AddMethod<Game::CharacterAnimEventRouter>("OnAnimAttack", &Game::CharacterAnimEventRouter::OnAnimAttack);
     r.AddComponent<Game::HealthBar_InstanceCanvas>("HealthBar_InstanceCanvas");
+    r.AddComponent<Game::StatusEffects>("StatusEffects");
+    r.AddComponent<Game::ChainArc>("ChainArc");
 }
 
 }  // namespace Client

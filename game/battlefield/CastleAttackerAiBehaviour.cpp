@@ -39,6 +39,8 @@ void CastleAttackerAiBehaviour::Exit() {
 void CastleAttackerAiBehaviour::OnAnimAttack(Game::AnimAttackEvent&, Tamsel::CustomEvent::EventOptions&) {
     auto* castle = _castle.get();
     auto* enemy = _enemy.get();
+    // A frozen or stunned enemy holds its swing.
+    if (auto* status = enemy ? enemy->statusEffects() : nullptr; status && status->holdsStill()) return;
     if (castle && enemy) castle->TakeDamage(enemy->damage());
 }
 
@@ -76,6 +78,7 @@ void CastleAttackerAiBehaviour::SetState(State state) {
             } else if (model) {
                 model->isAttack(true);
             }
+            if (enemy) _attackPosition = enemy->transform()->position();
             break;
         case State::None: break;
     }
@@ -100,6 +103,9 @@ void CastleAttackerAiBehaviour::Tick() {
         }
         case State::AttackDoor:
             if (CastleDown()) SetState(State::Idle);
+            else if (auto* enemy = _enemy.get();
+                     enemy && Engine::Distance(enemy->transform()->position(), _attackPosition) > kPushedAway)
+                SetState(State::WalkToDoor);
             break;
         case State::None: break;
     }

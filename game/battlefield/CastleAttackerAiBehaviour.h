@@ -41,6 +41,9 @@ private:
     bool CastleDown() const;
 
     State _state = State::None;  // first: it fits beside the base's flag
+    // Pushed farther than this from where it began to attack, it walks back to the door.
+    static constexpr float kPushedAway = 0.5f;
+    Engine::Vec3 _attackPosition;
     Engine::Ref<Game::Castle> _castle;
     Engine::Ref<Engine::NavAgent> _navAgent;
     Game::IEnemyModel* _enemyModel = nullptr;  // a component of the same enemy, gone with it

@@ -125,6 +125,8 @@ void Enemy::OnCreate() {
     _aiBehaviour->Bind(*injector);
     _playerNeedWinReaction.Bind(*injector);
     _blockDamageSourceAbility.Bind(*injector);
+    auto* status = sceneObject()->GetComponent<StatusEffects>();
+    _statusEffects.reset(status ? status : sceneObject()->AddComponent<StatusEffects>());
 }
 
 void Enemy::OnActivate() {
@@ -162,6 +164,8 @@ void Enemy::SetState(State state) {
 }
 
 void Enemy::EnterDie(State state) {
+    // Before a death changes the body's material: the effects give back the colours they took.
+    if (auto* status = _statusEffects.get()) status->End();
     _hitFlash.End();
     CharactersIconsList_Diactivate();
     std::vector<Engine::Collider*> colliders;
@@ -193,6 +197,17 @@ void Enemy::TakeDamage(int damage, Engine::Object* source) {
         if (_state == State::Default) ShowImmune();
         return;
     }
+    // The effect first: a killing bolt still jumps on, and the hit's flash starts from the tinted body.
+    if (_state == State::Default)
+        if (auto* status = _statusEffects.get()) status->Apply(damage, source);
+    Hit(damage, source, true);
+}
+
+void Enemy::TakeEffectDamage(int damage, Engine::Object* source) {
+    if (!_blockDamageSourceAbility.NeedIgnoreDamage(source)) Hit(damage, source, false);
+}
+
+void Enemy::Hit(int damage, Engine::Object* source, bool sound) {
     int removed = _health.Take(damage);
     if (removed >= 1) {
         const double now = Engine::World::Current().time();
@@ -212,7 +227,7 @@ void Enemy::TakeDamage(int damage, Engine::Object* source) {
         else _lastHitLabel.reset(ShowLabel(text, color, HitFontSize(_lastHitLabelDamage)));
     }
     if (_health.current() == 0) KillWithDamage(source);
-    else if (removed >= 1) LevelStatistics::ReportEnemyHit();
+    else if (removed >= 1 && sound) LevelStatistics::ReportEnemyHit();
 }
 
 Ui::WorldTweenLabel* Enemy::ShowLabel(const std::string& text, Engine::Color color, int fontSize, float lift) {

@@ -16,6 +16,7 @@
 #include "game/battlefield/HitFlash.h"
 #include "game/battlefield/HealthBarBehaviour.h"
 #include "game/battlefield/PlayerNeedWinReaction.h"
+#include "game/battlefield/StatusEffects.h"
 #include "game/damage/IProjectileCollisionHandler.h"
 
 namespace Client::Ui {
@@ -55,7 +56,18 @@ public:
     // A filtered source takes no health: it is counted and shows the immune cue. A hit that removes
     // health flashes the body and shows the number in the element's colour, larger for more damage;
     // a hit that takes the health to 0 kills, once.
+    // A hit that gets through also leaves its element's effect (StatusEffects) on a living enemy,
+    // the killing hit included (a bolt that kills still jumps on).
     void TakeDamage(int damage, Engine::Object* source) override;
+    // Damage that an effect deals (a burn's tick, a chain's jump): a hit like any other, with its
+    // number, but it leaves no effect of its own and plays no hit sound. A filtered source does nothing.
+    void TakeEffectDamage(int damage, Engine::Object* source);
+    // Made when the enemy is created; null only for one refused for a missing link.
+    StatusEffects* statusEffects() const { return _statusEffects.get(); }
+    FxService* fxService() const { return _fxService.get(); }
+    HitFlash& hitFlash() { return _hitFlash; }
+    // The navigation agent's height: how tall the body stands.
+    float bodyHeight() const { return _navAgent ? _navAgent->height() : 1.0f; }
     // Ice and Fire elements shatter, anything else (or no source) sinks; only a living enemy dies.
     void KillWithDamage(Engine::Object* source);
     void Kill();
@@ -88,6 +100,7 @@ private:
     // Half a metre above the body, and `lift` metres more.
     Ui::WorldTweenLabel* ShowLabel(const std::string& text, Engine::Color color, int fontSize, float lift = 0);
     void ShowImmune();
+    void Hit(int damage, Engine::Object* source, bool sound);
 
     std::string _templatePath;
     Engine::TemplateRef _characterIconsListTemplate;
@@ -110,6 +123,7 @@ private:
     Engine::Ref<FxService> _fxService;
     Engine::Ref<Ui::CharacterIconsList> _characterIconsListInstance;
     HitFlash _hitFlash;
+    Engine::Ref<StatusEffects> _statusEffects;
     double _lastImmuneCue = -1e9;
     Engine::Ref<Ui::WorldTweenLabel> _lastHitLabel;
     double _lastHitLabelTime = -1e9;

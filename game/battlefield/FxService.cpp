@@ -58,6 +58,8 @@ void FxService::PlayFireShatterFx(Engine::Vec3 position, Engine::SkinnedMeshRend
 void FxService::Reflect(Engine::Reflector& r) {
     Engine::Field(r, "_iceShatterFx", _iceShatterFx);
     Engine::Field(r, "_fireShatterFx", _fireShatterFx);
+    Engine::Field(r, "_statusFx", _statusFx);
+    Engine::Field(r, "_chainArcFx", _chainArcFx);
 }
 
 }  // namespace Client::Game

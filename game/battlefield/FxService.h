@@ -27,6 +27,11 @@ public:
     void PlayIceShatterFx(Engine::Vec3 position, Engine::SkinnedMeshRenderer* mesh);
     void PlayFireShatterFx(Engine::Vec3 position, Engine::SkinnedMeshRenderer* mesh);
 
+    // The marks of element effects on an enemy (frost, embers, dust; StatusEffects shows them) and
+    // the arc of a lightning chain (LightingArc); either may be unset, then nothing is shown.
+    const Engine::TemplateRef& statusFx() const { return _statusFx; }
+    const Engine::TemplateRef& chainArcFx() const { return _chainArcFx; }
+
     void Reflect(Engine::Reflector& r) override;
 
 private:
@@ -36,6 +41,8 @@ private:
     Engine::TemplateRef _iceShatterFx;
     // Every direct child carries a particle effect.
     Engine::TemplateRef _fireShatterFx;
+    Engine::TemplateRef _statusFx;
+    Engine::TemplateRef _chainArcFx;
 };
 
 }  // namespace Client::Game

@@ -24,6 +24,7 @@ void SkillConfig::Reflect(Engine::Reflector& r) {
                 r.Fail("a saveKey that is not the game's own key " + own + ", got \"" + saveKey + "\"");
         r.EndField();
     }
+    Engine::Field(r, "effect", effect);
     // Every level an upgrade can reach must have a weapon to arm.
     if (r.reading() && playerWeaponTemplates.size() < static_cast<std::size_t>(maxLevel))
         r.Fail("at least maxLevel (" + std::to_string(maxLevel) + ") playerWeaponTemplates");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/content/Reflector.h"
+#include "game/progression/ElementEffect.h"
 
 namespace Client::Playerr::Skills {
 
@@ -27,6 +28,7 @@ public:
     int maxLevel = 3;
     int experienceForOpen = 3;
     std::string saveKey;
+    ElementEffect effect;  // what its hits do besides damage; none when not authored
 
     // Rejects an asset whose template list cannot serve every level it allows, numbers outside the
     // bounds above, and a saveKey that the game itself stores under.

@@ -240,3 +240,15 @@ TEST(AnimatorControllerLink, AnimatorWithABrokenControllerLogsAndStaysIdle) {
 }
 
 }  // namespace
+
+TEST_F(AnimatorTest, ThePlaybackSpeedScalesEveryStateAndZeroHoldsThePose) {
+    anim->Play("Shot");
+    anim->speed(0.5f);
+    world.Frame(0.2f);
+    EXPECT_NEAR(anim->normalizedTime(), 0.2f, 1e-5f);  // 0.1 s of a 0.5 s clip
+    anim->speed(0);
+    world.Frame(0.2f);
+    EXPECT_NEAR(anim->normalizedTime(), 0.2f, 1e-5f);
+    anim->speed(-1);
+    EXPECT_EQ(anim->speed(), 0) << "never backwards";
+}
