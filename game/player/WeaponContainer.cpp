@@ -105,11 +105,13 @@ void WeaponContainer::currentWeaponId(int value) {
 
 void WeaponContainer::Tick() {
     // In a pause the pointer works the pause menu: no weapon may fire, nor on the release of a press
-    // that began there (the tap on "Resume").
+    // that began there (the tap on "Resume"). A press that begins after the pause is the player's
+    // own, even on the frame right after that tap was let go.
     const Input& input = Input::Get();
     const bool paused = Time::timeScale() <= 0;
     if (paused && input.pointerHeld()) _pressFromPause = true;
-    else if (!input.pointerHeld() && !input.pointerReleasedThisFrame()) _pressFromPause = false;
+    else if (input.pointerPressedThisFrame() || (!input.pointerHeld() && !input.pointerReleasedThisFrame()))
+        _pressFromPause = false;
     const bool playerCanFire = _player && _player->canFire() && !paused && !_pressFromPause;
     for (int i = 0; i < count(); ++i)
         if (auto* weapon = _weapons[i].get()) weapon->canFire(i == _currentWeaponId && playerCanFire);

@@ -219,4 +219,25 @@ TEST_F(AimPreviewTest, TheRingGoesOnReleasePauseAndWeaponSwitch) {
     Frames(2);
 }
 
+TEST_F(AimPreviewTest, APressRightAfterTheTapThatEndsAPauseFiresAsUsual) {
+    // The tap that closes a card in a pause is let go as the game goes on; a quick hand presses
+    // again on the very next frame, with no frame of the finger up in between.
+    Arm({{&fireSkill, 2}});
+    pivot->localEulerAngles({20, 0, 0});
+    Time::timeScale(0);
+    Hold();
+    world.Frame(kDt);
+    Time::timeScale(1);
+    Release();
+    world.Frame(kDt);
+    const int meteors = CountSpawned<MeteorProjectile>();
+    Hold();
+    Frames(2);
+    Vec3 p;
+    EXPECT_TRUE(Landing(p)) << "the new press shows its ring";
+    Release();
+    Frames(2);
+    EXPECT_EQ(CountSpawned<MeteorProjectile>(), meteors + 1) << "and fires on its release";
+}
+
 }  // namespace
