@@ -49,14 +49,16 @@ int RunHeadless(const AppOptions& options, Engine::World& world, const Engine::I
     int frames = 0;
     int status = 0;
     FrameTimes times;
+    const SceneSwapCounter& swaps = world.System<SceneSwapCounter>();
     while (frames < limit && !world.quitRequested()) {
-        // A level is built in the frame that asks for it and swapped in at the start of the next.
-        const bool swapsLevel = world.sceneLoadPending();
+        // A level is built in the frame that asks for it and swapped in at the start of the next,
+        // or in the same frame when it was asked for by a click.
+        const int swapsBefore = swaps.swaps();
         const auto start = std::chrono::steady_clock::now();
         world.Frame(options.dt);
         const auto micros =
             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
-        times.Add(micros, swapsLevel || world.sceneLoadPending());
+        times.Add(micros, swaps.swaps() != swapsBefore || world.sceneLoadPending());
         ++frames;
         if (world.sceneLoadFailures() > 0) {
             // Headless runs are tests and soaks: a level that cannot load is their failure.

@@ -5,7 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FrameSystem.h"
+
 namespace Spellkeep {
+
+// Counts the scenes swapped in, so that a frame that loaded a level can be told apart whichever
+// step asked for the load.
+class SceneSwapCounter : public Engine::FrameSystem {
+public:
+    int swaps() const { return _swaps; }
+    void SceneLoaded(Engine::World&) override { ++_swaps; }
+
+private:
+    int _swaps = 0;
+};
 
 class FrameTimes {
 public:

@@ -1,27 +1,18 @@
 #include "engine/navigation/DetourUtil.h"
 
-#include <DetourAlloc.h>
-
 #include <algorithm>
-#include <cstring>
+#include <string>
+
+#include "engine/navigation/NavTileCache.h"
 
 namespace Engine::DetourUtil {
 
-NavMeshPtr CreateNavMesh(const std::vector<unsigned char>& tileData) {
-    if (tileData.empty()) return nullptr;
-    NavMeshPtr mesh(dtAllocNavMesh());
-    // The mesh takes the copy and frees it.
-    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tileData.size()), DT_ALLOC_PERM));
-    if (!mesh || !data) {
-        dtFree(data);
-        return nullptr;
-    }
-    std::memcpy(data, tileData.data(), tileData.size());
-    if (dtStatusFailed(mesh->init(data, static_cast<int>(tileData.size()), DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        return nullptr;
-    }
-    return mesh;
+NavMeshPtr CreateNavMesh(const std::vector<unsigned char>& tileSet) {
+    if (tileSet.empty()) return nullptr;
+    NavTileCache cache;
+    std::string error;
+    if (!cache.Init(tileSet, error)) return nullptr;
+    return cache.TakeMesh();
 }
 
 CrowdPtr CreateCrowd(int capacity, float maxAgentRadius, dtNavMesh& mesh) {

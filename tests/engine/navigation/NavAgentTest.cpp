@@ -137,8 +137,36 @@ TEST_P(WalksAroundObstacle, TakesTheLongerWayAndStopsWithinStoppingDistance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, WalksAroundObstacle,
-                         ::testing::Values(ObstacleCase{"AxisAligned", 0}, ObstacleCase{"Turned", 30}),
+                         ::testing::Values(ObstacleCase{"AxisAligned", 0}, ObstacleCase{"Turned", 30},
+                                           ObstacleCase{"TurnedTheOtherWay", -60}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class CarvedAtItsTurn : public NavAgentTest, public ::testing::WithParamInterface<float> {};
+
+// Agents put down along a long, thin, turned box end up beside it, never inside its footprint; ones
+// put down a little way off its sides stay where they are: the carve turns with the box.
+TEST_P(CarvedAtItsTurn, AgentsPutOnTheBoxEndUpBesideItAndOnesBesideItStay) {
+    Ground();
+    NavObstacle* box = Obstacle({1, 0, -1}, {10, 2, 0.4f}, GetParam());
+    nav().Rebuild();
+    for (float along : {-4.0f, -2.0f, 2.0f, 4.0f}) {
+        NavAgent* probe = Agent(box->transform()->TransformPoint({along, 0, 0}));
+        Step();
+        EXPECT_TRUE(probe->isOnNavMesh()) << along;
+        EXPECT_GT(Clearance(*box, probe->transform()->position()), 0.3f) << along;
+        probe->sceneObject()->SetActive(false);
+        for (float side : {-1.4f, 1.4f}) {
+            const Vec3 place = box->transform()->TransformPoint({along, 0, side});
+            NavAgent* beside = Agent(place);
+            Step();
+            EXPECT_LT(Distance(beside->transform()->position(), place), 0.1f) << along << " " << side;
+            beside->sceneObject()->SetActive(false);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Yaws, CarvedAtItsTurn, ::testing::Values(0.0f, 30.0f, -60.0f, 90.0f, 135.0f),
+                         [](const auto& info) { return "Yaw" + std::to_string(static_cast<int>(info.param + 360) % 360); });
 
 struct StopCase {
     const char* name;
@@ -342,31 +370,66 @@ TEST_F(NavAgentTest, ASceneLoadsItsBakeOnlyWhenItWasMadeFromTheSameGeometry) {
     std::filesystem::remove_all(dir);
 }
 
-// A carving obstacle that moves, appears or goes changes the mesh in the next navigation step.
-TEST_F(NavAgentTest, ACarvingObstacleThatMovesUpdatesTheMesh) {
-    Ground({}, {20, 0, 20});
-    NavObstacle* wall = Obstacle({0, 0, 0}, {6, 2, 1});
+// A carving obstacle that appears, moves or goes rebuilds the tiles under it within a few frames:
+// a walker's path bends round it or straightens again, without asking for its destination anew;
+// one standing where it appears is put beside it and stays on the mesh. The bake's input and the
+// tile set never depend on obstacles.
+TEST_F(NavAgentTest, ACarvingObstacleThatAppearsMovesOrGoesChangesPathsAndKeepsAgentsOnTheMesh) {
+    Ground({}, {24, 0, 24});
     nav().Rebuild();
-    const std::vector<unsigned char> first = nav().meshData();
-    const std::uint64_t firstHash = nav().inputHash();
+    const std::vector<unsigned char> tiles = nav().meshData();
+    const std::uint64_t hash = nav().inputHash();
+    NavAgent* walker = Agent({0, 0, -8});
+    walker->destination({0, 0, 8});
+    ASSERT_GT(StepUntil([&] { return walker->hasPath() && !walker->pathPending(); }, 30), 0);
+    EXPECT_LT(walker->remainingDistance(), 16.5f) << "straight across";
+    NavAgent* bystander = Agent({3, 0, 0.2f});
     Step();
-    EXPECT_EQ(nav().meshData(), first);  // nothing moved: no build
 
-    wall->transform()->position({4, 0, 3});
-    Step();
-    EXPECT_NE(nav().inputHash(), firstHash);
-    const std::uint64_t movedHash = nav().inputHash();
+    // Pending work is done within a few frames; the path bends round the wall once it is.
+    auto settle = [&] { return StepUntil([&] { return !nav().carvingPending(); }, 10); };
+    auto bent = [&] {
+        return StepUntil([&] { return !walker->pathPending() && walker->remainingDistance() > 18.0f; }, 30) > 0;
+    };
+    NavObstacle* wall = Obstacle({0, 0, 0}, {16, 2, 1});
+    EXPECT_TRUE(nav().carvingPending());
+    EXPECT_GT(settle(), 0);
+    EXPECT_TRUE(bent()) << "remaining " << walker->remainingDistance();
+    Step(10);
+    EXPECT_TRUE(bystander->isOnNavMesh());
+    EXPECT_GT(Clearance(*wall, bystander->transform()->position()), 0.3f) << "put beside the wall";
 
-    wall->sceneObject()->SetActive(false);
-    Step();
-    EXPECT_NE(nav().inputHash(), movedHash);
-    EXPECT_NE(nav().inputHash(), firstHash);
+    wall->transform()->position({0, 0, 30});  // off the ground
+    EXPECT_GT(settle(), 0);
+    EXPECT_GT(StepUntil([&] { return walker->remainingDistance() < 16.0f; }, 30), 0) << "straight again";
 
-    wall->sceneObject()->SetActive(true);
     wall->transform()->position({0, 0, 0});
-    Step();
-    EXPECT_EQ(nav().inputHash(), firstHash);
-    EXPECT_EQ(nav().meshData(), first);
+    EXPECT_GT(settle(), 0);
+    EXPECT_TRUE(bent());
+    wall->sceneObject()->SetActive(false);
+    EXPECT_GT(settle(), 0);
+    EXPECT_GT(StepUntil([&] { return walker->remainingDistance() < 16.0f; }, 30), 0) << "straight once it went";
+    EXPECT_GT(StepUntil([&] { return walker->remainingDistance() < 0.1f; }, 600), 0);
+    EXPECT_TRUE(walker->isOnNavMesh());
+
+    EXPECT_EQ(nav().inputHash(), hash);
+    EXPECT_EQ(nav().meshData(), tiles);
+}
+
+// A level's worth of obstacles appearing at once is more than the tile cache takes in one frame:
+// the rest follow over the next frames and every one is carved.
+TEST_F(NavAgentTest, ManyObstaclesAtOnceAreAllCarvedOverAFewFrames) {
+    Ground({}, {40, 0, 40});
+    nav().Rebuild();
+    std::vector<NavObstacle*> boxes;
+    for (int i = 0; i < 100; ++i) boxes.push_back(Obstacle({-18.0f + (i % 10) * 4.0f, 0, -18.0f + (i / 10) * 4.0f}, {1, 2, 1}));
+    ASSERT_GT(StepUntil([&] { return !nav().carvingPending(); }, 200), 1);
+    for (NavObstacle* box : boxes) {
+        NavAgent* probe = Agent(box->transform()->position());
+        Step();
+        EXPECT_GT(Clearance(*box, probe->transform()->position()), 0.3f) << "placed beside, not inside";
+        probe->sceneObject()->SetActive(false);
+    }
 }
 
 TEST_F(NavAgentTest, ResetPathStopsTheAgentWhereItIs) {
