@@ -38,7 +38,8 @@ public:
     // Clip lengths the current state has played (1.5 = halfway through its second pass).
     float normalizedTime() const { return _playback.normalizedTime(); }
 
-    void Advance(float dt) override;
+    void Advance(float dt, bool pose) override;
+    Vec3 animatedPosition() const override;
 
 protected:
     void OnActivate() override;

@@ -25,11 +25,16 @@ CrowdPtr CreateCrowd(int capacity, float maxAgentRadius, dtNavMesh& mesh) {
     avoid.adaptiveDivs = 5;
     avoid.adaptiveRings = 2;
     avoid.adaptiveDepth = 2;
-    crowd->setObstacleAvoidanceParams(0, &avoid);
+    crowd->setObstacleAvoidanceParams(kNearAvoidance, &avoid);
+    // Far away a coarse choice does: 7 samples instead of 22.
+    avoid.adaptiveDivs = 6;
+    avoid.adaptiveRings = 1;
+    avoid.adaptiveDepth = 1;
+    crowd->setObstacleAvoidanceParams(kFarAvoidance, &avoid);
     return crowd;
 }
 
-dtCrowdAgentParams AgentParams(float radius, float height, float speed, float acceleration) {
+dtCrowdAgentParams AgentParams(float radius, float height, float speed, float acceleration, bool far) {
     dtCrowdAgentParams p{};
     p.radius = radius;
     p.height = height;
@@ -37,12 +42,12 @@ dtCrowdAgentParams AgentParams(float radius, float height, float speed, float ac
     p.maxSpeed = speed;
     // Query ranges must stay positive for agents of no radius.
     const float range = std::max(radius, 0.1f);
-    p.collisionQueryRange = range * 12.0f;
+    p.collisionQueryRange = range * (far ? 3.0f : 12.0f);
     p.pathOptimizationRange = range * 30.0f;
     p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    p.obstacleAvoidanceType = 0;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION;
+    if (!far) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    p.obstacleAvoidanceType = static_cast<unsigned char>(far ? kFarAvoidance : kNearAvoidance);
     p.queryFilterType = 0;
     return p;
 }

@@ -34,6 +34,11 @@ using CrowdPtr = std::unique_ptr<dtCrowd, CrowdDeleter>;
 NavMeshPtr CreateNavMesh(const std::vector<unsigned char>& tileSet);
 // Null when Detour cannot allocate it.
 CrowdPtr CreateCrowd(int capacity, float maxAgentRadius, dtNavMesh& mesh);
-dtCrowdAgentParams AgentParams(float radius, float height, float speed, float acceleration);
+// A far agent (see DetailFocus) steers more cheaply: a coarse velocity sampling, neighbours looked
+// for in a third of the range, no path shortcuts; near ones keep the full settings.
+dtCrowdAgentParams AgentParams(float radius, float height, float speed, float acceleration, bool far = false);
+// The crowd's obstacle avoidance settings for near and for far agents.
+inline constexpr int kNearAvoidance = 0;
+inline constexpr int kFarAvoidance = 1;
 
 }  // namespace Engine::DetourUtil

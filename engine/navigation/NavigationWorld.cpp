@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DetailFocus.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -276,9 +277,10 @@ void NavigationWorld::Make(const std::string* bakedScene) {
     for (NavAgent* a : m.agents) Place(*a);
 }
 
-void NavigationWorld::Animate(World&, float dt) {
+void NavigationWorld::Animate(World& world, float dt) {
     Impl& m = *_impl;
     if (!m.crowd || dt <= 0) return;
+    UpdateDetail(world);
     const bool wasCarving = m.carving;
     const bool queued = QueueCarving();
     const bool built = m.tiles->Update(kTilesPerFrame);
@@ -344,6 +346,17 @@ void NavigationWorld::Animate(World&, float dt) {
     }
 }
 
+void NavigationWorld::UpdateDetail(const World& world) {
+    const DetailFocus* focus = world.FindSystem<DetailFocus>();
+    const bool seen = focus && focus->hasView();
+    for (NavAgent* a : _impl->agents) {
+        const bool far = seen && focus->IsFar(a->_writtenPosition, a->_far);
+        if (far == a->_far) continue;
+        a->_far = far;
+        ApplyParameters(*a);
+    }
+}
+
 void NavigationWorld::Add(NavAgent& agent) {
     Impl& m = *_impl;
     agent._slot = static_cast<int>(m.agents.size());
@@ -376,7 +389,8 @@ void NavigationWorld::Place(NavAgent& agent) {
     if (!ref) return;  // too far from the mesh: stays off it until moved or rebuilt
     if (m.inCrowd >= m.capacity) Grow();
     if (!m.crowd) return;
-    const dtCrowdAgentParams params = AgentParams(agent._radius, agent._height, agent._speed, agent._acceleration);
+    const dtCrowdAgentParams params =
+        AgentParams(agent._radius, agent._height, agent._speed, agent._acceleration, agent._far);
     agent._crowdIndex = m.crowd->addAgent(nearest, &params);
     if (agent._crowdIndex < 0) return;
     ++m.inCrowd;
@@ -460,7 +474,8 @@ void NavigationWorld::Stop(NavAgent& agent) {
 
 void NavigationWorld::ApplyParameters(NavAgent& agent) {
     if (agent._crowdIndex < 0) return;
-    const dtCrowdAgentParams params = AgentParams(agent._radius, agent._height, agent._speed, agent._acceleration);
+    const dtCrowdAgentParams params =
+        AgentParams(agent._radius, agent._height, agent._speed, agent._acceleration, agent._far);
     _impl->crowd->updateAgentParameters(agent._crowdIndex, &params);
 }
 

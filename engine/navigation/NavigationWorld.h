@@ -71,6 +71,8 @@ private:
     bool OnMesh(const NavAgent& agent) const;
 
     void Make(const std::string* bakedScene);
+    // Moves agents between the near and far settings as they come and go from the player's view.
+    void UpdateDetail(const World& world);
     void Place(NavAgent& agent);
     void TakeOff(NavAgent& agent);
     void Grow();

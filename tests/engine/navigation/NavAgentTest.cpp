@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/content/Content.h"
+#include "engine/core/DetailFocus.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavAgent.h"
@@ -430,6 +431,26 @@ TEST_F(NavAgentTest, ManyObstaclesAtOnceAreAllCarvedOverAFewFrames) {
         EXPECT_GT(Clearance(*box, probe->transform()->position()), 0.3f) << "placed beside, not inside";
         probe->sceneObject()->SetActive(false);
     }
+}
+
+// Far from the player's view an agent steers with the cheaper settings, and with the full ones again
+// once it has come near; either way it walks its path to the end. Without a view all are near.
+TEST_F(NavAgentTest, AnAgentFarFromTheViewSteersCheaplyUntilItComesNear) {
+    Ground({}, {20, 0, 60});
+    nav().Rebuild();
+    NavAgent* walker = Agent({0, 0, 25});
+    NavAgent* bystander = Agent({3, 0, 25});
+    walker->destination({0, 0, -20});
+    Step();
+    EXPECT_FALSE(walker->far()) << "no view yet";
+    world.System<DetailFocus>().View({0, 0, -28}, Mat4::Perspective(60, 1, 0.3f, 1000));
+    Step();
+    EXPECT_TRUE(walker->far());
+    EXPECT_TRUE(bystander->far());
+    ASSERT_GT(StepUntil([&] { return !walker->far(); }, 900), 0);
+    EXPECT_LT(Distance(walker->transform()->position(), {0, 0, -28}), 18.5f) << "near again a little inside 20 m";
+    EXPECT_GT(StepUntil([&] { return walker->remainingDistance() < 0.1f; }, 900), 0);
+    EXPECT_TRUE(bystander->far());
 }
 
 TEST_F(NavAgentTest, ResetPathStopsTheAgentWhereItIs) {
