@@ -26,11 +26,6 @@ CrowdPtr CreateCrowd(int capacity, float maxAgentRadius, dtNavMesh& mesh) {
     avoid.adaptiveRings = 2;
     avoid.adaptiveDepth = 2;
     crowd->setObstacleAvoidanceParams(kNearAvoidance, &avoid);
-    // Far away a coarse choice does: 7 samples instead of 22.
-    avoid.adaptiveDivs = 6;
-    avoid.adaptiveRings = 1;
-    avoid.adaptiveDepth = 1;
-    crowd->setObstacleAvoidanceParams(kFarAvoidance, &avoid);
     return crowd;
 }
 
@@ -42,12 +37,14 @@ dtCrowdAgentParams AgentParams(float radius, float height, float speed, float ac
     p.maxSpeed = speed;
     // Query ranges must stay positive for agents of no radius.
     const float range = std::max(radius, 0.1f);
-    p.collisionQueryRange = range * (far ? 3.0f : 12.0f);
+    // Far: the proximity grid query is most of a crowded agent's cost; within its own radius it
+    // still finds every agent it touches.
+    p.collisionQueryRange = range * (far ? 1.0f : 12.0f);
     p.pathOptimizationRange = range * 30.0f;
     p.separationWeight = 2.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION;
     if (!far) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    p.obstacleAvoidanceType = static_cast<unsigned char>(far ? kFarAvoidance : kNearAvoidance);
+    p.obstacleAvoidanceType = kNearAvoidance;
     p.queryFilterType = 0;
     return p;
 }

@@ -34,11 +34,11 @@ using CrowdPtr = std::unique_ptr<dtCrowd, CrowdDeleter>;
 NavMeshPtr CreateNavMesh(const std::vector<unsigned char>& tileSet);
 // Null when Detour cannot allocate it.
 CrowdPtr CreateCrowd(int capacity, float maxAgentRadius, dtNavMesh& mesh);
-// A far agent (see DetailFocus) steers more cheaply: a coarse velocity sampling, neighbours looked
-// for in a third of the range, no path shortcuts; near ones keep the full settings.
+// A far agent (see DetailFocus) steers more cheaply: no velocity sampling (separation and the
+// crowd's collision pass keep it apart from others), only the neighbours that touch it, no path
+// shortcuts; near ones keep the full settings.
 dtCrowdAgentParams AgentParams(float radius, float height, float speed, float acceleration, bool far = false);
-// The crowd's obstacle avoidance settings for near and for far agents.
+// The crowd's obstacle avoidance settings (far agents do without).
 inline constexpr int kNearAvoidance = 0;
-inline constexpr int kFarAvoidance = 1;
 
 }  // namespace Engine::DetourUtil
