@@ -32,14 +32,18 @@ std::int64_t FrameTimes::BattlePercentile(double percent) const {
     return _sorted[i];
 }
 
+std::size_t FrameTimes::OverOneMillisecond() const {
+    return static_cast<std::size_t>(std::count_if(_battle.begin(), _battle.end(), [](std::int64_t us) { return us > 1000; }));
+}
+
 std::string FrameTimes::SummaryLine() const {
     char line[256];
     std::snprintf(line, sizeof line,
-                  "battle frames: median %lld us, p95 %lld us, p99 %lld us, max %lld us (%zu frames; %zu "
-                  "level-load frames left out, longest %lld us)",
+                  "battle frames: median %lld us, p95 %lld us, p99 %lld us, max %lld us (%zu frames, %zu over "
+                  "1 ms; %zu level-load frames left out, longest %lld us)",
                   static_cast<long long>(BattlePercentile(50)), static_cast<long long>(BattlePercentile(95)),
                   static_cast<long long>(BattlePercentile(99)), static_cast<long long>(BattlePercentile(100)),
-                  _battle.size(), _loadCount, static_cast<long long>(_loadMax));
+                  _battle.size(), OverOneMillisecond(), _loadCount, static_cast<long long>(_loadMax));
     return line;
 }
 

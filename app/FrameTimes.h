@@ -28,8 +28,9 @@ public:
     std::size_t loadFrames() const { return _loadCount; }
     // Nearest-rank percentile (0-100) of the battle frames; 0 without any.
     std::int64_t BattlePercentile(double percent) const;
-    // "battle frames: median X us, p95 X us, p99 X us, max X us (N frames; M level-load frames
-    // left out, longest X us)".
+    std::size_t OverOneMillisecond() const;
+    // "battle frames: median X us, p95 X us, p99 X us, max X us (N frames, K over 1 ms; M
+    // level-load frames left out, longest X us)".
     std::string SummaryLine() const;
 
 private:
