@@ -157,17 +157,13 @@ bool NavTileCache::Init(const std::vector<unsigned char>& tileSet, std::string& 
                 return false;
             }
     // The boxes built in, carved before anyone walks.
+    // One box at a time: Detour rebuilds at most 64 tiles for one batch of requests.
     std::vector<dtObstacleRef> refs;
     for (const Mat4& box : view.obstacles) {
         refs.clear();
-        Request r = Add(box, refs);
-        for (; r == Request::Busy; r = Add(box, refs)) {
-            for (dtObstacleRef ref : refs) _cache->removeObstacle(ref);
-            refs.clear();
-            Update(1 << 30);
-        }
+        Add(box, refs);
+        Update(1 << 30);
     }
-    Update(1 << 30);
     return true;
 }
 
@@ -176,6 +172,9 @@ NavTileCache::Request NavTileCache::Add(const Mat4& boxToWorld, std::vector<dtOb
     const Vec3 centre = boxToWorld.MultiplyPoint3x4({});
     Vec3 axis = boxToWorld.MultiplyVector({1, 0, 0});
     if (axis.x * axis.x + axis.z * axis.z < 1e-8f) axis = boxToWorld.MultiplyVector({0, 0, 1});
+    // A box placed by no numbers (a broken transform) carves nothing rather than feed Detour NaNs.
+    for (float v : boxToWorld.m)
+        if (!std::isfinite(v) || std::fabs(v) > 1e6f) return Request::Queued;
     const float yaw = std::atan2(-axis.z, axis.x);
     const float c = std::cos(yaw), s = std::sin(yaw);
     float halfX = 0, halfZ = 0, minY = INFINITY, maxY = -INFINITY;
@@ -193,8 +192,10 @@ NavTileCache::Request NavTileCache::Add(const Mat4& boxToWorld, std::vector<dtOb
     // is at most a tile wide touch at most 2 x 2 tiles.
     const float tileSize = _cache->getParams()->cs * static_cast<float>(_cache->getParams()->width);
     const float maxHalf = std::max(tileSize / (2 * 1.42f) - _agentRadius, 0.25f);
-    const int piecesX = std::max(1, static_cast<int>(std::ceil(halfX / maxHalf)));
-    const int piecesZ = std::max(1, static_cast<int>(std::ceil(halfZ / maxHalf)));
+    // At most 8 pieces: a box longer than that many tiles may miss some (nothing of ours comes close).
+    auto pieces = [](float n, int most) { return n >= 1 ? static_cast<int>(std::min(n, static_cast<float>(most))) : 1; };
+    const int piecesX = pieces(std::ceil(halfX / maxHalf), kMaxPieces);
+    const int piecesZ = pieces(std::ceil(halfZ / maxHalf), kMaxPieces / piecesX);
     const float pieceX = halfX / static_cast<float>(piecesX), pieceZ = halfZ / static_cast<float>(piecesZ);
     // The layers are eroded already: each piece grows by the agent radius so that agents keep clear
     // of the box, and reaches down by a climb so that ground just under it is carved too.

@@ -79,6 +79,7 @@ public:
     // carves an obstacle into at most 8 tiles. Busy when the queue filled up this frame (the pieces
     // queued so far are in `refs`), Full when no more obstacles fit.
     Request Add(const Mat4& boxToWorld, std::vector<dtObstacleRef>& refs);
+    static constexpr int kMaxPieces = 8;
     // Queues taking a carved box out again; Busy when the queue is full this frame.
     Request Remove(dtObstacleRef ref);
     // Turns queued requests into tiles to rebuild and rebuilds at most `maxTiles` of them; true when

@@ -35,6 +35,8 @@ constexpr float kTurnMinSpeed = 0.1f;
 // Tiles rebuilt per frame after a carving change: a tree touches one to four, each a tenth of a
 // millisecond or so.
 constexpr int kTilesPerFrame = 2;
+// Carving requests (a piece of a box going in or out) per batch; a box has at most 8 pieces.
+constexpr int kCarvesPerBatch = 8;
 
 bool IsPending(unsigned char state) {
     return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
@@ -118,7 +120,7 @@ bool NavigationWorld::meshFromBake() const { return _impl->tiles && _impl->fromB
 bool NavigationWorld::carvingPending() const {
     const Impl& m = *_impl;
     if (!m.tiles) return false;
-    if (m.carving || !m.uncarve.empty()) return true;
+    if (m.carving || !m.uncarve.empty()) return true;  // a batch in the building or waiting
     for (const NavObstacle* o : m.obstacles)
         if (!o->_carved) return true;
     return false;
@@ -166,16 +168,22 @@ bool NavigationWorld::QueueCarving() {
         o->_carveRefs.clear();
         o->_carved = false;
     }
-    while (!m.uncarve.empty()) {
+    // Detour rebuilds at most 64 tiles for one batch of requests and forgets the rest: a batch stays
+    // below that (each piece touches at most 4 tiles), and the next goes in once it is built.
+    int queued = 0;
+    while (!m.uncarve.empty() && queued < kCarvesPerBatch) {
         if (tiles.Remove(m.uncarve.back()) == NavTileCache::Request::Busy) return false;
         m.uncarve.pop_back();
+        ++queued;
     }
     for (NavObstacle* o : m.obstacles) {
         if (o->_carved) continue;
+        if (queued >= kCarvesPerBatch) return false;
         const Mat4 box = o->boxToWorld();
         const NavTileCache::Request r = tiles.Add(box, o->_carveRefs);
+        queued += static_cast<int>(o->_carveRefs.size());
         if (r == NavTileCache::Request::Busy) {
-            // Whole or not at all: the pieces queued so far go, and the box comes again next frame.
+            // Whole or not at all: the pieces queued so far go, and the box comes again.
             m.uncarve.insert(m.uncarve.end(), o->_carveRefs.begin(), o->_carveRefs.end());
             o->_carveRefs.clear();
             return false;
@@ -188,7 +196,7 @@ bool NavigationWorld::QueueCarving() {
         o->_carvedBox = box;
         o->_carved = true;
     }
-    return true;
+    return queued == 0;
 }
 
 void NavigationWorld::Rebuild() { Make(nullptr); }
@@ -269,9 +277,7 @@ void NavigationWorld::Make(const std::string* bakedScene) {
     if (m.tiles) {
         m.data = std::move(data);
         // Everything carved before anyone walks: a load may take its time.
-        for (;;) {
-            const bool queued = QueueCarving();
-            if (m.tiles->Update(1 << 30) && queued) break;
+        while (!m.tiles->Update(1 << 30) || !QueueCarving()) {
         }
     }
     for (NavAgent* a : m.agents) Place(*a);
@@ -282,9 +288,8 @@ void NavigationWorld::Animate(World& world, float dt) {
     if (!m.crowd || dt <= 0) return;
     UpdateDetail(world);
     const bool wasCarving = m.carving;
-    const bool queued = QueueCarving();
-    const bool built = m.tiles->Update(kTilesPerFrame);
-    m.carving = !queued || !built;
+    // The requests queued last frame are taken in and built first; a new batch waits for them.
+    m.carving = !m.tiles->Update(kTilesPerFrame) || !QueueCarving();
     // Agents a carving change left off the mesh come back once the tiles are rebuilt, if they can.
     if (wasCarving && !m.carving)
         for (NavAgent* a : m.agents)

@@ -56,7 +56,7 @@ private:
 
     void Add(NavObstacle& obstacle);
     void Remove(NavObstacle& obstacle);
-    // Queues the carving changes since the last call; false when the tile cache could not take all.
+    // Queues a batch of the carving changes since the last call; true when there was nothing to queue.
     bool QueueCarving();
 
     void Add(NavAgent& agent);

@@ -142,6 +142,26 @@ INSTANTIATE_TEST_SUITE_P(Obstacles, WalksAroundObstacle,
                                            ObstacleCase{"TurnedTheOtherWay", -60}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A box placed by no numbers, or wider than the whole ground, is carved as far as it can be and
+// nobody is stuck for it: the rest of the ground still works.
+TEST_F(NavAgentTest, ABrokenOrHugeBoxLeavesTheRestOfTheGroundWorking) {
+    Ground({}, {20, 0, 20});
+    Obstacle({std::nanf(""), 0, 0}, {2, 2, 2});
+    NavObstacle* wall = Obstacle({0, 0, 40}, {2000, 2, 2});  // off the ground, across it and beyond
+    nav().Rebuild();
+    EXPECT_FALSE(nav().carvingPending());
+    NavAgent* agent = Agent({-5, 0, -5});
+    agent->destination({5, 0, 5});
+    EXPECT_GT(StepUntil([&] { return agent->remainingDistance() < 0.1f; }, 600), 0);
+    wall->transform()->position({0, 0, 0});  // now right across the middle
+    EXPECT_GT(StepUntil([&] { return !nav().carvingPending(); }, 60), 0);
+    agent->destination({-5, 0, 5});
+    EXPECT_GT(StepUntil([&] { return agent->remainingDistance() < 0.1f; }, 600), 0) << "its own half still walks";
+    agent->destination({-5, 0, -5});
+    EXPECT_GT(StepUntil([&] { return !agent->pathPending(); }, 30), 0);
+    EXPECT_GT(agent->remainingDistance(), 0.5f) << "the far half is cut off, wall to wall";
+}
+
 class CarvedAtItsTurn : public NavAgentTest, public ::testing::WithParamInterface<float> {};
 
 // Agents put down along a long, thin, turned box end up beside it, never inside its footprint; ones
