@@ -69,11 +69,8 @@ bool ReadTileSet(const std::vector<unsigned char>& bytes, NavTileSetView& out) {
 }
 
 NavTileCache::NavTileCache() = default;
-NavTileCache::~NavTileCache() {
-    // The tiles' navigation polygons go with the mesh; the cache frees the layers it copied.
-    _cache.reset();
-    _mesh.reset();
-}
+// The mesh frees its tiles' polygons, the cache the layers it copied.
+NavTileCache::~NavTileCache() = default;
 
 // The default query filter only walks polygons with a flag set; carved cells make no polygons.
 void NavTileCache::MeshProcess::process(dtNavMeshCreateParams* params, unsigned char*, unsigned short* polyFlags) {
@@ -91,7 +88,6 @@ int Log2(int pow2) {
     while ((1 << n) < pow2) ++n;
     return n;
 }
-
 }  // namespace
 
 bool NavTileCache::Init(const std::vector<unsigned char>& tileSet, std::string& error) {
