@@ -1,9 +1,11 @@
 #include "app/Application.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
 #include "app/Autoplayer.h"
+#include "app/FrameTimes.h"
 #include "app/NavMeshBaking.h"
 #include "app/GamePerception.h"
 #include "app/PlayReport.h"
@@ -46,8 +48,17 @@ int RunHeadless(const AppOptions& options, Engine::World& world, const Engine::I
     const int limit = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
     int frames = 0;
     int status = 0;
+    FrameTimes times;
+    const SceneSwapCounter& swaps = world.System<SceneSwapCounter>();
     while (frames < limit && !world.quitRequested()) {
+        // A level is built in the frame that asks for it and swapped in at the start of the next,
+        // or in the same frame when it was asked for by a click.
+        const int swapsBefore = swaps.swaps();
+        const auto start = std::chrono::steady_clock::now();
         world.Frame(options.dt);
+        const auto micros =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+        times.Add(micros, swaps.swaps() != swapsBefore || world.sceneLoadPending());
         ++frames;
         if (world.sceneLoadFailures() > 0) {
             // Headless runs are tests and soaks: a level that cannot load is their failure.
@@ -68,6 +79,7 @@ int RunHeadless(const AppOptions& options, Engine::World& world, const Engine::I
                 "%d errors, %d warnings logged\n",
                 frames, world.time(), world.sceneName().c_str(), objects, components, Engine::Log::ErrorCount(),
                 Engine::Log::WarningCount());
+    std::printf("spellkeep: %s\n", times.SummaryLine().c_str());
     return status;
 }
 

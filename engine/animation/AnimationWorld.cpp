@@ -12,12 +12,22 @@ namespace {
 std::uint64_t gNextTweenId = 1;
 }  // namespace
 
-void AnimationWorld::Animate(World&, float dt) {
+void AnimationWorld::Animate(World& world, float dt) {
     ++_pass;
     _stepping = true;
+    const DetailFocus* focus = world.FindSystem<DetailFocus>();
+    const bool seen = focus && focus->hasView();
     const std::size_t n = _animated.size();
-    for (std::size_t i = 0; i < n; ++i)
-        if (Animated* a = _animated[i]) a->Advance(dt);
+    for (std::size_t i = 0; i < n; ++i) {
+        Animated* a = _animated[i];
+        if (!a) continue;
+        bool pose = true;
+        if (seen) {
+            a->_detail = focus->At(a->animatedPosition(), kAnimatedRadius, a->_detail);
+            pose = a->_detail == Detail::Near || (a->_detail == Detail::Far && (_pass + i) % kFarPoseInterval == 0);
+        }
+        a->Advance(dt, pose);
+    }
     if (_holes > 0) {
         std::size_t out = 0;
         for (Animated* a : _animated) {

@@ -1,11 +1,14 @@
 #pragma once
 // The animation step of the frame (step 8): advances active animators and legacy players, then
-// tweens. Reach it with World::Current().System<AnimationWorld>().
+// tweens. Every clock moves every frame and every event fires on time; only the poses thin out with
+// distance from the player's view (DetailFocus): near ones are written every frame, far ones every
+// fourth, ones out of view not at all. Reach it with World::Current().System<AnimationWorld>().
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "engine/animation/TweenState.h"
+#include "engine/core/DetailFocus.h"
 #include "engine/core/FrameSystem.h"
 
 namespace Engine {
@@ -15,7 +18,10 @@ public:
     // A component advanced once per frame while registered (from activation to deactivation).
     class Animated {
     public:
-        virtual void Advance(float dt) = 0;
+        // `pose`: write the pose this step; without it the clock still moves and events fire.
+        virtual void Advance(float dt, bool pose) = 0;
+        // Where it stands, for its level of detail.
+        virtual Vec3 animatedPosition() const = 0;
 
     protected:
         ~Animated() = default;
@@ -23,7 +29,12 @@ public:
     private:
         friend class AnimationWorld;
         std::size_t _animationSlot = kNoSlot;
+        Detail _detail = Detail::Near;
     };
+    // Far poses are written on one frame in this many, spread over the frames by slot.
+    static constexpr std::uint64_t kFarPoseInterval = 4;
+    // About a character's reach, for the test whether it is in view.
+    static constexpr float kAnimatedRadius = 1.5f;
     static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 
     void Animate(World& world, float dt) override;

@@ -114,13 +114,15 @@ bool Animator::TakeTransition(AnimatorController& c, bool anyState) {
     return false;
 }
 
-void Animator::Advance(float dt) {
+Vec3 Animator::animatedPosition() const { return transform()->position(); }
+
+void Animator::Advance(float dt, bool pose) {
     AnimatorController* c = Bound();
     if (!c) return;
     // Transitions from any state come first; then the current state's own, in authored order.
     if (!TakeTransition(*c, true)) TakeTransition(*c, false);
     const AnimatorController::State& s = c->states[static_cast<std::size_t>(_state)];
-    _playback.Advance(dt * s.speed * _speed, s.loop, *this);
+    _playback.Advance(dt * s.speed * _speed, s.loop, *this, pose);
 }
 
 void Animator::OnActivate() { sceneObject()->world()->System<AnimationWorld>().Add(this); }

@@ -41,7 +41,8 @@ public:
     float speed() const { return _speed; }
     void speed(float value) { _speed = value > 0 ? value : 0; }
 
-    void Advance(float dt) override;
+    void Advance(float dt, bool pose) override;
+    Vec3 animatedPosition() const override;
 
 protected:
     void OnActivate() override;

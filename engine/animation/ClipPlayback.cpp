@@ -62,7 +62,7 @@ float ClipPlayback::length() const {
     return c && c->length > 0 ? c->length : 1.0f;
 }
 
-void ClipPlayback::Advance(float dt, bool loop, const Component& owner) {
+void ClipPlayback::Advance(float dt, bool loop, const Component& owner, bool pose) {
     if (!_running) return;
     const std::uint64_t serial = _serial;
     const float len = length();
@@ -101,7 +101,7 @@ void ClipPlayback::Advance(float dt, bool loop, const Component& owner) {
             _time = to;
         }
     }
-    WriteTracks();
+    if (pose) WriteTracks();
 }
 
 bool ClipPlayback::FireEvents(float from, float to, bool includeEnd, bool loop, const Component& owner,

@@ -32,9 +32,9 @@ public:
     bool reachedEnd() const { return _time >= length(); }
 
     // Moves the clock by `dt` seconds, calls the events it passes (once per pass, also across the
-    // loop point) on the components of `owner`'s object, then writes the track values. An event
-    // that stops or restarts this playback, or deactivates `owner`, drops the rest of the step.
-    void Advance(float dt, bool loop, const Component& owner);
+    // loop point) on the components of `owner`'s object, then writes the track values when `pose`.
+    // An event that stops or restarts this playback, or deactivates `owner`, drops the rest of the step.
+    void Advance(float dt, bool loop, const Component& owner, bool pose = true);
 
     // Empty when every track path names an object or a bone below `object` and some component of
     // `object` has each event's method; else what was expected.

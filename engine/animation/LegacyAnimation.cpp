@@ -52,10 +52,12 @@ bool LegacyAnimation::Play(const std::string& clipName) {
 
 void LegacyAnimation::Stop() { _playback.Stop(); }
 
-void LegacyAnimation::Advance(float dt) {
+Vec3 LegacyAnimation::animatedPosition() const { return transform()->position(); }
+
+void LegacyAnimation::Advance(float dt, bool pose) {
     AnimationClip* clip = _playback.clip();
     if (!_playback.running() || !clip) return;
-    _playback.Advance(dt, clip->loop, *this);
+    _playback.Advance(dt, clip->loop, *this, pose);
     if (_playback.running() && _playback.clip() == clip && !clip->loop && _playback.reachedEnd()) _playback.Stop();
 }
 

@@ -31,7 +31,8 @@ public:
     // The clip playing or last played.
     AnimationClip* clip() const { return _playback.clip(); }
 
-    void Advance(float dt) override;
+    void Advance(float dt, bool pose) override;
+    Vec3 animatedPosition() const override;
 
 protected:
     void OnActivate() override;

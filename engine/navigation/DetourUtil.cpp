@@ -1,27 +1,18 @@
 #include "engine/navigation/DetourUtil.h"
 
-#include <DetourAlloc.h>
-
 #include <algorithm>
-#include <cstring>
+#include <string>
+
+#include "engine/navigation/NavTileCache.h"
 
 namespace Engine::DetourUtil {
 
-NavMeshPtr CreateNavMesh(const std::vector<unsigned char>& tileData) {
-    if (tileData.empty()) return nullptr;
-    NavMeshPtr mesh(dtAllocNavMesh());
-    // The mesh takes the copy and frees it.
-    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tileData.size()), DT_ALLOC_PERM));
-    if (!mesh || !data) {
-        dtFree(data);
-        return nullptr;
-    }
-    std::memcpy(data, tileData.data(), tileData.size());
-    if (dtStatusFailed(mesh->init(data, static_cast<int>(tileData.size()), DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        return nullptr;
-    }
-    return mesh;
+NavMeshPtr CreateNavMesh(const std::vector<unsigned char>& tileSet) {
+    if (tileSet.empty()) return nullptr;
+    NavTileCache cache;
+    std::string error;
+    if (!cache.Init(tileSet, error)) return nullptr;
+    return cache.TakeMesh();
 }
 
 CrowdPtr CreateCrowd(int capacity, float maxAgentRadius, dtNavMesh& mesh) {
@@ -34,11 +25,11 @@ CrowdPtr CreateCrowd(int capacity, float maxAgentRadius, dtNavMesh& mesh) {
     avoid.adaptiveDivs = 5;
     avoid.adaptiveRings = 2;
     avoid.adaptiveDepth = 2;
-    crowd->setObstacleAvoidanceParams(0, &avoid);
+    crowd->setObstacleAvoidanceParams(kNearAvoidance, &avoid);
     return crowd;
 }
 
-dtCrowdAgentParams AgentParams(float radius, float height, float speed, float acceleration) {
+dtCrowdAgentParams AgentParams(float radius, float height, float speed, float acceleration, bool far) {
     dtCrowdAgentParams p{};
     p.radius = radius;
     p.height = height;
@@ -46,12 +37,14 @@ dtCrowdAgentParams AgentParams(float radius, float height, float speed, float ac
     p.maxSpeed = speed;
     // Query ranges must stay positive for agents of no radius.
     const float range = std::max(radius, 0.1f);
-    p.collisionQueryRange = range * 12.0f;
+    // Far: the proximity grid query is most of a crowded agent's cost; within its own radius it
+    // still finds every agent it touches.
+    p.collisionQueryRange = range * (far ? 1.0f : 12.0f);
     p.pathOptimizationRange = range * 30.0f;
     p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    p.obstacleAvoidanceType = 0;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION;
+    if (!far) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    p.obstacleAvoidanceType = kNearAvoidance;
     p.queryFilterType = 0;
     return p;
 }

@@ -29,10 +29,16 @@ struct CrowdDeleter {
 using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
 using CrowdPtr = std::unique_ptr<dtCrowd, CrowdDeleter>;
 
-// Null when the data is not a valid tile.
-NavMeshPtr CreateNavMesh(const std::vector<unsigned char>& tileData);
+// Every tile of a tile set (NavMeshBuilder::Build), its built-in boxes carved, as a mesh that no
+// longer changes; null when Detour refuses the set. Check sets from files with NavMeshTileCheck first.
+NavMeshPtr CreateNavMesh(const std::vector<unsigned char>& tileSet);
 // Null when Detour cannot allocate it.
 CrowdPtr CreateCrowd(int capacity, float maxAgentRadius, dtNavMesh& mesh);
-dtCrowdAgentParams AgentParams(float radius, float height, float speed, float acceleration);
+// A far agent (see DetailFocus) steers more cheaply: no velocity sampling (separation and the
+// crowd's collision pass keep it apart from others), only the neighbours that touch it, no path
+// shortcuts; near ones keep the full settings.
+dtCrowdAgentParams AgentParams(float radius, float height, float speed, float acceleration, bool far = false);
+// The crowd's obstacle avoidance settings (far agents do without).
+inline constexpr int kNearAvoidance = 0;
 
 }  // namespace Engine::DetourUtil

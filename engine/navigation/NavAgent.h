@@ -5,7 +5,8 @@
 // The crowd owns the position: the transform follows it. Moving the transform by code teleports the
 // agent: it is taken off the mesh, put back at the new place and its destination requested again.
 // A disabled agent starts from wherever its transform is when it is enabled again. Turning the
-// transform by code holds until the agent next turns.
+// transform by code holds until the agent next turns. Far from the player's view (DetailFocus) an
+// agent steers round others more coarsely; near it keeps the full quality.
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -36,6 +37,8 @@ public:
     float remainingDistance() const;
     Vec3 velocity() const;
     bool isOnNavMesh() const;
+    // Steering with the cheaper far settings at the moment.
+    bool far() const { return _far; }
 
     float speed() const { return _speed; }
     void speed(float value);
@@ -88,6 +91,7 @@ private:
     // Kept by the navigation world.
     bool _hasDestination = false;
     bool _arrived = false;
+    bool _far = false;  // steers with the cheaper far settings
     int _slot = -1;        // in the world's agent list
     int _crowdIndex = -1;  // in the crowd, -1 while off the mesh
     Vec3 _destination;

@@ -12,7 +12,7 @@ namespace Engine {
 
 namespace {
 constexpr char kMagic[8] = {'S', 'K', 'N', 'A', 'V', 'M', 'S', 'H'};
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;
 constexpr std::size_t kHeaderSize = 8 + 4 + 4 + 8;
 // What the content folder lets a file be (32 MB), far above any level's mesh.
 constexpr std::uint32_t kMaxData = (32u << 20) - kHeaderSize;

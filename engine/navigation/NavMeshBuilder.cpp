@@ -1,12 +1,13 @@
 #include "engine/navigation/NavMeshBuilder.h"
 
 #include <DetourAlloc.h>
-#include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+
+#include "engine/navigation/NavTileCache.h"
 
 namespace Engine {
 
@@ -21,36 +22,13 @@ struct HeightfieldDeleter {
 struct CompactDeleter {
     void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
 };
-struct ContourDeleter {
-    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
-};
-struct PolyMeshDeleter {
-    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
-};
-struct DetailDeleter {
-    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+struct LayerSetDeleter {
+    void operator()(rcHeightfieldLayerSet* p) const { rcFreeHeightfieldLayerSet(p); }
 };
 
-float Cross2(const Vec2& o, const Vec2& a, const Vec2& b) {
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
-
-// Convex hull of a few points (monotone chain).
-std::vector<Vec2> Hull(std::vector<Vec2> pts) {
-    if (pts.size() < 3) return pts;
-    std::sort(pts.begin(), pts.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    std::vector<Vec2> hull(pts.size() * 2);
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < pts.size(); ++i) {
-        while (k >= 2 && Cross2(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
-        hull[k++] = pts[i];
-    }
-    for (std::size_t i = pts.size() - 1, lower = k + 1; i > 0; --i) {
-        while (k >= lower && Cross2(hull[k - 2], hull[k - 1], pts[i - 1]) <= 0) --k;
-        hull[k++] = pts[i - 1];
-    }
-    hull.resize(k > 1 ? k - 1 : k);
-    return hull;
+void Append(std::vector<unsigned char>& out, const void* p, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    out.insert(out.end(), b, b + n);
 }
 
 }  // namespace
@@ -66,20 +44,6 @@ void NavMeshBuilder::AddTriangles(std::span<const Vec3> vertices, std::span<cons
     }
 }
 
-void NavMeshBuilder::AddObstacle(const Mat4& boxToWorld) {
-    std::vector<Vec2> corners;
-    Obstacle o{{}, INFINITY, -INFINITY};
-    for (int i = 0; i < 8; ++i) {
-        Vec3 local{(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f};
-        Vec3 w = boxToWorld.MultiplyPoint3x4(local);
-        corners.push_back({w.x, w.z});
-        o.minY = std::min(o.minY, w.y);
-        o.maxY = std::max(o.maxY, w.y);
-    }
-    for (Vec2 c : Hull(std::move(corners))) o.footprint.insert(o.footprint.end(), {c.x, 0.0f, c.y});
-    if (o.footprint.size() >= 9) _obstacles.push_back(std::move(o));
-}
-
 std::uint64_t NavMeshBuilder::InputHash() const {
     // FNV-1a over the bytes of every value a build reads; the first word names this layout.
     std::uint64_t h = 1469598103934665603ull;
@@ -89,7 +53,8 @@ std::uint64_t NavMeshBuilder::InputHash() const {
     auto value = [&](auto v) { bytes(&v, sizeof v); };
     // Counts as 64 bits whatever size_t is, so that a 32-bit build (the browser's) reads the same bakes.
     auto count = [&](std::size_t n) { value(static_cast<std::uint64_t>(n)); };
-    value(std::uint32_t{1});
+    value(std::uint32_t{2});
+    value(std::int32_t{kTileCells});
     const NavMeshBuildSettings& s = _settings;
     for (float f : {s.cellSize, s.cellHeight, s.agentRadius, s.agentHeight, s.maxClimb, s.maxSlope}) value(f);
     count(_vertices.size());
@@ -97,12 +62,7 @@ std::uint64_t NavMeshBuilder::InputHash() const {
     count(_triangles.size());
     bytes(_triangles.data(), _triangles.size() * sizeof(int));
     count(_obstacles.size());
-    for (const Obstacle& o : _obstacles) {
-        count(o.footprint.size());
-        bytes(o.footprint.data(), o.footprint.size() * sizeof(float));
-        value(o.minY);
-        value(o.maxY);
-    }
+    for (const Mat4& o : _obstacles) bytes(o.m, sizeof o.m);
     return h;
 }
 
@@ -122,13 +82,7 @@ std::vector<unsigned char> NavMeshBuilder::Build(std::string& error) const {
     cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
     cfg.walkableClimb = static_cast<int>(std::floor(s.maxClimb / cfg.ch));
     cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
     cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 8 * 8;
-    cfg.mergeRegionArea = 20 * 20;
-    cfg.maxVertsPerPoly = 6;
-    cfg.detailSampleDist = cfg.cs * 6.0f;
-    cfg.detailSampleMaxError = cfg.ch;
 
     const int nverts = static_cast<int>(_vertices.size() / 3);
     const int ntris = static_cast<int>(_triangles.size() / 3);
@@ -154,81 +108,139 @@ std::vector<unsigned char> NavMeshBuilder::Build(std::string& error) const {
         if (len > 1e-12f && std::fabs(n.y) / len >= minNormalY) areas[t] = RC_WALKABLE_AREA;
     }
 
+    // Each tile is rasterised with a border wide enough for erosion and region building to see past
+    // its edges, so neighbouring tiles meet seamlessly.
+    const int tileCells = kTileCells;
+    const float tileSize = static_cast<float>(tileCells) * cfg.cs;
+    const int tilesX = (cfg.width + tileCells - 1) / tileCells;
+    const int tilesZ = (cfg.height + tileCells - 1) / tileCells;
+    if (tilesX > kNavMaxTilesPerSide || tilesZ > kNavMaxTilesPerSide) {
+        error = "walkable area too large for the cell size";
+        return {};
+    }
+    cfg.tileSize = tileCells;
+    cfg.borderSize = cfg.walkableRadius + 3;
+    cfg.width = cfg.tileSize + cfg.borderSize * 2;
+    cfg.height = cfg.tileSize + cfg.borderSize * 2;
+    if (cfg.width > 255) {
+        error = "agent radius too large for the cell size";
+        return {};
+    }
+    const float gridMin[3] = {cfg.bmin[0], cfg.bmin[1], cfg.bmin[2]};
+
+    std::vector<float> triMinX(static_cast<std::size_t>(ntris)), triMaxX(triMinX.size()), triMinZ(triMinX.size()),
+        triMaxZ(triMinX.size());
+    for (int t = 0; t < ntris; ++t) {
+        float lox = INFINITY, hix = -INFINITY, loz = INFINITY, hiz = -INFINITY;
+        for (int k = 0; k < 3; ++k) {
+            const float* v = &_vertices[static_cast<std::size_t>(_triangles[t * 3 + k]) * 3];
+            lox = std::min(lox, v[0]);
+            hix = std::max(hix, v[0]);
+            loz = std::min(loz, v[2]);
+            hiz = std::max(hiz, v[2]);
+        }
+        triMinX[t] = lox, triMaxX[t] = hix, triMinZ[t] = loz, triMaxZ[t] = hiz;
+    }
+
+    std::vector<std::vector<unsigned char>> layers;
     rcContext ctx(false);
-    std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) ||
-        !rcRasterizeTriangles(&ctx, _vertices.data(), nverts, _triangles.data(), areas.data(), ntris, *solid,
-                              cfg.walkableClimb)) {
-        error = "could not rasterize the walkable geometry";
-        return {};
-    }
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+    NavLayerCompressor compressor;
+    std::vector<int> tileTris;
+    std::vector<unsigned char> tileAreas;
+    for (int tz = 0; tz < tilesZ; ++tz)
+        for (int tx = 0; tx < tilesX; ++tx) {
+            cfg.bmin[0] = gridMin[0] + tx * tileSize - cfg.borderSize * cfg.cs;
+            cfg.bmin[2] = gridMin[2] + tz * tileSize - cfg.borderSize * cfg.cs;
+            cfg.bmax[0] = gridMin[0] + (tx + 1) * tileSize + cfg.borderSize * cfg.cs;
+            cfg.bmax[2] = gridMin[2] + (tz + 1) * tileSize + cfg.borderSize * cfg.cs;
+            tileTris.clear();
+            tileAreas.clear();
+            for (int t = 0; t < ntris; ++t)
+                if (triMaxX[t] >= cfg.bmin[0] && triMinX[t] <= cfg.bmax[0] && triMaxZ[t] >= cfg.bmin[2] &&
+                    triMinZ[t] <= cfg.bmax[2]) {
+                    tileTris.insert(tileTris.end(), &_triangles[t * 3], &_triangles[t * 3] + 3);
+                    tileAreas.push_back(areas[t]);
+                }
+            if (tileTris.empty()) continue;
 
-    std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
-        error = "could not build the compact heightfield";
-        return {};
-    }
-    solid.reset();
-    // Carved before erosion so that the mesh also keeps an agent radius away from obstacles.
-    for (const Obstacle& o : _obstacles)
-        rcMarkConvexPolyArea(&ctx, o.footprint.data(), static_cast<int>(o.footprint.size() / 3),
-                             o.minY - s.maxClimb, o.maxY, RC_NULL_AREA, *chf);
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
-        !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
-        error = "could not partition the walkable area";
-        return {};
-    }
+            std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
+            if (!solid ||
+                !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) ||
+                !rcRasterizeTriangles(&ctx, _vertices.data(), nverts, tileTris.data(), tileAreas.data(),
+                                      static_cast<int>(tileAreas.size()), *solid, cfg.walkableClimb)) {
+                error = "could not rasterize the walkable geometry";
+                return {};
+            }
+            rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+            rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+            rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
-    std::unique_ptr<rcContourSet, ContourDeleter> cset(rcAllocContourSet());
-    std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh(rcAllocPolyMesh());
-    std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
-    if (!cset || !pmesh || !dmesh || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) ||
-        !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh) ||
-        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
-        error = "could not build the navigation polygons";
-        return {};
-    }
-    if (pmesh->npolys == 0) return {};  // everything was too steep, too low or too narrow
-    if (pmesh->nverts >= 0xffff) {
-        error = "navigation mesh has too many vertices for one tile";
-        return {};
-    }
-    // The default query filter only walks polygons with a flag set.
-    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
+            std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
+            std::unique_ptr<rcHeightfieldLayerSet, LayerSetDeleter> lset(rcAllocHeightfieldLayerSet());
+            if (!chf || !lset || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) ||
+                !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) ||
+                !rcBuildHeightfieldLayers(&ctx, *chf, cfg.borderSize, cfg.walkableHeight, *lset)) {
+                error = "could not partition the walkable area";
+                return {};
+            }
+            if (lset->nlayers > kNavMaxLayersPerTile) {
+                error = "walkable geometry stacked too many floors deep";
+                return {};
+            }
+            for (int i = 0; i < lset->nlayers; ++i) {
+                const rcHeightfieldLayer& layer = lset->layers[i];
+                dtTileCacheLayerHeader header{};
+                header.magic = DT_TILECACHE_MAGIC;
+                header.version = DT_TILECACHE_VERSION;
+                header.tx = tx;
+                header.ty = tz;
+                header.tlayer = i;
+                rcVcopy(header.bmin, layer.bmin);
+                rcVcopy(header.bmax, layer.bmax);
+                header.width = static_cast<unsigned char>(layer.width);
+                header.height = static_cast<unsigned char>(layer.height);
+                header.minx = static_cast<unsigned char>(layer.minx);
+                header.maxx = static_cast<unsigned char>(layer.maxx);
+                header.miny = static_cast<unsigned char>(layer.miny);
+                header.maxy = static_cast<unsigned char>(layer.maxy);
+                header.hmin = static_cast<unsigned short>(layer.hmin);
+                header.hmax = static_cast<unsigned short>(layer.hmax);
+                unsigned char* data = nullptr;
+                int size = 0;
+                if (dtStatusFailed(dtBuildTileCacheLayer(&compressor, &header, layer.heights, layer.areas, layer.cons,
+                                                         &data, &size))) {
+                    error = "could not store a tile's layer";
+                    return {};
+                }
+                layers.emplace_back(data, data + size);
+                dtFree(data);
+            }
+        }
+    if (layers.empty()) return {};  // everything was too steep, too low or too narrow
 
-    dtNavMeshCreateParams params{};
-    params.verts = pmesh->verts;
-    params.vertCount = pmesh->nverts;
-    params.polys = pmesh->polys;
-    params.polyAreas = pmesh->areas;
-    params.polyFlags = pmesh->flags;
-    params.polyCount = pmesh->npolys;
-    params.nvp = pmesh->nvp;
-    params.detailMeshes = dmesh->meshes;
-    params.detailVerts = dmesh->verts;
-    params.detailVertsCount = dmesh->nverts;
-    params.detailTris = dmesh->tris;
-    params.detailTriCount = dmesh->ntris;
-    params.walkableHeight = s.agentHeight;
-    params.walkableRadius = s.agentRadius;
-    params.walkableClimb = s.maxClimb;
-    rcVcopy(params.bmin, pmesh->bmin);
-    rcVcopy(params.bmax, pmesh->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
-
-    unsigned char* data = nullptr;
-    int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size)) {
-        error = "could not create the navigation mesh data";
-        return {};
+    NavTileSetHeader header{};
+    std::copy(std::begin(kNavTileSetMagic), std::end(kNavTileSetMagic), header.magic);
+    header.version = kNavTileSetVersion;
+    std::copy(gridMin, gridMin + 3, header.origin);
+    header.cellSize = cfg.cs;
+    header.cellHeight = cfg.ch;
+    header.agentHeight = s.agentHeight;
+    header.agentRadius = s.agentRadius;
+    header.maxClimb = s.maxClimb;
+    header.maxSimplificationError = cfg.maxSimplificationError;
+    header.tileCells = tileCells;
+    header.tilesX = tilesX;
+    header.tilesZ = tilesZ;
+    header.obstacleCount = static_cast<std::int32_t>(_obstacles.size());
+    header.layerCount = static_cast<std::int32_t>(layers.size());
+    std::vector<unsigned char> out;
+    Append(out, &header, sizeof header);
+    for (const Mat4& o : _obstacles) Append(out, o.m, sizeof o.m);
+    for (const auto& layer : layers) {
+        const auto size = static_cast<std::uint32_t>(layer.size());
+        Append(out, &size, sizeof size);
+        Append(out, layer.data(), layer.size());
     }
-    std::vector<unsigned char> out(data, data + size);
-    dtFree(data);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Turns walkable triangles and carving boxes (world space) into the data of a one-tile navigation mesh.
+// Turns walkable triangles and carving boxes (world space) into a tile set: the ground cut into square
+// tiles of Detour tile-cache layers (see NavTileCache), from which the navigation mesh is made.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -28,25 +29,26 @@ public:
     // Triangles count as walkable from either side when flat enough; steeper ones only block.
     // Triangles naming a vertex that is not there are skipped.
     void AddTriangles(std::span<const Vec3> vertices, std::span<const int> triangles);
-    // Carves the footprint of the unit box [-0.5, 0.5]^3 placed by `boxToWorld` out of the mesh.
-    void AddObstacle(const Mat4& boxToWorld);
+    // Carves the footprint of the unit box [-0.5, 0.5]^3 placed by `boxToWorld` out of every mesh
+    // made from the set. The navigation world carves its obstacles itself, as they come and go.
+    void AddObstacle(const Mat4& boxToWorld) { _obstacles.push_back(boxToWorld); }
     bool empty() const { return _triangles.empty(); }
     // Identifies everything a build reads (settings, triangles, carved footprints): a mesh baked
     // from input with the same hash is the mesh a build would give now.
     std::uint64_t InputHash() const;
 
-    // Empty when nothing is walkable; also empty, with `error` set, when the build fails.
+    // The tile set; empty when nothing is walkable, also empty with `error` set when the build fails.
     std::vector<unsigned char> Build(std::string& error) const;
 
+    // Cells along a tile's side: small enough that a tree rebuilds a tile in a fraction of a
+    // millisecond, large enough that a level has some dozens of tiles.
+    static constexpr int kTileCells = 32;
+
 private:
-    struct Obstacle {
-        std::vector<float> footprint;  // convex polygon, x y z per corner
-        float minY, maxY;
-    };
     NavMeshBuildSettings _settings;
     std::vector<float> _vertices;
     std::vector<int> _triangles;
-    std::vector<Obstacle> _obstacles;
+    std::vector<Mat4> _obstacles;
 };
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #pragma once
-// Checks Detour tile data through before Detour, which trusts every count, offset and index, reads it.
+// Checks a tile set (see NavTileCache) through before Detour, which trusts every size, index and
+// neighbour bit of its layers, reads it.
 #include <string>
 #include <vector>
 
@@ -7,9 +8,9 @@ namespace Engine {
 
 class NavMeshTileCheck {
 public:
-    // Empty when the data is one whole, self-consistent Detour tile of the kind our builder makes
-    // (a single tile at 0, 0, 0); otherwise what is wrong with it, in a few words.
-    static std::string Problem(const std::vector<unsigned char>& tileData);
+    // Empty when the bytes are one whole, self-consistent tile set of the kind our builder makes;
+    // otherwise what is wrong with it, in a few words.
+    static std::string Problem(const std::vector<unsigned char>& tileSet);
 };
 
 }  // namespace Engine

@@ -13,15 +13,21 @@ void NavObstacle::size(Vec3 value) {
     _size = {std::max(value.x, 0.0f), std::max(value.y, 0.0f), std::max(value.z, 0.0f)};
 }
 
-namespace {
-void TellNavigation(const NavObstacle& o) {
-    if (World* w = o.sceneObject()->world())
-        if (auto* nav = w->FindSystem<NavigationWorld>()) nav->ObstaclesChanged();
-}
-}  // namespace
+NavObstacle::~NavObstacle() { Leave(); }
 
-void NavObstacle::OnActivate() { TellNavigation(*this); }
-void NavObstacle::OnDeactivate() { TellNavigation(*this); }
+void NavObstacle::OnActivate() {
+    if (_nav) return;
+    _nav = &sceneObject()->world()->System<NavigationWorld>();
+    _nav->Add(*this);
+}
+
+void NavObstacle::OnDeactivate() { Leave(); }
+
+void NavObstacle::Leave() {
+    if (!_nav) return;
+    _nav->Remove(*this);
+    _nav = nullptr;
+}
 
 Mat4 NavObstacle::boxToWorld() const {
     return transform()->localToWorldMatrix() * Mat4::TRS(_center, Quat::identity(), _size);

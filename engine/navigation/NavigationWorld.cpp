@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DetailFocus.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -15,6 +16,7 @@
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/NavObstacle.h"
 #include "engine/navigation/NavMeshBake.h"
+#include "engine/navigation/NavTileCache.h"
 #include "engine/navigation/NavWalkable.h"
 #include "engine/navigation/NavigationSettings.h"
 
@@ -30,6 +32,11 @@ constexpr float kTargetExtents[3] = {5, 5, 5};
 constexpr float kArriveDistance = 0.05f;
 constexpr float kTeleportDistance = 1e-3f;
 constexpr float kTurnMinSpeed = 0.1f;
+// Tiles rebuilt per frame after a carving change: a tree touches one to four, each a tenth of a
+// millisecond or so.
+constexpr int kTilesPerFrame = 2;
+// Carving requests (a piece of a box going in or out) per batch; a box has at most 8 pieces.
+constexpr int kCarvesPerBatch = 8;
 
 bool IsPending(unsigned char state) {
     return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
@@ -67,17 +74,15 @@ void ForEachActive(const World& world, F&& f) {
 }  // namespace
 
 struct NavigationWorld::Impl {
-    NavMeshPtr mesh;
+    std::unique_ptr<NavTileCache> tiles;
     std::vector<unsigned char> data;
     std::uint64_t inputHash = 0;
     bool fromBake = false;
-    // The carving boxes the mesh was made with, to notice when one moves.
-    struct Carve {
-        Ref<NavObstacle> obstacle;
-        Mat4 boxToWorld;
-    };
-    std::vector<Carve> carves;
-    bool obstaclesChanged = false;
+    std::vector<NavObstacle*> obstacles;
+    // Carved boxes of obstacles that went or moved, still to be taken out of the tile cache.
+    std::vector<dtObstacleRef> uncarve;
+    bool carving = false;  // tiles are being rebuilt
+    bool warnedFull = false;
     CrowdPtr crowd;
     int capacity = 0;
     int inCrowd = 0;
@@ -95,6 +100,7 @@ NavigationWorld::~NavigationWorld() {
         a->_nav = nullptr;
         a->_crowdIndex = -1;
     }
+    for (NavObstacle* o : _impl->obstacles) o->_nav = nullptr;
 }
 
 bool NavigationWorld::hasNavMesh() const { return _impl->crowd != nullptr; }
@@ -110,11 +116,18 @@ void NavigationWorld::SceneLoaded(World& world) {
 
 std::uint64_t NavigationWorld::inputHash() const { return _impl->inputHash; }
 const std::vector<unsigned char>& NavigationWorld::meshData() const { return _impl->data; }
-bool NavigationWorld::meshFromBake() const { return _impl->mesh && _impl->fromBake; }
-void NavigationWorld::ObstaclesChanged() { _impl->obstaclesChanged = true; }
+bool NavigationWorld::meshFromBake() const { return _impl->tiles && _impl->fromBake; }
+bool NavigationWorld::carvingPending() const {
+    const Impl& m = *_impl;
+    if (!m.tiles) return false;
+    if (m.carving || !m.uncarve.empty()) return true;  // a batch in the building or waiting
+    for (const NavObstacle* o : m.obstacles)
+        if (!o->_carved) return true;
+    return false;
+}
 
 bool NavigationWorld::WriteBake(const std::string& sceneName, std::string& error) const {
-    if (!_impl->mesh) {
+    if (!_impl->tiles) {
         error = "no navigation mesh";
         return false;
     }
@@ -124,16 +137,66 @@ bool NavigationWorld::WriteBake(const std::string& sceneName, std::string& error
     return bake.Write(NavMeshBake::PathFor(sceneName), error);
 }
 
-bool NavigationWorld::ObstaclesMoved() const {
-    const Impl& m = *_impl;
-    if (m.obstaclesChanged) return true;
-    for (const Impl::Carve& c : m.carves) {
-        const NavObstacle* o = c.obstacle.get();
-        if (!o || !o->isActive()) return true;
-        const Mat4 now = o->boxToWorld();
-        if (!std::equal(std::begin(now.m), std::end(now.m), std::begin(c.boxToWorld.m))) return true;
+void NavigationWorld::Add(NavObstacle& obstacle) {
+    Impl& m = *_impl;
+    obstacle._slot = static_cast<int>(m.obstacles.size());
+    obstacle._carved = false;
+    obstacle._carveRefs.clear();
+    m.obstacles.push_back(&obstacle);
+}
+
+void NavigationWorld::Remove(NavObstacle& obstacle) {
+    Impl& m = *_impl;
+    m.uncarve.insert(m.uncarve.end(), obstacle._carveRefs.begin(), obstacle._carveRefs.end());
+    obstacle._carveRefs.clear();
+    obstacle._carved = false;
+    NavObstacle* last = m.obstacles.back();
+    m.obstacles[static_cast<std::size_t>(obstacle._slot)] = last;
+    last->_slot = obstacle._slot;
+    m.obstacles.pop_back();
+    obstacle._slot = -1;
+}
+
+bool NavigationWorld::QueueCarving() {
+    Impl& m = *_impl;
+    NavTileCache& tiles = *m.tiles;
+    for (NavObstacle* o : m.obstacles) {
+        if (!o->_carved) continue;
+        const Mat4 box = o->boxToWorld();
+        if (std::equal(std::begin(box.m), std::end(box.m), std::begin(o->_carvedBox.m))) continue;
+        m.uncarve.insert(m.uncarve.end(), o->_carveRefs.begin(), o->_carveRefs.end());
+        o->_carveRefs.clear();
+        o->_carved = false;
     }
-    return false;
+    // Detour rebuilds at most 64 tiles for one batch of requests and forgets the rest: a batch stays
+    // below that (each piece touches at most 4 tiles), and the next goes in once it is built.
+    int queued = 0;
+    while (!m.uncarve.empty() && queued < kCarvesPerBatch) {
+        if (tiles.Remove(m.uncarve.back()) == NavTileCache::Request::Busy) return false;
+        m.uncarve.pop_back();
+        ++queued;
+    }
+    for (NavObstacle* o : m.obstacles) {
+        if (o->_carved) continue;
+        if (queued >= kCarvesPerBatch) return false;
+        const Mat4 box = o->boxToWorld();
+        const NavTileCache::Request r = tiles.Add(box, o->_carveRefs);
+        queued += static_cast<int>(o->_carveRefs.size());
+        if (r == NavTileCache::Request::Busy) {
+            // Whole or not at all: the pieces queued so far go, and the box comes again.
+            m.uncarve.insert(m.uncarve.end(), o->_carveRefs.begin(), o->_carveRefs.end());
+            o->_carveRefs.clear();
+            return false;
+        }
+        if (r == NavTileCache::Request::Full && !m.warnedFull) {
+            m.warnedFull = true;
+            Log::Warning("Navigation: more carving obstacles than the tile cache holds; \"" + o->sceneObject()->name() +
+                         "\" and any after it are not carved");
+        }
+        o->_carvedBox = box;
+        o->_carved = true;
+    }
+    return queued == 0;
 }
 
 void NavigationWorld::Rebuild() { Make(nullptr); }
@@ -143,11 +206,15 @@ void NavigationWorld::Make(const std::string* bakedScene) {
     for (NavAgent* a : m.agents) a->_crowdIndex = -1;
     m.inCrowd = 0;
     m.crowd.reset();
-    m.mesh.reset();
+    m.tiles.reset();
     m.data.clear();
-    m.carves.clear();
-    m.obstaclesChanged = false;
+    m.uncarve.clear();
+    m.carving = false;
     m.fromBake = false;
+    for (NavObstacle* o : m.obstacles) {
+        o->_carved = false;
+        o->_carveRefs.clear();
+    }
 
     NavMeshBuilder builder(_settings);
     if (World::HasCurrent()) {
@@ -159,10 +226,6 @@ void NavigationWorld::Make(const std::string* bakedScene) {
                 triangles.clear();
                 w->AppendTriangles(vertices, triangles);
                 builder.AddTriangles(vertices, triangles);
-            } else if (auto* o = dynamic_cast<NavObstacle*>(&c)) {
-                const Mat4 box = o->boxToWorld();
-                builder.AddObstacle(box);
-                m.carves.push_back({Ref<NavObstacle>(o), box});
             }
         });
     }
@@ -184,36 +247,53 @@ void NavigationWorld::Make(const std::string* bakedScene) {
                          "; built at load (rebake: build/spellkeep --bake-navmesh)");
         }
     }
-    if (!m.fromBake) {
+    auto build = [&] {
         std::string error;
         data = builder.Build(error);
         if (!error.empty()) Log::Error("Navigation mesh not built: " + error);
-    }
-    if (!data.empty()) m.mesh = CreateNavMesh(data);
-    if (!m.mesh && m.fromBake) {
+    };
+    auto makeTiles = [&] {
+        if (data.empty()) return;
+        auto tiles = std::make_unique<NavTileCache>();
+        std::string error;
+        if (tiles->Init(data, error)) m.tiles = std::move(tiles);
+    };
+    if (!m.fromBake) build();
+    makeTiles();
+    if (!m.tiles && m.fromBake) {
         Log::Warning("Scene \"" + *bakedScene + "\": Detour rejected its baked navigation mesh; built at load");
         m.fromBake = false;
-        std::string error;
-        data = builder.Build(error);
-        if (!error.empty()) Log::Error("Navigation mesh not built: " + error);
-        if (!data.empty()) m.mesh = CreateNavMesh(data);
+        build();
+        makeTiles();
     }
     if (!data.empty()) {
         m.capacity = std::max({_settings.crowdCapacity, static_cast<int>(m.agents.size()), 1});
-        if (m.mesh) m.crowd = CreateCrowd(m.capacity, _settings.agentRadius, *m.mesh);
+        if (m.tiles) m.crowd = CreateCrowd(m.capacity, _settings.agentRadius, *m.tiles->mesh());
         if (!m.crowd) {
             Log::Error("Navigation mesh not built: Detour rejected the mesh data or the crowd");
-            m.mesh.reset();
+            m.tiles.reset();
         }
     }
-    if (m.mesh) m.data = std::move(data);
+    if (m.tiles) {
+        m.data = std::move(data);
+        // Everything carved before anyone walks: a load may take its time.
+        while (!m.tiles->Update(1 << 30) || !QueueCarving()) {
+        }
+    }
     for (NavAgent* a : m.agents) Place(*a);
 }
 
-void NavigationWorld::Animate(World&, float dt) {
+void NavigationWorld::Animate(World& world, float dt) {
     Impl& m = *_impl;
-    if (dt > 0 && ObstaclesMoved()) Rebuild();
     if (!m.crowd || dt <= 0) return;
+    UpdateDetail(world);
+    const bool wasCarving = m.carving;
+    // The requests queued last frame are taken in and built first; a new batch waits for them.
+    m.carving = !m.tiles->Update(kTilesPerFrame) || !QueueCarving();
+    // Agents a carving change left off the mesh come back once the tiles are rebuilt, if they can.
+    if (wasCarving && !m.carving)
+        for (NavAgent* a : m.agents)
+            if (a->_crowdIndex < 0) Place(*a);
     for (NavAgent* a : m.agents) {
         Transform* t = a->transform();
         if (t->version() == a->_writtenVersion) continue;
@@ -229,7 +309,13 @@ void NavigationWorld::Animate(World&, float dt) {
 
     for (NavAgent* a : m.agents) {
         const dtCrowdAgent* ag = m.Get(*a);
-        if (!ag || ag->state == DT_CROWDAGENT_STATE_INVALID) continue;
+        if (!ag) continue;
+        if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
+            // A rebuilt tile took the ground from under it: put back on the nearest, or off the mesh.
+            TakeOff(*a);
+            Place(*a);
+            continue;
+        }
 
         if (a->_hasDestination && !a->_arrived && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
             const float stop = std::max(a->_stoppingDistance, kArriveDistance);
@@ -265,6 +351,17 @@ void NavigationWorld::Animate(World&, float dt) {
     }
 }
 
+void NavigationWorld::UpdateDetail(const World& world) {
+    const DetailFocus* focus = world.FindSystem<DetailFocus>();
+    const bool seen = focus && focus->hasView();
+    for (NavAgent* a : _impl->agents) {
+        const bool far = seen && focus->IsFar(a->_writtenPosition, a->_far);
+        if (far == a->_far) continue;
+        a->_far = far;
+        ApplyParameters(*a);
+    }
+}
+
 void NavigationWorld::Add(NavAgent& agent) {
     Impl& m = *_impl;
     agent._slot = static_cast<int>(m.agents.size());
@@ -297,7 +394,8 @@ void NavigationWorld::Place(NavAgent& agent) {
     if (!ref) return;  // too far from the mesh: stays off it until moved or rebuilt
     if (m.inCrowd >= m.capacity) Grow();
     if (!m.crowd) return;
-    const dtCrowdAgentParams params = AgentParams(agent._radius, agent._height, agent._speed * agent._speedFactor, agent._acceleration);
+    const dtCrowdAgentParams params =
+        AgentParams(agent._radius, agent._height, agent._speed * agent._speedFactor, agent._acceleration, agent._far);
     agent._crowdIndex = m.crowd->addAgent(nearest, &params);
     if (agent._crowdIndex < 0) return;
     ++m.inCrowd;
@@ -318,7 +416,7 @@ void NavigationWorld::TakeOff(NavAgent& agent) {
 void NavigationWorld::Grow() {
     Impl& m = *_impl;
     const int capacity = m.capacity * 2;
-    CrowdPtr grown = CreateCrowd(capacity, _settings.agentRadius, *m.mesh);
+    CrowdPtr grown = CreateCrowd(capacity, _settings.agentRadius, *m.tiles->mesh());
     if (!grown) {
         Log::Error("Navigation crowd could not grow to " + std::to_string(capacity) + " agents");
         return;  // the old crowd stays; newcomers stay off the mesh
@@ -381,7 +479,8 @@ void NavigationWorld::Stop(NavAgent& agent) {
 
 void NavigationWorld::ApplyParameters(NavAgent& agent) {
     if (agent._crowdIndex < 0) return;
-    const dtCrowdAgentParams params = AgentParams(agent._radius, agent._height, agent._speed * agent._speedFactor, agent._acceleration);
+    const dtCrowdAgentParams params =
+        AgentParams(agent._radius, agent._height, agent._speed * agent._speedFactor, agent._acceleration, agent._far);
     _impl->crowd->updateAgentParameters(agent._crowdIndex, &params);
     // The crowd would only brake at its acceleration: a freeze must hold at once.
     dtCrowdAgent* ag = _impl->crowd->getEditableAgent(agent._crowdIndex);

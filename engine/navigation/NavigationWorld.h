@@ -1,9 +1,10 @@
 #pragma once
 // The navigation mesh of the current scene and the crowd that moves its agents. Made from the active
-// NavWalkable and NavObstacle components: when a scene has loaded, from its baked mesh when that was
-// baked from the same input (else built, with a warning naming the scene); by Rebuild, and when a
-// carving obstacle moves, appears or goes, built afresh. Moves the agents in the animation step of
-// the frame. Reach it as World::Current().System<NavigationWorld>().
+// NavWalkable components: when a scene has loaded, from its bake when that was made from the same
+// ground (else built, with a warning naming the scene), and by Rebuild. Carving obstacles are the
+// tile cache's: one that appears, moves or goes rebuilds only the tiles under it, a few per frame,
+// and agents on those tiles keep walking. Moves the agents in the animation step of the frame.
+// Reach it as World::Current().System<NavigationWorld>().
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 namespace Engine {
 
 class NavAgent;
+class NavObstacle;
 
 class NavigationWorld : public FrameSystem {
 public:
@@ -33,22 +35,29 @@ public:
     // Agents the crowd has room for now; it doubles when full, keeping everyone's path.
     int crowdCapacity() const;
 
-    // Hash of the walkable input the current mesh was made from, and its Detour tile data.
+    // Hash of the walkable input the current mesh was made from, and its tile set (what a bake holds;
+    // obstacles are carved at run time, so neither depends on them).
     std::uint64_t inputHash() const;
     const std::vector<unsigned char>& meshData() const;
     bool meshFromBake() const;
     // Writes the current mesh as the bake of `sceneName`; false with `error` set when there is none
     // or it cannot be written.
     bool WriteBake(const std::string& sceneName, std::string& error) const;
-    // A carving obstacle appeared or went: the mesh is built again in the next navigation step.
-    void ObstaclesChanged();
+    // Some carving change (an obstacle that appeared, moved or went) has not reached the mesh yet.
+    bool carvingPending() const;
 
     void SceneLoaded(World& world) override;
     void Animate(World&, float dt) override;
 
 private:
     friend class NavAgent;
+    friend class NavObstacle;
     struct Impl;
+
+    void Add(NavObstacle& obstacle);
+    void Remove(NavObstacle& obstacle);
+    // Queues a batch of the carving changes since the last call; true when there was nothing to queue.
+    bool QueueCarving();
 
     void Add(NavAgent& agent);
     void Remove(NavAgent& agent);
@@ -63,7 +72,8 @@ private:
     bool OnMesh(const NavAgent& agent) const;
 
     void Make(const std::string* bakedScene);
-    bool ObstaclesMoved() const;
+    // Moves agents between the near and far settings as they come and go from the player's view.
+    void UpdateDetail(const World& world);
     void Place(NavAgent& agent);
     void TakeOff(NavAgent& agent);
     void Grow();

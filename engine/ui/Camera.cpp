@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/content/Reflector.h"
+#include "engine/core/DetailFocus.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
@@ -28,6 +29,12 @@ Camera* Camera::main() {
 void Camera::OnActivate() { ActiveCameras().push_back(this); }
 
 void Camera::OnDeactivate() { std::erase(ActiveCameras(), this); }
+
+void Camera::OnLateUpdate() {
+    if (!_isMain || main() != this) return;
+    sceneObject()->world()->System<DetailFocus>().View(transform()->position(),
+                                                       projectionMatrix() * worldToCameraMatrix());
+}
 
 void Camera::Reflect(Reflector& r) {
     Field(r, "orthographic", _orthographic);

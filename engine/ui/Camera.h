@@ -50,6 +50,8 @@ public:
 
 protected:
     void OnActivate() override;
+    // The main camera tells DetailFocus where the player watches from.
+    void OnLateUpdate() override;
     void OnDeactivate() override;
 
 private:

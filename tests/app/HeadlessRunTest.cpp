@@ -50,6 +50,10 @@ TEST_F(HeadlessRunTest, DemoSceneShowsTheLifecycleOrderAndEndsWithASummary) {
     EXPECT_NE(at("gate (starts inactive) (order 0): created"), std::string::npos);
     EXPECT_LT(at("asks for its object to be destroyed"), at("gate (starts inactive) (order 0): destroyed"));
     EXPECT_NE(at("spellkeep: ran 60 frames (1.000 s of game time) in scene \"demo\""), std::string::npos) << r.out;
+    // The first frame swaps the scene in: it is counted apart from the 59 others.
+    EXPECT_NE(at("spellkeep: battle frames: median "), std::string::npos) << r.out;
+    EXPECT_NE(at(" us (59 frames, "), std::string::npos) << r.out;
+    EXPECT_NE(at(" over 1 ms; 1 level-load frames left out, longest "), std::string::npos) << r.out;
 }
 
 TEST_F(HeadlessRunTest, BadFlagsAndBadContentExitNonZeroWithAMessage) {

@@ -50,7 +50,9 @@ TEST(WeaknessCardTest, TheFirstResistantEnemyHoldsTheBattleBehindACardUntilATapA
 
 TEST(WeaknessCardTest, TheBuiltInPlayerReadsTheCardAndTapsItAway) {
     GameRunner game;
-    GameRun run = game.Run(std::string(kFlags) + " --autoplay --frames 3000");
+    // Which enemies roll a resistance follows everything the game drew before them, kills included:
+    // with this seed the built-in player meets a resistant one in view within the run.
+    GameRun run = game.Run(std::string(kFlags) + " --autoplay --seed 2 --frames 3000");
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("autoplay: taps weakness-card/Card/OkButton"), std::string::npos) << run.out;
     EXPECT_EQ(run.state["store"]["weakness-card-shown"], 1);

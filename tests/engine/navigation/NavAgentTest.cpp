@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/content/Content.h"
+#include "engine/core/DetailFocus.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavAgent.h"
@@ -137,8 +138,56 @@ TEST_P(WalksAroundObstacle, TakesTheLongerWayAndStopsWithinStoppingDistance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, WalksAroundObstacle,
-                         ::testing::Values(ObstacleCase{"AxisAligned", 0}, ObstacleCase{"Turned", 30}),
+                         ::testing::Values(ObstacleCase{"AxisAligned", 0}, ObstacleCase{"Turned", 30},
+                                           ObstacleCase{"TurnedTheOtherWay", -60}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A box placed by no numbers, or wider than the whole ground, is carved as far as it can be and
+// nobody is stuck for it: the rest of the ground still works.
+TEST_F(NavAgentTest, ABrokenOrHugeBoxLeavesTheRestOfTheGroundWorking) {
+    Ground({}, {20, 0, 20});
+    Obstacle({std::nanf(""), 0, 0}, {2, 2, 2});
+    NavObstacle* wall = Obstacle({0, 0, 40}, {2000, 2, 2});  // off the ground, across it and beyond
+    nav().Rebuild();
+    EXPECT_FALSE(nav().carvingPending());
+    NavAgent* agent = Agent({-5, 0, -5});
+    agent->destination({5, 0, 5});
+    EXPECT_GT(StepUntil([&] { return agent->remainingDistance() < 0.1f; }, 600), 0);
+    wall->transform()->position({0, 0, 0});  // now right across the middle
+    EXPECT_GT(StepUntil([&] { return !nav().carvingPending(); }, 60), 0);
+    agent->destination({-5, 0, 5});
+    EXPECT_GT(StepUntil([&] { return agent->remainingDistance() < 0.1f; }, 600), 0) << "its own half still walks";
+    agent->destination({-5, 0, -5});
+    EXPECT_GT(StepUntil([&] { return !agent->pathPending(); }, 30), 0);
+    EXPECT_GT(agent->remainingDistance(), 0.5f) << "the far half is cut off, wall to wall";
+}
+
+class CarvedAtItsTurn : public NavAgentTest, public ::testing::WithParamInterface<float> {};
+
+// Agents put down along a long, thin, turned box end up beside it, never inside its footprint; ones
+// put down a little way off its sides stay where they are: the carve turns with the box.
+TEST_P(CarvedAtItsTurn, AgentsPutOnTheBoxEndUpBesideItAndOnesBesideItStay) {
+    Ground();
+    NavObstacle* box = Obstacle({1, 0, -1}, {10, 2, 0.4f}, GetParam());
+    nav().Rebuild();
+    for (float along : {-4.0f, -2.0f, 2.0f, 4.0f}) {
+        NavAgent* probe = Agent(box->transform()->TransformPoint({along, 0, 0}));
+        Step();
+        EXPECT_TRUE(probe->isOnNavMesh()) << along;
+        EXPECT_GT(Clearance(*box, probe->transform()->position()), 0.3f) << along;
+        probe->sceneObject()->SetActive(false);
+        for (float side : {-1.4f, 1.4f}) {
+            const Vec3 place = box->transform()->TransformPoint({along, 0, side});
+            NavAgent* beside = Agent(place);
+            Step();
+            EXPECT_LT(Distance(beside->transform()->position(), place), 0.1f) << along << " " << side;
+            beside->sceneObject()->SetActive(false);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Yaws, CarvedAtItsTurn, ::testing::Values(0.0f, 30.0f, -60.0f, 90.0f, 135.0f),
+                         [](const auto& info) { return "Yaw" + std::to_string(static_cast<int>(info.param + 360) % 360); });
 
 struct StopCase {
     const char* name;
@@ -342,31 +391,86 @@ TEST_F(NavAgentTest, ASceneLoadsItsBakeOnlyWhenItWasMadeFromTheSameGeometry) {
     std::filesystem::remove_all(dir);
 }
 
-// A carving obstacle that moves, appears or goes changes the mesh in the next navigation step.
-TEST_F(NavAgentTest, ACarvingObstacleThatMovesUpdatesTheMesh) {
-    Ground({}, {20, 0, 20});
-    NavObstacle* wall = Obstacle({0, 0, 0}, {6, 2, 1});
+// A carving obstacle that appears, moves or goes rebuilds the tiles under it within a few frames:
+// a walker's path bends round it or straightens again, without asking for its destination anew;
+// one standing where it appears is put beside it and stays on the mesh. The bake's input and the
+// tile set never depend on obstacles.
+TEST_F(NavAgentTest, ACarvingObstacleThatAppearsMovesOrGoesChangesPathsAndKeepsAgentsOnTheMesh) {
+    Ground({}, {24, 0, 24});
     nav().Rebuild();
-    const std::vector<unsigned char> first = nav().meshData();
-    const std::uint64_t firstHash = nav().inputHash();
+    const std::vector<unsigned char> tiles = nav().meshData();
+    const std::uint64_t hash = nav().inputHash();
+    NavAgent* walker = Agent({0, 0, -8});
+    walker->destination({0, 0, 8});
+    ASSERT_GT(StepUntil([&] { return walker->hasPath() && !walker->pathPending(); }, 30), 0);
+    EXPECT_LT(walker->remainingDistance(), 16.5f) << "straight across";
+    NavAgent* bystander = Agent({3, 0, 0.2f});
     Step();
-    EXPECT_EQ(nav().meshData(), first);  // nothing moved: no build
 
-    wall->transform()->position({4, 0, 3});
-    Step();
-    EXPECT_NE(nav().inputHash(), firstHash);
-    const std::uint64_t movedHash = nav().inputHash();
+    // Pending work is done within a few frames; the path bends round the wall once it is.
+    auto settle = [&] { return StepUntil([&] { return !nav().carvingPending(); }, 10); };
+    auto bent = [&] {
+        return StepUntil([&] { return !walker->pathPending() && walker->remainingDistance() > 18.0f; }, 30) > 0;
+    };
+    NavObstacle* wall = Obstacle({0, 0, 0}, {16, 2, 1});
+    EXPECT_TRUE(nav().carvingPending());
+    EXPECT_GT(settle(), 0);
+    EXPECT_TRUE(bent()) << "remaining " << walker->remainingDistance();
+    Step(10);
+    EXPECT_TRUE(bystander->isOnNavMesh());
+    EXPECT_GT(Clearance(*wall, bystander->transform()->position()), 0.3f) << "put beside the wall";
 
-    wall->sceneObject()->SetActive(false);
-    Step();
-    EXPECT_NE(nav().inputHash(), movedHash);
-    EXPECT_NE(nav().inputHash(), firstHash);
+    wall->transform()->position({0, 0, 30});  // off the ground
+    EXPECT_GT(settle(), 0);
+    EXPECT_GT(StepUntil([&] { return walker->remainingDistance() < 16.0f; }, 30), 0) << "straight again";
 
-    wall->sceneObject()->SetActive(true);
     wall->transform()->position({0, 0, 0});
+    EXPECT_GT(settle(), 0);
+    EXPECT_TRUE(bent());
+    wall->sceneObject()->SetActive(false);
+    EXPECT_GT(settle(), 0);
+    EXPECT_GT(StepUntil([&] { return walker->remainingDistance() < 16.0f; }, 30), 0) << "straight once it went";
+    EXPECT_GT(StepUntil([&] { return walker->remainingDistance() < 0.1f; }, 600), 0);
+    EXPECT_TRUE(walker->isOnNavMesh());
+
+    EXPECT_EQ(nav().inputHash(), hash);
+    EXPECT_EQ(nav().meshData(), tiles);
+}
+
+// A level's worth of obstacles appearing at once is more than the tile cache takes in one frame:
+// the rest follow over the next frames and every one is carved.
+TEST_F(NavAgentTest, ManyObstaclesAtOnceAreAllCarvedOverAFewFrames) {
+    Ground({}, {40, 0, 40});
+    nav().Rebuild();
+    std::vector<NavObstacle*> boxes;
+    for (int i = 0; i < 100; ++i) boxes.push_back(Obstacle({-18.0f + (i % 10) * 4.0f, 0, -18.0f + (i / 10) * 4.0f}, {1, 2, 1}));
+    ASSERT_GT(StepUntil([&] { return !nav().carvingPending(); }, 200), 1);
+    for (NavObstacle* box : boxes) {
+        NavAgent* probe = Agent(box->transform()->position());
+        Step();
+        EXPECT_GT(Clearance(*box, probe->transform()->position()), 0.3f) << "placed beside, not inside";
+        probe->sceneObject()->SetActive(false);
+    }
+}
+
+// Far from the player's view an agent steers with the cheaper settings, and with the full ones again
+// once it has come near; either way it walks its path to the end. Without a view all are near.
+TEST_F(NavAgentTest, AnAgentFarFromTheViewSteersCheaplyUntilItComesNear) {
+    Ground({}, {20, 0, 60});
+    nav().Rebuild();
+    NavAgent* walker = Agent({0, 0, 25});
+    NavAgent* bystander = Agent({3, 0, 25});
+    walker->destination({0, 0, -20});
     Step();
-    EXPECT_EQ(nav().inputHash(), firstHash);
-    EXPECT_EQ(nav().meshData(), first);
+    EXPECT_FALSE(walker->far()) << "no view yet";
+    world.System<DetailFocus>().View({0, 0, -28}, Mat4::Perspective(60, 1, 0.3f, 1000));
+    Step();
+    EXPECT_TRUE(walker->far());
+    EXPECT_TRUE(bystander->far());
+    ASSERT_GT(StepUntil([&] { return !walker->far(); }, 900), 0);
+    EXPECT_LT(Distance(walker->transform()->position(), {0, 0, -28}), 18.5f) << "near again a little inside 20 m";
+    EXPECT_GT(StepUntil([&] { return walker->remainingDistance() < 0.1f; }, 900), 0);
+    EXPECT_TRUE(bystander->far());
 }
 
 TEST_F(NavAgentTest, ResetPathStopsTheAgentWhereItIs) {

@@ -1,9 +1,10 @@
 #include <DetourCommon.h>
-#include <DetourNavMesh.h>
+#include <DetourTileCacheBuilder.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshBake.h"
 #include "engine/navigation/NavMeshTileCheck.h"
+#include "engine/navigation/NavTileCache.h"
 #include "engine/navigation/NavObstacle.h"
 #include "engine/navigation/NavWalkable.h"
 #include "engine/navigation/NavigationTypes.h"
@@ -40,45 +42,57 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
 
 constexpr std::size_t kBakeHeader = 24;  // magic, version, size, input hash
 
-// A Detour tile laid open for tampering: the sections where Detour reads them.
-struct Tile {
-    explicit Tile(std::string& bytes) {
-        auto* p = reinterpret_cast<unsigned char*>(bytes.data() + kBakeHeader);
-        auto take = [&p](std::size_t size) {
-            unsigned char* at = p;
-            p += dtAlign4(static_cast<int>(size));
-            return at;
-        };
-        header = reinterpret_cast<dtMeshHeader*>(take(sizeof(dtMeshHeader)));
-        verts = reinterpret_cast<float*>(take(sizeof(float) * 3 * header->vertCount));
-        polys = reinterpret_cast<dtPoly*>(take(sizeof(dtPoly) * header->polyCount));
-        take(sizeof(dtLink) * header->maxLinkCount);
-        details = reinterpret_cast<dtPolyDetail*>(take(sizeof(dtPolyDetail) * header->detailMeshCount));
-        take(sizeof(float) * 3 * header->detailVertCount);
-        detailTris = take(4 * header->detailTriCount);
-        bvTree = reinterpret_cast<dtBVNode*>(take(sizeof(dtBVNode) * header->bvNodeCount));
+// A bake's tile set laid open for tampering: its header, carving boxes and layers, each layer's
+// Detour header and unpacked grids (heights, areas, neighbour bits); written back packed.
+struct TileSet {
+    struct Layer {
+        dtTileCacheLayerHeader header;
+        std::vector<unsigned char> grids;
+        int cells() const { return header.width * header.height; }
+    };
+    explicit TileSet(const std::string& bake) {
+        const std::vector<unsigned char> bytes(bake.begin() + kBakeHeader, bake.end());
+        NavTileSetView view;
+        EXPECT_TRUE(ReadTileSet(bytes, view));
+        header = view.header;
+        obstacles = view.obstacles;
+        for (const auto& [data, size] : view.layers) {
+            Layer layer;
+            std::memcpy(&layer.header, data, sizeof layer.header);
+            layer.grids.resize(static_cast<std::size_t>(layer.cells()) * 3);
+            int unpacked = 0;
+            const int headerSize = dtAlign4(sizeof(dtTileCacheLayerHeader));
+            NavLayerCompressor().decompress(data + headerSize, size - headerSize, layer.grids.data(),
+                                            static_cast<int>(layer.grids.size()), &unpacked);
+            layers.push_back(std::move(layer));
+        }
     }
-    dtPoly* PolyWithInnerNeighbour() const {
-        for (int i = 0; i < header->polyCount; ++i)
-            if (polys[i].neis[0] != 0 && !(polys[i].neis[0] & DT_EXT_LINK)) return &polys[i];
-        return nullptr;
+    std::string Bake(const std::string& intact) const {
+        std::string out = intact.substr(0, kBakeHeader);
+        auto append = [&out](const void* p, std::size_t n) { out.append(static_cast<const char*>(p), n); };
+        append(&header, sizeof header);
+        for (const Mat4& m : obstacles) append(m.m, sizeof m.m);
+        for (const Layer& layer : layers) {
+            unsigned char* data = nullptr;
+            int size = 0;
+            NavLayerCompressor codec;
+            const int n = layer.cells();
+            dtBuildTileCacheLayer(&codec, const_cast<dtTileCacheLayerHeader*>(&layer.header), layer.grids.data(),
+                                  layer.grids.data() + n, layer.grids.data() + 2 * n, &data, &size);
+            const auto size32 = static_cast<std::uint32_t>(size);
+            append(&size32, sizeof size32);
+            append(data, static_cast<std::size_t>(size));
+            dtFree(data);
+        }
+        const auto dataSize = static_cast<std::uint32_t>(out.size() - kBakeHeader);
+        std::memcpy(out.data() + 12, &dataSize, sizeof dataSize);
+        return out;
     }
-    int FirstLeaf() const {
-        for (int i = 0; i < header->bvNodeCount; ++i)
-            if (bvTree[i].i >= 0) return i;
-        return -1;
-    }
-    int FirstEscape() const {
-        for (int i = 0; i < header->bvNodeCount; ++i)
-            if (bvTree[i].i < 0) return i;
-        return -1;
-    }
-    dtMeshHeader* header;
-    float* verts;
-    dtPoly* polys;
-    dtPolyDetail* details;
-    unsigned char* detailTris;
-    dtBVNode* bvTree;
+    unsigned char* cons(Layer& layer) { return layer.grids.data() + 2 * layer.cells(); }
+
+    NavTileSetHeader header;
+    std::vector<Mat4> obstacles;
+    std::vector<Layer> layers;
 };
 
 // A walled field whose scene loads its bake from a content folder of its own.
@@ -140,68 +154,65 @@ protected:
 
 struct TamperCase {
     const char* name;
-    std::function<void(Tile&)> tamper;
+    std::function<void(TileSet&)> tamper;
 };
 
 // Each tampered bake keeps its input hash, so only the tile check stands between it and Detour.
-TEST_F(NavMeshBakeTest, ATamperedTileIsRefusedAndTheSceneBuildsItsMeshWithAWarningNamingTheFile) {
-    const float inf = std::numeric_limits<float>::infinity();
+TEST_F(NavMeshBakeTest, ATamperedTileSetIsRefusedAndTheSceneBuildsItsMeshWithAWarningNamingTheFile) {
+    const float nan = std::nanf("");
     const std::vector<TamperCase> cases = {
-        {"not a tile", [](Tile& t) { t.header->magic = 0; }},
-        {"a tile away from 0, 0", [](Tile& t) { t.header->x = 3; }},
-        {"a polygon vertex index out of range", [](Tile& t) { t.polys[0].verts[1] = static_cast<unsigned short>(t.header->vertCount); }},
-        {"a polygon of no vertices", [](Tile& t) { t.polys[0].vertCount = 0; }},
-        {"more vertices than a polygon holds", [](Tile& t) { t.polys[0].vertCount = DT_VERTS_PER_POLYGON + 1; }},
-        {"an inner neighbour past the polygons",
-         [](Tile& t) { t.PolyWithInnerNeighbour()->neis[0] = static_cast<unsigned short>(t.header->polyCount + 1); }},
-        {"a polygon wound the other way", [](Tile& t) { std::swap(t.polys[0].verts[0], t.polys[0].verts[1]); }},
-        {"a neighbour that does not name it back",
-         [](Tile& t) {
-             dtPoly* p = t.PolyWithInnerNeighbour();
-             p->neis[0] = static_cast<unsigned short>(p->neis[0] % t.header->polyCount + 1);
+        {"not a tile set", [](TileSet& t) { t.header.magic[0] = 'X'; }},
+        {"a tile set of another version", [](TileSet& t) { t.header.version = 7; }},
+        {"an origin that is no number", [nan](TileSet& t) { t.header.origin[1] = nan; }},
+        {"a zero cell size", [](TileSet& t) { t.header.cellSize = 0; }},
+        {"a negative climb", [](TileSet& t) { t.header.maxClimb = -1; }},
+        {"tiles of no cells", [](TileSet& t) { t.header.tileCells = 0; }},
+        {"a grid too many tiles wide", [](TileSet& t) { t.header.tilesX = kNavMaxTilesPerSide + 1; }},
+        {"more layers than the header says", [](TileSet& t) { --t.header.layerCount; }},
+        {"a carving box that is no number", [nan](TileSet& t) { t.obstacles.push_back(Mat4{}), t.obstacles[0].m[12] = nan, ++t.header.obstacleCount; }},
+        {"a layer that is no Detour layer", [](TileSet& t) { t.layers[0].header.magic = 0; }},
+        {"a layer outside the grid", [](TileSet& t) { t.layers[0].header.tx = t.header.tilesX; }},
+        {"a negative layer index", [](TileSet& t) { t.layers[0].header.tlayer = -1; }},
+        {"a tile given twice", [](TileSet& t) { t.layers[1].header.tx = t.layers[0].header.tx, t.layers[1].header.ty = t.layers[0].header.ty, t.layers[1].header.tlayer = t.layers[0].header.tlayer; }},
+        {"a layer away from its tile", [](TileSet& t) { t.layers[0].header.bmin[0] += 3; }},
+        {"bounds that are no number", [nan](TileSet& t) { t.layers[0].header.bmax[1] = nan; }},
+        {"a used part off the grid", [](TileSet& t) { t.layers[0].header.maxx = t.layers[0].header.width; }},
+        {"inverted heights", [](TileSet& t) { t.layers[0].header.hmin = static_cast<unsigned short>(t.layers[0].header.hmax + 1); }},
+        {"a layer narrower than its tile", [](TileSet& t) {
+             TileSet::Layer& l = t.layers[0];
+             l.header.width = l.header.height = static_cast<unsigned char>(t.header.tileCells - 1);
+             l.header.minx = l.header.miny = 0, l.header.maxx = l.header.maxy = 0;
+             l.grids.assign(static_cast<std::size_t>(l.cells()) * 3, 0);
          }},
-        {"an outer link to no side", [](Tile& t) { t.polys[0].neis[0] = DT_EXT_LINK | 9; }},
-        {"an unknown polygon type", [](Tile& t) { t.polys[0].setType(3); }},
-        {"a huge link count", [](Tile& t) { t.header->maxLinkCount = 0x7fffffff; }},
-        {"a negative detail vertex count", [](Tile& t) { t.header->detailVertCount = -1; }},
-        {"off-mesh connections past the polygons", [](Tile& t) { t.header->offMeshBase = t.header->polyCount + 1; }},
-        {"a detail triangle index out of range",
-         [](Tile& t) { t.detailTris[4 * t.details[0].triBase + 2] = t.polys[0].vertCount + t.details[0].vertCount; }},
-        {"a detail mesh of no triangles", [](Tile& t) { t.details[0].triCount = 0; }},
-        {"a detail mesh with no triangle on its polygon's edge",
-         [](Tile& t) {
-             for (int i = 0; i < t.details[0].triCount; ++i) t.detailTris[4 * (t.details[0].triBase + i) + 3] = 0;
+        {"a cell joined to one off the grid", [](TileSet& t) { t.cons(t.layers[0])[0] |= 1; }},
+        {"a cell joined to one that is not joined back",
+         [](TileSet& t) {
+             unsigned char* cons = t.cons(t.layers[0]);
+             const int w = t.layers[0].header.width;
+             cons[w + 1] |= 4;             // +x of cell (1, 1)
+             cons[w + 2] &= static_cast<unsigned char>(~1);  // and (2, 1) not joined back
          }},
-        {"a detail mesh past the detail triangles", [](Tile& t) { t.details[0].triBase = t.header->detailTriCount; }},
-        {"a detail mesh past the detail vertices", [](Tile& t) { t.details[0].vertBase = t.header->detailVertCount + 1; }},
-        {"a bounding-volume leaf past the polygons", [](Tile& t) { t.bvTree[t.FirstLeaf()].i = t.header->polyCount; }},
-        {"a bounding-volume skip past the end", [](Tile& t) { t.bvTree[t.FirstEscape()].i = -(t.header->bvNodeCount + 1); }},
-        {"a zero cell size", [inf](Tile& t) { t.header->bvQuantFactor = inf; }},
-        {"a tile of no width", [](Tile& t) { t.header->bmax[0] = t.header->bmin[0]; }},
-        {"inverted bounds", [](Tile& t) { t.header->bmin[1] = t.header->bmax[1] + 1; }},
-        {"a vertex that is no number", [](Tile& t) { t.verts[4] = std::nanf(""); }},
-        {"a negative climb", [](Tile& t) { t.header->walkableClimb = -1; }},
     };
-    {
-        std::string intact = bake;
-        Tile tile(intact);
-        ASSERT_NE(tile.PolyWithInnerNeighbour(), nullptr);
-        ASSERT_GE(tile.FirstLeaf(), 0);
-        ASSERT_GE(tile.FirstEscape(), 0);
-        ASSERT_GT(tile.details[0].triCount, 0);
-    }
+    ASSERT_GE(TileSet(bake).layers.size(), 2u);
+    EXPECT_EQ(TileSet(bake).Bake(bake), bake) << "laying open and writing back changes nothing";
     for (const TamperCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string tampered = bake;
-        Tile tile(tampered);
-        c.tamper(tile);
-        const std::vector<unsigned char> tileData(tampered.begin() + kBakeHeader, tampered.end());
-        EXPECT_NE(NavMeshTileCheck::Problem(tileData), "");
+        TileSet set(bake);
+        c.tamper(set);
+        const std::string tampered = set.Bake(bake);
+        EXPECT_NE(NavMeshTileCheck::Problem({tampered.begin() + kBakeHeader, tampered.end()}), "");
         WriteBytes(bakeFile, tampered);
         const std::string warnings = Load();
         EXPECT_NE(warnings.find(bakeFile.string() + " refused (bad tile data: "), std::string::npos) << warnings;
         ExpectRebuilt();
     }
+    // Bytes the view above cannot show: a run of no cells in the last layer's grids, and the set
+    // cut short of its last run.
+    std::string noRun = bake;
+    noRun[noRun.size() - 2] = 0;
+    std::string cut = bake.substr(0, bake.size() - 2);
+    for (const std::string* tampered : {&noRun, &cut})
+        EXPECT_NE(NavMeshTileCheck::Problem({tampered->begin() + kBakeHeader, tampered->end()}), "");
     WriteBytes(bakeFile, bake);
     EXPECT_EQ(Load(), "");
     EXPECT_TRUE(nav().meshFromBake());
