@@ -13,6 +13,7 @@
 #include "game/battlefield/CastleHealthBarController.h"
 #include "game/battlefield/FxService.h"
 #include "game/battlefield/Health.h"
+#include "game/battlefield/CastleUpgradeEffects.h"
 
 namespace Client {
 
@@ -32,6 +33,7 @@ void RegisterBattlefieldTypes() {
     r.AddComponent<Game::CharacterAnimEventRouter>("CharacterAnimEventRouter");
     r.AddMethod<Game::CharacterAnimEventRouter>("OnAnimAttack", &Game::CharacterAnimEventRouter::OnAnimAttack);
     r.AddComponent<Game::HealthBar_InstanceCanvas>("HealthBar_InstanceCanvas");
+    r.AddComponent<Game::CastleUpgradeEffects>("CastleUpgradeEffects");
 }
 
 }  // namespace Client

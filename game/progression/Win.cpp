@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "framework/SharedObject.h"
 #include "game/flow/GameSounds.h"
+#include "game/progression/CastleUpgrades.h"
 
 namespace Client::Game {
 
@@ -58,12 +59,13 @@ void Win::OnActivate() {
                     Engine::Log::Info("Win.OnEnable(open player-element-" + last->name() + ")");
         }
     }
-    if (screen) screen->SetRewardText(std::to_string(kReward));
+    const int reward = CastleUpgrades::ScaledCoins(kReward);
+    if (screen) screen->SetRewardText(std::to_string(reward));
 
     // The wallet is paid by the coin flight as the images arrive, not here.
     if (auto* coins = _coinPartilces.get())
         coins->Play(Client::Ui::CoinPartilces::Space::CameraCanvas, screen ? screen->GetRewardPoint() : Engine::Vec3{},
-                    kReward, kRewardCoinImages, 0);
+                    reward, kRewardCoinImages, 0);
 
     if (_clickEvent) _clickEvent->Add(ClickHandler::Make(this, &Win::OnClick), kHandlerOrder);
 }

@@ -7,6 +7,7 @@
 #include "game/progression/PlayerElementsUpgradePopup.h"
 #include "game/progression/SkillsRouletteScreen.h"
 #include "game/progression/UpgradeSkillsPopup.h"
+#include "game/progression/CastleUpgradesPopup.h"
 #include "game/progression/PhysicCoin.h"
 #include "game/progression/Tree.h"
 #include "game/progression/Win.h"
@@ -59,6 +60,7 @@ void RegisterUiTypes() {
     r.AddComponent<Ui::Reticle>("Reticle");
     r.AddComponent<Ui::WeaknessCard>("WeaknessCard");
     r.AddComponent<Ui::ThreatIndicators>("ThreatIndicators");
+    r.AddComponent<Ui::CastleUpgradesPopup>("CastleUpgradesPopup");
 }
 
 }  // namespace Client
