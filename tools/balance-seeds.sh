@@ -75,7 +75,8 @@ for skill in "${skills[@]}"; do
           | "seed \($runs[0].seed)\t\([$first[] | select(.result == "win")] | length)/\($first | length)\t\(if any($runs[]; .level >= 20) then [$runs[] | select(.level < 20)] | length else "-" end)\t\($streak.most)\t\([$runs[].coinsBanked] | max)\t\($held * 100 | round / 100)"' \
     "$out/levels.jsonl"
   jq -rs --arg skill "$skill" '[.[] | select(.skill == $skill)] | group_by(.seed) | map(group_by(.level) | map(.[0])) | add
-          | "all seeds: first-try wins \([.[] | select(.result == "win")] | length)/\(length) = \([.[] | select(.result == "win")] | length / length * 1000 | round / 10)%"' \
+          | ([.[] | select(.result == "win")] | length) as $wins
+          | "all seeds: first-try wins \($wins)/\(length) = \($wins / length * 1000 | round / 10)%"' \
     "$out/levels.jsonl"
 done
 echo "$(wc -l < "$out/levels.jsonl") level-runs in $(printf '%.0f' "$seconds") s of wall time; reports in $out"

@@ -25,7 +25,7 @@ public:
     static const Rule& RuleOf(Kind kind);
 
     // Door health per rank, as a share of the castle's authored health.
-    static constexpr float kDoorPerRank = 0.10f;
+    static constexpr float kDoorPerRank = 0.15f;
     // Share of the door's health mended per second and rank once no blow has landed for a while.
     static constexpr float kRepairPerRank = 0.004f;
     static constexpr double kRepairQuietSeconds = 3.0;
