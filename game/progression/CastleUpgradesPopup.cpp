@@ -1,5 +1,6 @@
 #include "game/progression/CastleUpgradesPopup.h"
 
+#include <cctype>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -73,7 +74,9 @@ void CastleUpgradesPopup::SlotUpdate(int i) {
     view->SetSlotButtonCostText(i, std::to_string(cost));
     view->SetSlotSprite(i, next->sprite());
     view->SetSlotLevelText(i, "NEW");
-    view->SetSlotNextText(i, "OPEN\n" + next->name());
+    std::string name = next->name();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    view->SetSlotNextText(i, "OPEN\n" + name);
 }
 
 void CastleUpgradesPopup::OnSlotClick(Tamsel::ClickSlotEvent& click, Tamsel::CustomEvent::EventOptions&) {

@@ -47,6 +47,7 @@ TEST(ProgressionPlayTest, AMaxedElementHasNoBuyButtonToPress) {
     GameRunner game;
     Save(game, "money", 100);
     Save(game, "skill-ice", std::string(R"({"_levelIndex":2})"));
+    Save(game, "rank.skill-ice", 20);  // and every rank past it
     GameRun r = game.Run("", R"([
         {"at": 2.0, "click": "lobby-screen/UpgradeButton"},
         {"at": 2.2, "click": "upgrade-popup/Slots/0/Buy"},

@@ -100,19 +100,31 @@ TEST_F(UpgradePopupTest, ExactlyEnoughCoinsBuyAndAMaxedElementOffersNothing) {
     Buy(0);  // 20: exactly what is left
     EXPECT_EQ(Coins(), 0);
     EXPECT_EQ(LevelText(0), "LVL 3");
-    EXPECT_FALSE(BuyShown(0)) << "level 3 is the last";
-    EXPECT_FALSE(Slot(0)->GetChild(1)->activeSelf());
+    // Level 3 is the last weapon level: the same button now sells the first rank.
+    EXPECT_TRUE(BuyShown(0));
+    EXPECT_EQ(PriceText(0), "60");
+    EXPECT_EQ(NextText(0).rfind("RANK 1\n+12% DMG\n", 0), 0u) << NextText(0);
 
+    // Every rank bought: nothing is offered any more, and a click that still arrives changes nothing.
+    Client::Playerr::Skills::SkillModel& ice = *Model().GetSkill(0);
+    ice.rank(ice.config()->maxRank);
+    Press("upgrade-popup/CloseButton");
+    Press("lobby-screen/UpgradeButton");
+    EXPECT_FALSE(BuyShown(0)) << "the last rank is bought";
+    EXPECT_FALSE(Slot(0)->GetChild(1)->activeSelf());
+    EXPECT_EQ(LevelText(0), "RANK 20");
+    EXPECT_EQ(NextText(0), "MAX RANK");
     SharedLink::GetLink<Client::Money>()->amount(1000);
-    // A click that still arrives for the maxed slot changes nothing.
     world->Find("upgrade-popup")->GetComponent<SharedObject>()->GetExternalEvent<Tamsel::ClickSlotEvent>().Invoke(
         {"skill-slot.upgrade", 0});
     EXPECT_EQ(Coins(), 1000);
     EXPECT_EQ(Model().GetSkill(0)->levelIndex(), 2);
+    EXPECT_EQ(Model().GetSkill(0)->rank(), 20);
 }
 
 TEST_F(UpgradePopupTest, ReopeningKeepsOneSlotPerOpenElementAndCloseReturnsToTheLobby) {
     store->SetString("skill-fire", R"({"_levelIndex":2})");
+    store->SetInt("rank.skill-fire", 20);  // every rank bought
     StartLobby(0, 9);  // all four elements open
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
@@ -122,7 +134,7 @@ TEST_F(UpgradePopupTest, ReopeningKeepsOneSlotPerOpenElementAndCloseReturnsToThe
             EXPECT_EQ(Slot(i)->name(), std::to_string(i));
             EXPECT_EQ(Slot(i)->GetChild(3)->GetComponent<Engine::Image>()->sprite(), Model().GetSkill(i)->sprite());
         }
-        EXPECT_EQ(LevelText(1), "LVL 3");
+        EXPECT_EQ(LevelText(1), "RANK 20");
         EXPECT_FALSE(BuyShown(1));
         EXPECT_TRUE(BuyShown(3));
         EXPECT_EQ(PriceText(3), "25");  // lightning starts dearer
@@ -166,6 +178,7 @@ TEST_F(UpgradePopupTest, EveryCardGivesTheNextWeaponsDamagePerSecondRadiusAndRat
         const auto element = ContentJson(Model().GetSkill(i)->config()->path());
         const int maxLevel = element.at("maxLevel");
         std::string lastTrigger;
+        double lastDps = 0, lastRate = 0;
         for (int level = 0; level < maxLevel; ++level) {
             SCOPED_TRACE(Model().GetSkill(i)->name() + " level " + std::to_string(level + 1));
             const std::string templatePath = element.at("playerWeaponTemplates").at(level).at("template");
@@ -207,8 +220,12 @@ TEST_F(UpgradePopupTest, EveryCardGivesTheNextWeaponsDamagePerSecondRadiusAndRat
                 Buy(i);
             }
             lastTrigger = trigger;
+            lastDps = dps;
+            lastRate = rate;
         }
-        EXPECT_EQ(NextText(i), "MAX LEVEL");
+        // Past the last level the card sells the first rank: more damage on the same weapon.
+        EXPECT_EQ(NextText(i).rfind("RANK 1\n+12% DMG\n" + Figure(lastDps * 1.12) + " DMG/S", 0), 0u) << NextText(i);
+        EXPECT_NE(NextText(i).find("RATE " + Figure(lastRate) + "/S"), std::string::npos) << NextText(i);
     }
 }
 
