@@ -13,9 +13,9 @@ namespace Client::Game {
 
 namespace {
 constexpr std::array<CastleUpgrades::Rule, CastleUpgrades::kKinds> kRules{{
-    {"door", "ui/castle-door", 80, 20, 10},
-    {"repair", "ui/castle-repair", 70, 20, 8},
-    {"coins", "ui/coin", 100, 25, 10},
+    {"door", "ui/castle-door", 50, 6, 10},
+    {"repair", "ui/castle-repair", 60, 6, 8},
+    {"coins", "ui/coin", 70, 6, 10},
 }};
 
 std::string Key(CastleUpgrades::Kind kind) { return SaveKeys::kCastleUpgradePrefix + std::string(CastleUpgrades::RuleOf(kind).name); }

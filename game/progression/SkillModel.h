@@ -44,8 +44,8 @@ public:
     // Brings a stored rank into 0 .. maxRank. True when it had to change.
     bool ClampRank();
 
-    static constexpr float kDamagePerRank = 0.12f;
-    static constexpr float kRatePerRank = 0.08f;
+    static constexpr float kDamagePerRank = 0.06f;
+    static constexpr float kRatePerRank = 0.04f;
 
     // Only "_levelIndex" is saved; the configuration is bound again after loading.
     void Reflect(Engine::Reflector& r);

@@ -2,6 +2,7 @@
 // second row, ranked weapons in battle, the castle upgrades on the castle, and what a defeat pays.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "support/GameContentTest.h"
@@ -67,12 +68,12 @@ TEST_F(EconomyPlayTest, TheSecondRowSellsCastleRanksAndTheNextElement) {
     ASSERT_EQ(world->Find("upgrade-popup/Extras")->childCount(), 4);
     EXPECT_EQ(Text(Extra(0), 0), "RANK 0");
     EXPECT_EQ(Text(Extra(0), 4), "DOOR HEALTH\n100%\nNEXT 115%");
-    EXPECT_EQ(ExtraPrice(0), "80");
+    EXPECT_EQ(ExtraPrice(0), "50");
     BuyExtra(0);
-    EXPECT_EQ(Coins(), 320);
+    EXPECT_EQ(Coins(), 350);
     EXPECT_EQ(Castle().rank(Kind::Door), 1);
     EXPECT_EQ(Text(Extra(0), 0), "RANK 1");
-    EXPECT_EQ(ExtraPrice(0), "100") << "the next rank is dearer";
+    EXPECT_EQ(ExtraPrice(0), "56") << "the next rank is dearer";
 
     // Fire is next to open; bought, it gets its slot in the element row at once.
     ASSERT_TRUE(Extra(3)->activeSelf());
@@ -80,7 +81,7 @@ TEST_F(EconomyPlayTest, TheSecondRowSellsCastleRanksAndTheNextElement) {
     EXPECT_EQ(ExtraPrice(3), "150");
     ASSERT_EQ(world->Find("upgrade-popup/Slots")->childCount(), 1);
     BuyExtra(3);
-    EXPECT_EQ(Coins(), 170);
+    EXPECT_EQ(Coins(), 200);
     EXPECT_EQ(Model().openSkillsCount(), 2);
     EXPECT_EQ(world->Find("upgrade-popup/Slots")->childCount(), 2);
     EXPECT_EQ(Text(Extra(3), 4), "OPEN\nEARTH");
@@ -88,11 +89,11 @@ TEST_F(EconomyPlayTest, TheSecondRowSellsCastleRanksAndTheNextElement) {
 
     // Too few coins buy nothing; a click for a slot that is not there neither.
     BuyExtra(3);
-    EXPECT_EQ(Coins(), 170);
+    EXPECT_EQ(Coins(), 200);
     EXPECT_EQ(Model().openSkillsCount(), 2);
     auto& clicks = world->Find("upgrade-popup")->GetComponent<SharedObject>()->GetExternalEvent<Tamsel::ClickSlotEvent>();
     clicks.Invoke({"castle-slot.upgrade", 9});
-    EXPECT_EQ(Coins(), 170);
+    EXPECT_EQ(Coins(), 200);
 
     // Bought progress is stored with the rest.
     Press("upgrade-popup/CloseButton");
@@ -121,8 +122,10 @@ TEST_F(EconomyPlayTest, RanksArmAStrongerTopWeaponInTheBattle) {
     auto* splash = dynamic_cast<Client::PlayerWeapon::RemoteWeapon*>(weapons.GetWeapon(0));
     ASSERT_NE(splash, nullptr);
     // ice_splash_3 deals 42 every 0.8 s.
-    EXPECT_EQ(splash->damage(), 52) << "42 x 1.24";
-    EXPECT_FLOAT_EQ(splash->cooldownDuration(), 0.8f / 1.08f);
+    using Client::Playerr::Skills::SkillModel;
+    EXPECT_EQ(splash->damage(), static_cast<int>(std::lround(42 * (1 + 2 * SkillModel::kDamagePerRank))));
+    EXPECT_GT(splash->damage(), 42);
+    EXPECT_FLOAT_EQ(splash->cooldownDuration(), 0.8f / (1 + SkillModel::kRatePerRank));
 }
 
 TEST_F(EconomyPlayTest, TheDoorStartsStrongerAndMendsInTheLullsButNotOnceFallen) {

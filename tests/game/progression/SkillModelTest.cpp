@@ -68,7 +68,9 @@ TEST_F(SkillModelTest, RanksAreSoldOnlyPastTheLastLevelUpToMaxRankAtRisingPrices
     struct Step {
         int cost;
         float damage, rate;
-    } steps[] = {{60, 1.0f, 1.0f}, {70, 1.12f, 1.0f}, {80, 1.12f, 1.08f}};
+    } steps[] = {{60, 1.0f, 1.0f},
+                 {70, 1 + SkillModel::kDamagePerRank, 1.0f},
+                 {80, 1 + SkillModel::kDamagePerRank, 1 + SkillModel::kRatePerRank}};
     for (const auto& s : steps) {
         SCOPED_TRACE(model.rank());
         ASSERT_TRUE(model.canBuyRank());
@@ -78,8 +80,8 @@ TEST_F(SkillModelTest, RanksAreSoldOnlyPastTheLastLevelUpToMaxRankAtRisingPrices
         model.BuyRank();
     }
     EXPECT_EQ(model.rank(), 3);
-    EXPECT_FLOAT_EQ(model.damageScale(), 1.24f);
-    EXPECT_FLOAT_EQ(model.rateScale(), 1.08f);
+    EXPECT_FLOAT_EQ(model.damageScale(), 1 + 2 * SkillModel::kDamagePerRank);
+    EXPECT_FLOAT_EQ(model.rateScale(), 1 + SkillModel::kRatePerRank);
     EXPECT_FALSE(model.canBuyRank());
     model.BuyRank();
     EXPECT_EQ(model.rank(), 3);
