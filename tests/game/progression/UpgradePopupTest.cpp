@@ -229,10 +229,13 @@ TEST_F(UpgradePopupTest, EveryCardGivesTheNextWeaponsDamagePerSecondRadiusAndRat
             lastRate = rate;
         }
         // Past the last level the card sells the first rank: more damage on the same weapon.
-        EXPECT_EQ(NextText(i).rfind("RANK 1\n+" + DamageRankPercent() + "% DMG\n" +
-                                        Figure(static_cast<float>(lastDps) * (1 + Client::Playerr::Skills::SkillModel::kDamagePerRank)) + " DMG/S", 0),
-                  0u)
-            << NextText(i);
+        const std::string head = "RANK 1\n+" + DamageRankPercent() + "% DMG\n";
+        const std::string card = NextText(i);
+        ASSERT_EQ(card.rfind(head, 0), 0u) << card;
+        // Rounded to a tenth on the card.
+        EXPECT_NEAR(std::stod(card.substr(head.size())),
+                    lastDps * (1 + Client::Playerr::Skills::SkillModel::kDamagePerRank), 0.051)
+            << card;
         EXPECT_NE(NextText(i).find("RATE " + Figure(lastRate) + "/S"), std::string::npos) << NextText(i);
     }
 }
