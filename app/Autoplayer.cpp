@@ -270,24 +270,33 @@ void Autoplayer::Lobby(Engine::World& world, double shown) {
     _nextAction = now + 0.3;
     // Spend coins first, once per lobby: open the upgrade popup, buy the cheapest upgrade the wallet
     // pays by the price on its button (an element's level or rank, a castle upgrade, an element to
-    // open) until none is left (or a tap buys nothing), close it.
+    // open; after a defeat the castle's first) until none is left (or a tap buys nothing), close it.
     if (Visible(world, "upgrade-popup")) {
         _shopped = true;
         if (_upgradeTapFailed < 2) {
-            std::vector<const Engine::SceneObject*> buttons;
+            // The door fell: it is made to hold longer before anything else.
+            const auto& levels = _report->levels();
+            const bool lost = levels.size() >= 2 && levels[levels.size() - 2].result == "lose";
+            std::vector<const Engine::SceneObject*> castle, all;
             for (auto& r : world.roots()) {
-                FindClickables(*r, "skill-slot.upgrade", buttons);
-                FindClickables(*r, "castle-slot.upgrade", buttons);
+                FindClickables(*r, "castle-slot.upgrade", castle);
+                FindClickables(*r, "skill-slot.upgrade", all);
             }
-            const Engine::SceneObject* best = nullptr;
+            all.insert(all.end(), castle.begin(), castle.end());
             int bestPrice = 0;
-            for (auto* b : buttons) {
-                int price = PriceOn(*b);
-                if (price >= 0 && price <= _perception->Coins() && (!best || price < bestPrice)) {
-                    best = b;
-                    bestPrice = price;
+            auto cheapest = [&](const std::vector<const Engine::SceneObject*>& buttons) {
+                const Engine::SceneObject* found = nullptr;
+                for (auto* b : buttons) {
+                    int price = PriceOn(*b);
+                    if (price >= 0 && price <= _perception->Coins() && (!found || price < bestPrice)) {
+                        found = b;
+                        bestPrice = price;
+                    }
                 }
-            }
+                return found;
+            };
+            const Engine::SceneObject* best = lost ? cheapest(castle) : nullptr;
+            if (!best) best = cheapest(all);
             if (best && Tap(best, "upgrade " + best->parent()->name() + " for " + std::to_string(bestPrice))) {
                 _spending = true;
                 _coinsBeforeTap = _perception->Coins();

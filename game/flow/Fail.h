@@ -12,7 +12,7 @@ namespace Client::Game {
 
 class Fail : public Engine::Component {
 public:
-    static constexpr int kCoinsPerKill = 2;
+    static constexpr int kCoinsPerKill = 3;
     // The coins a defeat pays for `kills` enemies, before the coin upgrade.
     static int DefeatPay(int kills) { return kills > 0 ? kills * kCoinsPerKill : 0; }
 

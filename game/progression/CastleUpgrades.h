@@ -25,9 +25,9 @@ public:
     static const Rule& RuleOf(Kind kind);
 
     // Door health per rank, as a share of the castle's authored health.
-    static constexpr float kDoorPerRank = 0.15f;
+    static constexpr float kDoorPerRank = 0.20f;
     // Share of the door's health mended per second and rank once no blow has landed for a while.
-    static constexpr float kRepairPerRank = 0.004f;
+    static constexpr float kRepairPerRank = 0.005f;
     static constexpr double kRepairQuietSeconds = 3.0;
     // Extra coins per rank, as a share of every pickup.
     static constexpr float kCoinsPerRank = 0.05f;

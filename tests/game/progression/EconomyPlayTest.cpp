@@ -169,8 +169,8 @@ TEST_F(EconomyPlayTest, ADefeatPaysForTheEnemiesKilled) {
     for (int i = 0; i < 120 && !world->Find("GameStates/Fail")->activeSelf(); ++i) Frames(1);
     injector->GetExternalEvent<Client::PlayerNeedWin>().Del(Action::Make(&Unfinished), 100);
     ASSERT_TRUE(world->Find("GameStates/Fail")->activeSelf());
-    EXPECT_EQ(Coins() - before, 44) << "20 kills x 2 coins x 110%";
-    EXPECT_EQ(Client::Game::LevelStatistics::Current()->coinsEarned(), 44);
+    EXPECT_EQ(Coins() - before, 66) << "20 kills x 3 coins x 110%";
+    EXPECT_EQ(Client::Game::LevelStatistics::Current()->coinsEarned(), 66);
 }
 
 }  // namespace
