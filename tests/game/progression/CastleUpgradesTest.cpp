@@ -35,13 +35,13 @@ TEST_F(CastleUpgradesTest, RanksMakeTheDoorStrongerMendItAndRaiseEveryPickup) {
     EXPECT_FLOAT_EQ(upgrades.doorHealthScale(), 1.0f);
     EXPECT_FLOAT_EQ(upgrades.repairPerSecond(), 0.0f);
     EXPECT_FLOAT_EQ(upgrades.coinScale(), 1.0f);
-    EXPECT_EQ(upgrades.CardText(Kind::Door), "DOOR HEALTH\n100%\nNEXT 115%");
+    EXPECT_EQ(upgrades.CardText(Kind::Door), "DOOR HEALTH\n100%\nNEXT 120%");
     upgrades.rank(Kind::Door, 2);
     upgrades.rank(Kind::Repair, 1);
     upgrades.rank(Kind::Coins, 4);
-    EXPECT_FLOAT_EQ(upgrades.doorHealthScale(), 1.3f);
+    EXPECT_FLOAT_EQ(upgrades.doorHealthScale(), 1.4f);
     EXPECT_FLOAT_EQ(upgrades.repairPerSecond(), CastleUpgrades::kRepairPerRank);
-    EXPECT_EQ(upgrades.CardText(Kind::Repair), "REPAIR\n4 HP/10S\nNEXT 8 HP/10S");
+    EXPECT_EQ(upgrades.CardText(Kind::Repair), "REPAIR\n5 HP/10S\nNEXT 10 HP/10S");
     EXPECT_EQ(upgrades.CardText(Kind::Coins), "COIN PICKUP\n120%\nNEXT 125%");
 
     // Pickups go through the process's instance; without one they are unchanged.

@@ -67,7 +67,7 @@ TEST_F(EconomyPlayTest, TheSecondRowSellsCastleRanksAndTheNextElement) {
     Press("lobby-screen/UpgradeButton");
     ASSERT_EQ(world->Find("upgrade-popup/Extras")->childCount(), 4);
     EXPECT_EQ(Text(Extra(0), 0), "RANK 0");
-    EXPECT_EQ(Text(Extra(0), 4), "DOOR HEALTH\n100%\nNEXT 115%");
+    EXPECT_EQ(Text(Extra(0), 4), "DOOR HEALTH\n100%\nNEXT 120%");
     EXPECT_EQ(ExtraPrice(0), "50");
     BuyExtra(0);
     EXPECT_EQ(Coins(), 350);
@@ -134,14 +134,14 @@ TEST_F(EconomyPlayTest, TheDoorStartsStrongerAndMendsInTheLullsButNotOnceFallen)
     StartLobby(0);
     auto* castle = SharedLink::GetLink<Client::Game::Castle>();
     ASSERT_NE(castle, nullptr);
-    EXPECT_EQ(castle->health().max(), 130);
-    EXPECT_EQ(castle->health().current(), 130);
+    EXPECT_EQ(castle->health().max(), 140);
+    EXPECT_EQ(castle->health().current(), 140);
     castle->TakeDamage(30);
     Frames(60);  // a blow a second ago: no repair yet
-    EXPECT_EQ(castle->health().current(), 100);
-    Frames(5 * 60);  // quiet for three seconds, then 2% of 130 a second
-    EXPECT_GE(castle->health().current(), 104);
-    EXPECT_LE(castle->health().current(), 108);
+    EXPECT_EQ(castle->health().current(), 110);
+    Frames(5 * 60);  // quiet for three seconds, then 2.5% of 140 a second for about three more
+    EXPECT_GE(castle->health().current(), 116);
+    EXPECT_LE(castle->health().current(), 122);
     castle->TakeDamage(1000);
     Frames(5 * 60);
     EXPECT_EQ(castle->health().current(), 0) << "a fallen door stays down";
