@@ -6,9 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/store/KeyValueStore.h"
 #include "engine/input/IScreenElement.h"
 #include "engine/input/InputFeed.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "framework/ClickAction.h"
 #include "framework/ClickSlotAction.h"
@@ -274,7 +274,7 @@ void Autoplayer::Lobby(Engine::World& world, double shown) {
     if (Visible(world, "upgrade-popup")) {
         _shopped = true;
         if (_upgradeTapFailed < 2) {
-            // The door fell: it is made to hold longer before anything else.
+            // The door fell: the castle's row (its upgrades, the element for sale) comes first.
             const auto& levels = _report->levels();
             const bool lost = levels.size() >= 2 && levels[levels.size() - 2].result == "lose";
             std::vector<const Engine::SceneObject*> castle, all;

@@ -1,8 +1,8 @@
 #pragma once
 // What the built-in player did, level by level: the result, the battle's length, the castle's
 // health left, the enemies met, kills by element, shots and hits, coins and upgrades, the coins
-// held at the end and the difficulty. Written as
-// JSON for --report and printed as a short table after a headless run.
+// held at the end and the difficulty. Written as JSON for --report and printed as a short table
+// after a headless run.
 #include <cstdio>
 #include <filesystem>
 #include <map>

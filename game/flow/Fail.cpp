@@ -4,8 +4,8 @@
 #include "framework/SharedObject.h"
 #include "game/flow/GameSounds.h"
 #include "game/flow/LevelStatistics.h"
-#include "game/progression/CastleUpgrades.h"
 #include "game/flow/NamedScreen.h"
+#include "game/progression/CastleUpgrades.h"
 
 namespace Client::Game {
 

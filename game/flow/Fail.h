@@ -2,6 +2,7 @@
 // The defeat state: shows the defeat screen, pays for the enemies killed in the lost battle (so a
 // wall of defeats still buys upgrades) and reloads the level on "fail.retry".
 #include "engine/core/Component.h"
+#include "engine/core/Saturating.h"
 #include "engine/core/SceneObject.h"
 #include "framework/ClickEvent.h"
 #include "framework/OrderableEvent.h"
@@ -14,7 +15,7 @@ class Fail : public Engine::Component {
 public:
     static constexpr int kCoinsPerKill = 3;
     // The coins a defeat pays for `kills` enemies, before the coin upgrade.
-    static int DefeatPay(int kills) { return kills > 0 ? kills * kCoinsPerKill : 0; }
+    static int DefeatPay(int kills) { return kills > 0 ? Engine::SaturatingMul(kills, kCoinsPerKill) : 0; }
 
 protected:
     void OnCreate() override;
