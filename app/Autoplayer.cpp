@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/input/IScreenElement.h"
 #include "engine/input/InputFeed.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "framework/ClickAction.h"
 #include "framework/ClickSlotAction.h"
@@ -19,6 +20,8 @@ using Engine::Vec2;
 using Engine::Vec3;
 
 constexpr float kDegrees = 57.2957795f;
+// The difficulty setting; "normal" while it was never set.
+constexpr const char* kDifficultyKey = "settings.difficulty";
 
 bool CenterOf(const Engine::SceneObject* o, Vec2& out) {
     if (!o || !o->activeInHierarchy()) return false;
@@ -139,6 +142,7 @@ void Autoplayer::EndLevel(const std::string& result, double now) {
     r->castleHealth = std::max(0.0f, _perception->CastleHealth());
     r->carried = _perception->CarriedElements();
     r->residentKb = PlayReport::ResidentKb();
+    r->difficulty = Engine::KeyValueStore::Current().GetString(kDifficultyKey, "normal");
     Engine::Log::Info("autoplay: level " + std::to_string(r->level) + " " + result);
 }
 
@@ -146,6 +150,8 @@ void Autoplayer::EndLevel(const std::string& result, double now) {
 void Autoplayer::Observe(Engine::World& world) {
     LevelRecord* r = Current();
     int coins = _perception->Coins();
+    // Written on until the next level begins, so it ends with the reward of this one.
+    if (r) r->coinsBanked = coins;
     if (r && _coins >= 0 && coins != _coins) {
         if (coins > _coins) {
             r->coinsEarned += coins - _coins;
@@ -263,21 +269,34 @@ void Autoplayer::Lobby(Engine::World& world, double shown) {
     if (shown < 0.5 || now < _nextAction) return;
     _nextAction = now + 0.3;
     // Spend coins first, once per lobby: open the upgrade popup, buy the cheapest upgrade the wallet
-    // pays by the price on its button until none is left (or a tap buys nothing), close it.
+    // pays by the price on its button (an element's level or rank, a castle upgrade, an element to
+    // open; after a defeat the castle's first) until none is left (or a tap buys nothing), close it.
     if (Visible(world, "upgrade-popup")) {
         _shopped = true;
         if (_upgradeTapFailed < 2) {
-            std::vector<const Engine::SceneObject*> buttons;
-            for (auto& r : world.roots()) FindClickables(*r, "skill-slot.upgrade", buttons);
-            const Engine::SceneObject* best = nullptr;
-            int bestPrice = 0;
-            for (auto* b : buttons) {
-                int price = PriceOn(*b);
-                if (price >= 0 && price <= _perception->Coins() && (!best || price < bestPrice)) {
-                    best = b;
-                    bestPrice = price;
-                }
+            // The door fell: the castle's row (its upgrades, the element for sale) comes first.
+            const auto& levels = _report->levels();
+            const bool lost = levels.size() >= 2 && levels[levels.size() - 2].result == "lose";
+            std::vector<const Engine::SceneObject*> castle, all;
+            for (auto& r : world.roots()) {
+                FindClickables(*r, "castle-slot.upgrade", castle);
+                FindClickables(*r, "skill-slot.upgrade", all);
             }
+            all.insert(all.end(), castle.begin(), castle.end());
+            int bestPrice = 0;
+            auto cheapest = [&](const std::vector<const Engine::SceneObject*>& buttons) {
+                const Engine::SceneObject* found = nullptr;
+                for (auto* b : buttons) {
+                    int price = PriceOn(*b);
+                    if (price >= 0 && price <= _perception->Coins() && (!found || price < bestPrice)) {
+                        found = b;
+                        bestPrice = price;
+                    }
+                }
+                return found;
+            };
+            const Engine::SceneObject* best = lost ? cheapest(castle) : nullptr;
+            if (!best) best = cheapest(all);
             if (best && Tap(best, "upgrade " + best->parent()->name() + " for " + std::to_string(bestPrice))) {
                 _spending = true;
                 _coinsBeforeTap = _perception->Coins();

@@ -50,7 +50,9 @@ std::string PlayReport::ToJson() const {
                           {"coinsSpent", l.coinsSpent},
                           {"upgrades", l.upgrades},
                           {"carried", l.carried},
-                          {"residentKb", l.residentKb}});
+                          {"residentKb", l.residentKb},
+                          {"coinsBanked", l.coinsBanked},
+                          {"difficulty", l.difficulty}});
         (l.result == "win" ? wins : losses)++;
         shots += l.shots;
         hits += l.hits;

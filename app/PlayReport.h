@@ -1,7 +1,8 @@
 #pragma once
 // What the built-in player did, level by level: the result, the battle's length, the castle's
-// health left, the enemies met, kills by element, shots and hits, coins and upgrades. Written as
-// JSON for --report and printed as a short table after a headless run.
+// health left, the enemies met, kills by element, shots and hits, coins and upgrades, the coins
+// held at the end and the difficulty. Written as JSON for --report and printed as a short table
+// after a headless run.
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -23,6 +24,8 @@ struct LevelRecord {
     int upgrades = 0;  // bought in the lobby before the battle
     std::vector<std::string> carried;  // the elements carried into the battle, by slot
     long residentKb = 0;  // the process's resident memory at the result (0 where unknown)
+    int coinsBanked = 0;  // coins held when the level ended (after its reward, before the next lobby)
+    std::string difficulty = "normal";  // the difficulty setting the level was played at
 };
 
 class PlayReport {

@@ -13,6 +13,7 @@ packages=(
   libsdl2-dev libglm-dev libcli11-dev
   libegl1 libegl-dev libgl-dev libopengl-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core
   clang-14 libclang-rt-14-dev
+  parallel jq
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -15,6 +15,7 @@
 #include "game/battlefield/StatusEffects.h"
 #include "game/battlefield/ChainArc.h"
 #include "game/battlefield/Health.h"
+#include "game/battlefield/CastleUpgradeEffects.h"
 
 namespace Client {
 
@@ -36,6 +37,7 @@ void RegisterBattlefieldTypes() {
     r.AddComponent<Game::HealthBar_InstanceCanvas>("HealthBar_InstanceCanvas");
     r.AddComponent<Game::StatusEffects>("StatusEffects");
     r.AddComponent<Game::ChainArc>("ChainArc");
+    r.AddComponent<Game::CastleUpgradeEffects>("CastleUpgradeEffects");
 }
 
 }  // namespace Client

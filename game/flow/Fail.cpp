@@ -3,7 +3,9 @@
 #include "engine/core/Log.h"
 #include "framework/SharedObject.h"
 #include "game/flow/GameSounds.h"
+#include "game/flow/LevelStatistics.h"
 #include "game/flow/NamedScreen.h"
+#include "game/progression/CastleUpgrades.h"
 
 namespace Client::Game {
 
@@ -18,12 +20,21 @@ void Fail::OnCreate() {
     _failScreen = NamedScreen(*injector, "fail-screen", "Fail");
     _clickEvent = &injector->GetExternalEvent<Tamsel::ClickEvent>();
     _levelLoader = injector->GetExternalLink<LevelLoopSystem::ILevelLoader>();
+    _money.reset(injector->GetExternalLink<Money>());
 }
 
 void Fail::OnActivate() {
     ShowScreen(_failScreen, true);
     GameSounds::Music("");
     GameSounds::Play(GameSounds::kDefeat);
+    // Paid straight into the wallet: the retry reloads the scene, which would drop coins in flight.
+    auto* stats = LevelStatistics::Current();
+    const int pay = CastleUpgrades::ScaledCoins(DefeatPay(stats ? stats->kills() : 0));
+    if (auto* money = _money.get(); money && pay > 0) {
+        money->Add(pay);
+        LevelStatistics::ReportCoinsEarned(pay);
+        Engine::Log::Info("Fail.OnEnable(pay=" + std::to_string(pay) + ")");
+    }
     if (_clickEvent) _clickEvent->Add(ClickHandler::Make(this, &Fail::OnClick), 100);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "framework/SharedLink.h"
 #include "game/flow/SaveKeys.h"
+#include "game/progression/CastleUpgrades.h"
 #include "game/progression/CoinPartilces.h"
 #include "game/progression/Money.h"
 #include "game/progression/PlayerModel.h"
@@ -18,6 +19,7 @@ void ProgressSave::Save(std::optional<int> levelNumber) {
         store.SetString(SaveKeys::kPlayerModel, Engine::JsonSerializer::ToJson(*model));
         model->SaveElements();
     }
+    if (auto* castle = SharedLink::GetLink<Game::CastleUpgrades>()) castle->Save();
     if (auto* money = SharedLink::GetLink<Money>()) {
         int flying = 0;
         if (auto* coins = SharedLink::GetLink<Ui::CoinPartilces>()) flying = coins->amountInFlight();

@@ -27,6 +27,12 @@ public:
     // The element the roulette's draw must include, by name; absent when none is pinned.
     static constexpr const char* kPinnedElement = "pinned-element";
 
+    // "rank.<element saveKey>": ranks bought past the element's last weapon level.
+    static constexpr const char* kRankPrefix = "rank.";
+    static std::string Rank(std::string_view elementSaveKey) { return kRankPrefix + std::string(elementSaveKey); }
+    // "castle-upgrade.<name>": ranks of the castle's upgrades (door, repair, coins).
+    static constexpr const char* kCastleUpgradePrefix = "castle-upgrade.";
+
     // Where a damaged saved value of `key` is kept for a later look.
     static std::string Bad(std::string_view key) { return std::string(key) + kBadSuffix; }
 

@@ -52,6 +52,8 @@ void ServicesInit::ResetProcessState() {
     _settings.reset();
     _playerModel.reset();
     _money.reset();
+    if (_castleUpgrades) SharedLink::DelLink(_castleUpgrades.get());
+    _castleUpgrades.reset();
 }
 
 void ServicesInit::OnActivate() {
@@ -59,6 +61,10 @@ void ServicesInit::OnActivate() {
         _isInit = true;
         PlayerModelInit();
         MoneyInit();
+        // The castle's upgrades, bought like the elements' and stored beside them.
+        _castleUpgrades = std::make_unique<Game::CastleUpgrades>();
+        _castleUpgrades->Load();
+        SharedLink::AddLink(_castleUpgrades.get());
         LevelSystemInit();
         StatsServiceInit();
         ReportServiceInit();

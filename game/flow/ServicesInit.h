@@ -8,6 +8,7 @@
 #include "game/flow/GameSettings.h"
 #include "game/flow/LevelLoopSystemConfig.h"
 #include "game/flow/SharedData.h"
+#include "game/progression/CastleUpgrades.h"
 #include "game/progression/Money.h"
 #include "game/progression/PlayerModel.h"
 #include "game/progression/SkillConfig.h"
@@ -52,6 +53,7 @@ private:
     std::vector<Engine::Ref<Playerr::Skills::SkillConfig>> _skillConfigs;
     static inline std::unique_ptr<Playerr::PlayerModel> _playerModel;
     static inline std::unique_ptr<Money> _money;
+    static inline std::unique_ptr<Game::CastleUpgrades> _castleUpgrades;
     static inline std::unique_ptr<GameSettings> _settings;
     Engine::Ref<LevelLoopSystem::LevelLoopSystemConfig> _levelLoopSystemConfig;
     Engine::TemplateRef _statsServiceTemplate;

@@ -10,6 +10,12 @@
 
 namespace Client::PlayerWeapon {
 
+void GunWeapon::ApplyRanks(float damageScale, float rateScale) {
+    _damage = ScaledDamage(_damage, damageScale);
+    _weaponData.rateOfFire /= rateScale;
+    _weaponData.clipCooldown /= rateScale;
+}
+
 using namespace Engine;
 
 void GunWeapon::Reflect(Reflector& r) {

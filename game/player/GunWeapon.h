@@ -25,6 +25,7 @@ public:
     float cooldownDuration() const override { return _weaponData.clipCooldown; }
     void canFire(bool value) override { _canFire = value; }
     Engine::SceneObject* sceneObject() const override { return Component::sceneObject(); }
+    void ApplyRanks(float damageScale, float rateScale) override;
 
     // WeaponCooldownBehaviour::IWeapon
     bool canFire() const override { return _canFire; }

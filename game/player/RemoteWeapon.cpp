@@ -15,6 +15,11 @@
 
 namespace Client::PlayerWeapon {
 
+void RemoteWeapon::ApplyRanks(float damageScale, float rateScale) {
+    _damage = ScaledDamage(_damage, damageScale);
+    _cooldownDuration /= rateScale;
+}
+
 using namespace Engine;
 
 void RemoteWeapon::Reflect(Reflector& r) {

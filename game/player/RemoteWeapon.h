@@ -32,6 +32,7 @@ public:
     float cooldownDuration() const override { return _cooldownDuration; }
     void canFire(bool value) override { _canFire = value; }
     Engine::SceneObject* sceneObject() const override { return Component::sceneObject(); }
+    void ApplyRanks(float damageScale, float rateScale) override;
 
     int damage() const { return _damage; }
     const Engine::TemplateRef& projectile() const { return _projectile; }

@@ -14,6 +14,12 @@
 
 namespace Client::PlayerWeapon {
 
+void SprayWeapon::ApplyRanks(float damageScale, float rateScale) {
+    _damage = ScaledDamage(_damage, damageScale);
+    _shotPeroid /= rateScale;
+    _cooldownDuration /= rateScale;
+}
+
 using namespace Engine;
 
 void SprayWeapon::Reflect(Reflector& r) {

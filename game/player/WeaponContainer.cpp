@@ -67,6 +67,8 @@ WeaponContainer::WeaponSlot WeaponContainer::CreateWeapon(const TemplateRef& tem
 void WeaponContainer::AddWeapon(SkillModel* skillModel) {
     WeaponSlot slot = CreateWeapon(skillModel->currentPlayerWeaponTemplate(), skillModel);
     if (!slot.weapon) return;
+    // Ranks are bought for the top weapon level only, so they ride on the current template's weapon.
+    if (skillModel->rank() > 0) slot.weapon->ApplyRanks(skillModel->damageScale(), skillModel->rateScale());
     _skills.push_back(skillModel);
     _weapons.push_back(slot);
     NewStamp();

@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "framework/SharedLink.h"
+#include "game/progression/CastleUpgrades.h"
 #include "game/progression/CoinPartilces.h"
 
 namespace Client::Environment {
@@ -39,7 +40,8 @@ void PhysicCoin::OnUpdate() {
 void PhysicCoin::Destroy() {
     auto* body = _rigidbody.get();
     if (auto* flight = _coinPartilces.get(); flight && body)
-        flight->Play(Ui::CoinPartilces::Space::World, body->position(), _reward, 1, kCoinTargetId);
+        flight->Play(Ui::CoinPartilces::Space::World, body->position(), Game::CastleUpgrades::ScaledCoins(_reward), 1,
+                     kCoinTargetId);
     Engine::Destroy(sceneObject());
 }
 

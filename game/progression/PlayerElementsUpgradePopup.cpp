@@ -31,6 +31,11 @@ void PlayerElementsUpgradePopup::AddSlots(int count) {
             slot->name(std::to_string(slot->GetSiblingIndex()));
 }
 
+Engine::SceneObject* PlayerElementsUpgradePopup::slot(int id) const {
+    auto* content = _content.get();
+    return content && id >= 0 && id < slotCount() ? content->sceneObject()->GetChild(id) : nullptr;
+}
+
 Engine::SceneObject* PlayerElementsUpgradePopup::SlotPart(int id, int child) const {
     auto* content = _content.get();
     if (!content || id < 0 || id >= slotCount()) return nullptr;

@@ -19,6 +19,8 @@ public:
     // so that input scripts can address "Slots/N".
     void AddSlots(int count);
     int slotCount() const;
+    // Null past the last slot.
+    Engine::SceneObject* slot(int id) const;
     void SetSlotButtonState(int id, SlotButtonState state);
     void SetSlotButtonCostText(int id, const std::string& text);
     void SetSlotLevelText(int id, const std::string& text);

@@ -54,6 +54,13 @@ void PlayerModel::LoadElements(std::span<SkillConfig* const> configs) {
                                std::to_string(stored) + ")");
             store.SetString(SaveKeys::Bad(config->saveKey), store.GetString(config->saveKey));
         }
+        const std::string rankKey = SaveKeys::Rank(config->saveKey);
+        model->rank(store.GetInt(rankKey, 0));
+        if (model->ClampRank()) {
+            Engine::Log::Error("PlayerModel.LoadElements(rankOutOfRange=" + rankKey + ", " +
+                               std::to_string(store.GetInt(rankKey, 0)) + ")");
+            store.SetInt(SaveKeys::Bad(rankKey), store.GetInt(rankKey, 0));
+        }
         AddSkill(std::move(model));
     }
     ApplyOpenElementsCount();
@@ -61,7 +68,24 @@ void PlayerModel::LoadElements(std::span<SkillConfig* const> configs) {
 
 void PlayerModel::SaveElements() {
     auto& store = Engine::KeyValueStore::Current();
-    for (auto& model : _skillModels) store.SetString(model->config()->saveKey, Engine::JsonSerializer::ToJson(*model));
+    for (auto& model : _skillModels) {
+        store.SetString(model->config()->saveKey, Engine::JsonSerializer::ToJson(*model));
+        // A save that never bought a rank keeps the keys it had.
+        const std::string rankKey = SaveKeys::Rank(model->config()->saveKey);
+        if (model->rank() > 0 || store.HasKey(rankKey)) store.SetInt(rankKey, model->rank());
+    }
+}
+
+int PlayerModel::GetNextSkillOpenCost() const {
+    const SkillModel* next = GetNextOpenSkill();
+    return next ? next->config()->openCost : 0;
+}
+
+bool PlayerModel::OpenNextSkill() {
+    if (GetNextSkillOpenCost() <= 0) return false;
+    _openElementExperience = std::max(_openElementExperience, GetSkillExperienceForOpen(_openSkillsCount));
+    ApplyOpenElementsCount();
+    return true;
 }
 
 PlayerModel::SkillModel* PlayerModel::GetSkill(int i) const {

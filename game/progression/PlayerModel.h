@@ -28,7 +28,8 @@ public:
     // text that cannot be read, or a level outside the element's range, is mended with an error in
     // the log; a bad text is kept under "<saveKey>.bad".
     void LoadElements(std::span<SkillConfig* const> configs);
-    // Writes every element under its saveKey; does not flush the store.
+    // Writes every element under its saveKey (and a bought rank under SaveKeys::Rank of it); does not
+    // flush the store.
     void SaveElements();
 
     int skillsCount() const { return static_cast<int>(_skillModels.size()); }
@@ -49,6 +50,14 @@ public:
     float GetExperienceForOpenNextElementNormalized(int offset) const;
 
     int openElementExperience() const { return _openElementExperience; }
+
+    // The price of opening the next element with coins; 0 when every element is open or the next
+    // one opens only by play (its openCost is 0).
+    int GetNextSkillOpenCost() const;
+    // Opens the next element as if play had earned it: the experience rises to its threshold, so
+    // the bar and the order of opening stay as they are. False (and nothing changes) when there is
+    // none to buy.
+    bool OpenNextSkill();
 
     // Only "_openElementExperience" is saved: the list comes from the configuration at every start.
     void Reflect(Engine::Reflector& r);

@@ -16,6 +16,13 @@ void SkillConfig::Reflect(Engine::Reflector& r) {
                   "a maxLevel of 1 to 100");
     Engine::Field(r, "experienceForOpen", experienceForOpen,
                   [](int v) { return v >= 0 && v <= kMaxExperienceForOpen; }, "an experienceForOpen of 0 to 1000000");
+    Engine::Field(r, "maxRank", maxRank, [](int v) { return v >= 0 && v <= kMaxMaxRank; }, "a maxRank of 0 to 1000");
+    Engine::Field(r, "rankCostStart", rankCostStart, [](int v) { return v >= 0 && v <= kMaxCost; },
+                  "a rankCostStart of 0 to 1000000000");
+    Engine::Field(r, "rankCostStep", rankCostStep, [](int v) { return v >= 0 && v <= kMaxCost; },
+                  "a rankCostStep of 0 to 1000000000");
+    Engine::Field(r, "openCost", openCost, [](int v) { return v >= 0 && v <= kMaxCost; },
+                  "an openCost of 0 to 1000000000");
     // Written out rather than through Field so that the message can name the key it clashes with.
     if (r.BeginField("saveKey")) {
         Engine::ReflectValue(r, saveKey);

@@ -19,6 +19,7 @@ public:
     static constexpr int kMaxCost = 1000000000;
     static constexpr int kMaxMaxLevel = 100;
     static constexpr int kMaxExperienceForOpen = 1000000;
+    static constexpr int kMaxMaxRank = 1000;
 
     Tag tag = Tag::None;
     std::string sprite;
@@ -29,6 +30,13 @@ public:
     int experienceForOpen = 3;
     std::string saveKey;
     ElementEffect effect;  // what its hits do besides damage; none when not authored
+    // Ranks bought past the last weapon level: each makes the top weapon stronger (odd ranks its
+    // damage, even ranks its rate). 0 ranks keeps the element at its last level.
+    int maxRank = 0;
+    int rankCostStart = 60;
+    int rankCostStep = 10;
+    // Coins that open this element before play does (it must be the next to open); 0: only play opens it.
+    int openCost = 0;
 
     // Rejects an asset whose template list cannot serve every level it allows, numbers outside the
     // bounds above, and a saveKey that the game itself stores under.

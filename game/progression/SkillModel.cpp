@@ -38,4 +38,25 @@ bool SkillModel::ClampLevelIndex() {
     return changed;
 }
 
+bool SkillModel::canBuyRank() const { return isMaxLevel() && _rank < _config->maxRank; }
+
+void SkillModel::BuyRank() {
+    if (canBuyRank()) ++_rank;
+}
+
+int SkillModel::GetRankCost() const {
+    return Engine::SaturatingAdd(_config->rankCostStart, Engine::SaturatingMul(_config->rankCostStep, _rank));
+}
+
+float SkillModel::DamageScaleOf(int rank) { return 1.0f + kDamagePerRank * static_cast<float>((std::max(rank, 0) + 1) / 2); }
+
+float SkillModel::RateScaleOf(int rank) { return 1.0f + kRatePerRank * static_cast<float>(std::max(rank, 0) / 2); }
+
+bool SkillModel::ClampRank() {
+    int clamped = std::clamp(_rank, 0, _config->maxRank);
+    bool changed = clamped != _rank;
+    _rank = clamped;
+    return changed;
+}
+
 }  // namespace Client::Playerr::Skills

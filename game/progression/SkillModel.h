@@ -27,6 +27,26 @@ public:
     SkillConfig::Tag tag() const { return _config->tag; }
     SkillConfig* config() const { return _config; }
 
+    // Ranks past the last weapon level (see SkillConfig::maxRank); stored by the player model under a
+    // key of their own, so a save from before ranks reads back unchanged.
+    int rank() const { return _rank; }
+    void rank(int value) { _rank = value; }
+    // A rank is offered once the weapon levels are all bought, up to the asset's maxRank.
+    bool canBuyRank() const;
+    void BuyRank();
+    // Saturates like GetUpgradeCost.
+    int GetRankCost() const;
+    // What the ranks make of the top weapon: odd ranks add damage, even ranks rate of fire.
+    static float DamageScaleOf(int rank);
+    static float RateScaleOf(int rank);
+    float damageScale() const { return DamageScaleOf(_rank); }
+    float rateScale() const { return RateScaleOf(_rank); }
+    // Brings a stored rank into 0 .. maxRank. True when it had to change.
+    bool ClampRank();
+
+    static constexpr float kDamagePerRank = 0.06f;
+    static constexpr float kRatePerRank = 0.04f;
+
     // Only "_levelIndex" is saved; the configuration is bound again after loading.
     void Reflect(Engine::Reflector& r);
 
@@ -36,6 +56,7 @@ public:
 
 private:
     int _levelIndex = 0;
+    int _rank = 0;
     SkillConfig* _config = nullptr;
 };
 

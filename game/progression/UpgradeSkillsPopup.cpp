@@ -45,6 +45,24 @@ std::string UpgradeSkillsPopup::NextLevelText(const Playerr::Skills::SkillModel&
     return text;
 }
 
+std::string UpgradeSkillsPopup::NextRankText(const Playerr::Skills::SkillModel& skill) {
+    if (!skill.config() || !skill.canBuyRank()) return "MAX RANK";
+    auto stats = PlayerWeapon::WeaponStats::OfLevel(*skill.config(), skill.levelIndex());
+    if (!stats) return "MAX RANK";
+    using Playerr::Skills::SkillModel;
+    const int next = skill.rank() + 1;
+    const float damage = SkillModel::DamageScaleOf(next), rate = SkillModel::RateScaleOf(next);
+    // Odd ranks add damage, even ranks rate: the card names the one this rank raises.
+    const bool damageRank = damage > skill.damageScale();
+    std::string text = "RANK " + std::to_string(next) + "\n" +
+                       (damageRank ? "+" + Figure(SkillModel::kDamagePerRank * 100) + "% DMG\n"
+                                   : "+" + Figure(SkillModel::kRatePerRank * 100) + "% RATE\n");
+    text += Figure(stats->damagePerSecond * damage * rate) + " DMG/S\n";
+    if (stats->radius > 0) text += "RADIUS " + Figure(stats->radius) + " m\n";
+    text += "RATE " + Figure(stats->rate * rate) + "/S";
+    return text;
+}
+
 void UpgradeSkillsPopup::Open() { sceneObject()->SetActive(true); }
 
 void UpgradeSkillsPopup::Close() { sceneObject()->SetActive(false); }
@@ -90,12 +108,17 @@ void UpgradeSkillsPopup::SkillSlotUpdate(int i) {
     if (!skill->isMaxLevel()) {
         popup->SetSlotButtonState(i, SlotButtonState::Money);
         popup->SetSlotButtonCostText(i, std::to_string(skill->GetUpgradeCost()));
+    } else if (skill->canBuyRank()) {
+        popup->SetSlotButtonState(i, SlotButtonState::Money);
+        popup->SetSlotButtonCostText(i, std::to_string(skill->GetRankCost()));
     } else {
         popup->SetSlotButtonState(i, SlotButtonState::Max);
     }
     popup->SetSlotSprite(i, skill->sprite());
-    popup->SetSlotLevelText(i, "LVL " + std::to_string(skill->levelNumber()));
-    popup->SetSlotNextText(i, NextLevelText(*skill));
+    popup->SetSlotLevelText(i, skill->rank() > 0 ? "RANK " + std::to_string(skill->rank())
+                                                 : "LVL " + std::to_string(skill->levelNumber()));
+    const bool ranks = skill->isMaxLevel() && skill->config()->maxRank > 0;
+    popup->SetSlotNextText(i, ranks ? NextRankText(*skill) : NextLevelText(*skill));
 }
 
 void UpgradeSkillsPopup::OnSlotClick(Tamsel::ClickSlotEvent& click, Tamsel::CustomEvent::EventOptions&) {
@@ -108,9 +131,17 @@ void UpgradeSkillsPopup::SkillSlotUpgrade(int i) {
     // Only the open elements have slots; an id from elsewhere names none of them.
     if (!model || !money || !_popup || i < 0 || i >= model->openSkillsCount()) return;
     Playerr::Skills::SkillModel* skill = model->GetSkill(i);
+    if (skill->isMaxLevel()) {
+        // Past the weapon levels the same button buys ranks.
+        const int cost = skill->GetRankCost();
+        if (!skill->canBuyRank() || !money->IsSufices(cost)) return;
+        money->Take(cost);
+        skill->BuyRank();
+        SkillSlotUpdate(i);
+        return;
+    }
     int cost = skill->GetUpgradeCost();
     if (!money->IsSufices(cost)) return;
-    if (skill->isMaxLevel()) return;
     money->Take(cost);
     skill->Upgrade();
     SkillSlotUpdate(i);

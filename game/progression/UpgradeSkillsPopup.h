@@ -22,6 +22,11 @@ public:
     // The card's account of the next level: its damage per second, radius and rate, and the new
     // way to fire when that changes ("Release to drop meteors"); "MAX LEVEL" at the top.
     static std::string NextLevelText(const Playerr::Skills::SkillModel& skill);
+    // Past the last weapon level: the next rank's gain and the top weapon's numbers with it; "MAX
+    // RANK" when none is left.
+    static std::string NextRankText(const Playerr::Skills::SkillModel& skill);
+    // Shows every open element again (one may have opened while the popup is up).
+    void Refresh() { ApplyPopupState(); }
 
 protected:
     void OnCreate() override;

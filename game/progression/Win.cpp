@@ -7,6 +7,7 @@
 #include "framework/SharedObject.h"
 #include "game/flow/Difficulty.h"
 #include "game/flow/GameSounds.h"
+#include "game/progression/CastleUpgrades.h"
 
 namespace Client::Game {
 
@@ -59,7 +60,8 @@ void Win::OnActivate() {
                     Engine::Log::Info("Win.OnEnable(open player-element-" + last->name() + ")");
         }
     }
-    const int reward = Difficulty::Coins(kReward);
+    // The difficulty sets the reward; the castle's coin pickup adds its share on top.
+    const int reward = CastleUpgrades::ScaledCoins(Difficulty::Coins(kReward));
     if (screen) screen->SetRewardText(std::to_string(reward));
 
     // The wallet is paid by the coin flight as the images arrive, not here.

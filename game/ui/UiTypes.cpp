@@ -7,6 +7,7 @@
 #include "game/progression/PlayerElementsUpgradePopup.h"
 #include "game/progression/SkillsRouletteScreen.h"
 #include "game/progression/UpgradeSkillsPopup.h"
+#include "game/progression/CastleUpgradesPopup.h"
 #include "game/progression/PhysicCoin.h"
 #include "game/progression/Tree.h"
 #include "game/progression/Win.h"
@@ -65,6 +66,7 @@ void RegisterUiTypes() {
     r.AddComponent<Ui::ElementPinPopup>("ElementPinPopup");
     r.AddComponent<Ui::LandscapeLayout>("LandscapeLayout");
     r.AddComponent<Ui::PagedList>("PagedList");
+    r.AddComponent<Ui::CastleUpgradesPopup>("CastleUpgradesPopup");
 }
 
 }  // namespace Client

@@ -32,8 +32,16 @@ TEST(AutoplayRunTest, TheReportListsEachFinishedLevelAndSumsThemUp) {
         EXPECT_GT(l["castleHealth"].get<double>(), 0.0);
         EXPECT_LE(l["castleHealth"].get<double>(), 1.0);
         for (const char* key : {"enemies", "kills"}) EXPECT_TRUE(l[key].is_object()) << key;
-        for (const char* key : {"shots", "hits", "coinsEarned", "coinsSpent", "upgrades"})
+        for (const char* key : {"shots", "hits", "coinsEarned", "coinsSpent", "upgrades", "coinsBanked"})
             EXPECT_TRUE(l[key].is_number_integer()) << key;
+        EXPECT_EQ(l["difficulty"], "normal") << "the setting was never made";
+    }
+    // Coins held at a level's end are those of the level before, less what was spent, plus what came in.
+    int held = 0, spent = 0;
+    for (auto& l : report["levels"]) {
+        held += l["coinsEarned"].get<int>() - l["coinsSpent"].get<int>();
+        spent += l["coinsSpent"].get<int>();
+        EXPECT_EQ(l["coinsBanked"], held) << l.dump();
     }
     // The first level's waves: every enemy met is killed, by the one element carried.
     const auto& first = report["levels"][0];
@@ -46,7 +54,7 @@ TEST(AutoplayRunTest, TheReportListsEachFinishedLevelAndSumsThemUp) {
     EXPECT_GT(first["hits"].get<int>(), 0);
     EXPECT_GE(first["shots"].get<int>(), first["hits"].get<int>());
     // The victory reward lands on the level won; the run ends as the third victory shows. Coins are
-    // spent in the second lobby, before its battle.
+    // first spent in the second lobby, before its battle.
     EXPECT_GE(first["coinsEarned"].get<int>(), 100);
     EXPECT_EQ(first["coinsSpent"], 0);
     EXPECT_GT(report["levels"][1]["coinsSpent"].get<int>(), 0);
@@ -55,7 +63,7 @@ TEST(AutoplayRunTest, TheReportListsEachFinishedLevelAndSumsThemUp) {
     EXPECT_EQ(s["levels"], 3);
     EXPECT_EQ(s["wins"], 3);
     EXPECT_EQ(s["losses"], 0);
-    EXPECT_EQ(s["coinsSpent"], report["levels"][1]["coinsSpent"]);
+    EXPECT_EQ(s["coinsSpent"], spent);
     EXPECT_NE(r.out.find("3 levels: 3 won, 0 lost"), std::string::npos) << r.out;
     EXPECT_EQ(r.state["level"], 2);
 }

@@ -11,6 +11,8 @@
 #include <set>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "GameRun.h"
 
 namespace {
@@ -47,6 +49,9 @@ TEST(ProgressionPlayTest, AMaxedElementHasNoBuyButtonToPress) {
     GameRunner game;
     Save(game, "money", 100);
     Save(game, "skill-ice", std::string(R"({"_levelIndex":2})"));
+    // and every rank past it
+    std::ifstream ice(std::filesystem::path(SPELLKEEP_SOURCE_DIR) / "content/assets/skills/ice.json");
+    Save(game, "rank.skill-ice", nlohmann::json::parse(ice).at("maxRank").get<int>());
     GameRun r = game.Run("", R"([
         {"at": 2.0, "click": "lobby-screen/UpgradeButton"},
         {"at": 2.2, "click": "upgrade-popup/Slots/0/Buy"},

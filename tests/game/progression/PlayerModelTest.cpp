@@ -171,3 +171,68 @@ TEST_F(PlayerModelTest, AnElementLevelOutOfRangeKeepsItsTextUnderTheBackupKey) {
     EXPECT_EQ(store->GetString("skill-ice.bad"), R"({"_levelIndex":2147483647})");
     EXPECT_EQ(store->GetString("skill-fire.bad"), R"({"_levelIndex":-2147483648})");
 }
+
+// A save from before ranks (no rank keys) reads back whole and, saved again, gains no key it did not
+// have; a bought rank is stored under "rank.<saveKey>" and survives a restart; a tampered one is
+// brought into range and kept under its backup key.
+TEST_F(PlayerModelTest, RanksLiveUnderKeysOfTheirOwnSoOlderSavesLoadUnchanged) {
+    store->SetString("skill-ice", R"({"_levelIndex":2})");
+    store->SetString("skill-fire", R"({"_levelIndex":1})");
+    auto list = Configs({0, 0, 3});
+    for (auto* c : list) c->maxRank = 5;
+    model.Init();
+    model.LoadElements(list);
+    EXPECT_EQ(model.GetSkill(0)->levelIndex(), 2);
+    EXPECT_EQ(model.GetSkill(1)->levelIndex(), 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(model.GetSkill(i)->rank(), 0);
+    model.SaveElements();
+    EXPECT_EQ(store->GetString("skill-ice"), R"({"_levelIndex":2})");
+    for (const char* key : {"rank.skill-ice", "rank.skill-fire", "rank.skill-stone"}) EXPECT_FALSE(store->HasKey(key)) << key;
+
+    model.GetSkill(0)->BuyRank();
+    model.GetSkill(0)->BuyRank();
+    model.SaveElements();
+    EXPECT_EQ(store->GetInt("rank.skill-ice"), 2);
+    store->SetInt("rank.skill-fire", 99);
+    store->Flush();
+
+    OpenStore();
+    PlayerModel back;
+    back.Init();
+    back.LoadElements(list);
+    EXPECT_EQ(back.GetSkill(0)->rank(), 2);
+    EXPECT_EQ(back.GetSkill(0)->levelIndex(), 2);
+    EXPECT_EQ(back.GetSkill(1)->rank(), 5) << "brought into 0 .. maxRank";
+    EXPECT_EQ(store->GetInt("rank.skill-fire.bad"), 99);
+}
+
+// Buying the next element opens it as play would: the experience rises to its threshold, so the
+// bar toward the one after starts empty; an element priced 0 opens only by play.
+TEST_F(PlayerModelTest, TheNextElementOpensWithCoinsOnlyWhenItHasAPrice) {
+    auto list = Configs({0, 3, 3, 3});
+    list[1]->openCost = 150;
+    list[2]->openCost = 0;
+    list[3]->openCost = 350;
+    ApplyExperience(1);
+    model.Init();
+    model.LoadElements(list);
+    EXPECT_EQ(model.GetNextSkillOpenCost(), 150);
+    ASSERT_TRUE(model.OpenNextSkill());
+    EXPECT_EQ(model.openSkillsCount(), 2);
+    EXPECT_EQ(model.openElementExperience(), 3);
+    EXPECT_FLOAT_EQ(model.GetExperienceForOpenNextElementNormalized(0), 0.0f);
+
+    EXPECT_EQ(model.GetNextSkillOpenCost(), 0) << "stone opens only by play";
+    EXPECT_FALSE(model.OpenNextSkill());
+    EXPECT_EQ(model.openSkillsCount(), 2);
+    EXPECT_EQ(model.openElementExperience(), 3);
+
+    bool opened = false;
+    for (int i = 0; i < 3; ++i) model.AddSkillsExperience(opened);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(model.GetNextSkillOpenCost(), 350);
+    ASSERT_TRUE(model.OpenNextSkill());
+    EXPECT_TRUE(model.isAllSkillsOpen());
+    EXPECT_EQ(model.GetNextSkillOpenCost(), 0);
+    EXPECT_FALSE(model.OpenNextSkill());
+}

@@ -51,6 +51,54 @@ TEST_F(SkillModelTest, APricePastTheIntRangeStaysOutOfReachInsteadOfWrapping) {
     }
 }
 
+// Ranks come after the last weapon level only, up to maxRank, each dearer by rankCostStep; odd
+// ranks add damage and even ranks rate, so rank n gives ceil(n/2) damage steps and floor(n/2) rate steps.
+TEST_F(SkillModelTest, RanksAreSoldOnlyPastTheLastLevelUpToMaxRankAtRisingPrices) {
+    SkillConfig* config = Config("ice", 0);
+    config->maxRank = 3;
+    config->rankCostStart = 60;
+    config->rankCostStep = 10;
+    SkillModel model;
+    model.Init(config);
+    EXPECT_FALSE(model.canBuyRank()) << "level 1 of 3";
+    model.BuyRank();
+    EXPECT_EQ(model.rank(), 0);
+    model.Upgrade();
+    model.Upgrade();
+    struct Step {
+        int cost;
+        float damage, rate;
+    } steps[] = {{60, 1.0f, 1.0f},
+                 {70, 1 + SkillModel::kDamagePerRank, 1.0f},
+                 {80, 1 + SkillModel::kDamagePerRank, 1 + SkillModel::kRatePerRank}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(model.rank());
+        ASSERT_TRUE(model.canBuyRank());
+        EXPECT_EQ(model.GetRankCost(), s.cost);
+        EXPECT_FLOAT_EQ(model.damageScale(), s.damage);
+        EXPECT_FLOAT_EQ(model.rateScale(), s.rate);
+        model.BuyRank();
+    }
+    EXPECT_EQ(model.rank(), 3);
+    EXPECT_FLOAT_EQ(model.damageScale(), 1 + 2 * SkillModel::kDamagePerRank);
+    EXPECT_FLOAT_EQ(model.rateScale(), 1 + SkillModel::kRatePerRank);
+    EXPECT_FALSE(model.canBuyRank());
+    model.BuyRank();
+    EXPECT_EQ(model.rank(), 3);
+    EXPECT_EQ(model.levelIndex(), 2) << "a rank leaves the weapon level";
+
+    // The rank price saturates like the level price; a stored rank out of range is brought back.
+    config->rankCostStart = INT_MAX;
+    EXPECT_EQ(model.GetRankCost(), INT_MAX);
+    for (auto [stored, clamped] : {std::pair{-4, 0}, {7, 3}, {2, 2}}) {
+        model.rank(stored);
+        EXPECT_EQ(model.ClampRank(), stored != clamped);
+        EXPECT_EQ(model.rank(), clamped);
+    }
+    config->maxRank = 0;
+    EXPECT_FALSE(model.canBuyRank()) << "an element without ranks stops at its last level";
+}
+
 TEST_F(SkillModelTest, MaxLevelOneStartsAtItsMaximum) {
     SkillModel model;
     model.Init(Config("fire", 0, 1));
@@ -140,6 +188,13 @@ TEST_F(SkillModelTest, AssetNumbersOutOfBoundsAndTheGamesOwnKeysAreRefusedAtThei
         {R"("saveKey": "settings.future")", "/saveKey", "the game's own key \"settings.*\""},
         {R"("saveKey": "skill-fire.bad")", "/saveKey", "the game's own key \"<key>.bad\""},
         {R"("saveKey": "trigger-hint.ice")", "/saveKey", "the game's own key \"trigger-hint.*\""},
+        {R"("saveKey": "rank.skill-ice")", "/saveKey", "the game's own key \"rank.*\""},
+        {R"("saveKey": "castle-upgrade.door")", "/saveKey", "the game's own key \"castle-upgrade.*\""},
+        {R"("maxRank": 1001)", "/maxRank", "a maxRank of 0 to 1000"},
+        {R"("maxRank": -1)", "/maxRank", "a maxRank of 0 to 1000"},
+        {R"("rankCostStart": -1)", "/rankCostStart", "a rankCostStart of 0 to 1000000000"},
+        {R"("rankCostStep": 1000000001)", "/rankCostStep", "a rankCostStep of 0 to 1000000000"},
+        {R"("openCost": -5)", "/openCost", "an openCost of 0 to 1000000000"},
     };
     int n = 0;
     for (const auto& c : cases) {

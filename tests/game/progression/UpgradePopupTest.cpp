@@ -30,6 +30,11 @@
 
 namespace {
 
+nlohmann::json ContentJson(const std::string& path) {
+    std::ifstream in(std::filesystem::path(SPELLKEEP_SOURCE_DIR) / "content" / path);
+    return nlohmann::json::parse(in);
+}
+
 class UpgradePopupTest : public GameContentTest {
 protected:
     void SetUp() override {
@@ -67,6 +72,9 @@ protected:
     bool BuyShown(int i) { return Slot(i)->GetChild(2)->activeSelf(); }
     int Coins() { return SharedLink::GetLink<Client::Money>()->amount(); }
     Client::Playerr::PlayerModel& Model() { return *SharedLink::GetLink<Client::Playerr::PlayerModel>(); }
+    static std::string DamageRankPercent() {
+        return std::to_string(static_cast<int>(std::lround(Client::Playerr::Skills::SkillModel::kDamagePerRank * 100)));
+    }
 
 };
 
@@ -100,19 +108,32 @@ TEST_F(UpgradePopupTest, ExactlyEnoughCoinsBuyAndAMaxedElementOffersNothing) {
     Buy(0);  // 20: exactly what is left
     EXPECT_EQ(Coins(), 0);
     EXPECT_EQ(LevelText(0), "LVL 3");
-    EXPECT_FALSE(BuyShown(0)) << "level 3 is the last";
-    EXPECT_FALSE(Slot(0)->GetChild(1)->activeSelf());
+    // Level 3 is the last weapon level: the same button now sells the first rank.
+    EXPECT_TRUE(BuyShown(0));
+    EXPECT_EQ(PriceText(0), "50");
+    EXPECT_EQ(NextText(0).rfind("RANK 1\n+" + DamageRankPercent() + "% DMG\n", 0), 0u) << NextText(0);
 
+    // Every rank bought: nothing is offered any more, and a click that still arrives changes nothing.
+    Client::Playerr::Skills::SkillModel& ice = *Model().GetSkill(0);
+    ice.rank(ice.config()->maxRank);
+    Press("upgrade-popup/CloseButton");
+    Press("lobby-screen/UpgradeButton");
+    EXPECT_FALSE(BuyShown(0)) << "the last rank is bought";
+    EXPECT_FALSE(Slot(0)->GetChild(1)->activeSelf());
+    EXPECT_EQ(LevelText(0), "RANK " + std::to_string(ice.config()->maxRank));
+    EXPECT_EQ(NextText(0), "MAX RANK");
     SharedLink::GetLink<Client::Money>()->amount(1000);
-    // A click that still arrives for the maxed slot changes nothing.
     world->Find("upgrade-popup")->GetComponent<SharedObject>()->GetExternalEvent<Tamsel::ClickSlotEvent>().Invoke(
         {"skill-slot.upgrade", 0});
     EXPECT_EQ(Coins(), 1000);
     EXPECT_EQ(Model().GetSkill(0)->levelIndex(), 2);
+    EXPECT_EQ(Model().GetSkill(0)->rank(), ice.config()->maxRank);
 }
 
 TEST_F(UpgradePopupTest, ReopeningKeepsOneSlotPerOpenElementAndCloseReturnsToTheLobby) {
     store->SetString("skill-fire", R"({"_levelIndex":2})");
+    const int fireRanks = ContentJson("assets/skills/fire.json").at("maxRank");
+    store->SetInt("rank.skill-fire", fireRanks);  // every rank bought
     StartLobby(0, 9);  // all four elements open
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
@@ -122,7 +143,7 @@ TEST_F(UpgradePopupTest, ReopeningKeepsOneSlotPerOpenElementAndCloseReturnsToThe
             EXPECT_EQ(Slot(i)->name(), std::to_string(i));
             EXPECT_EQ(Slot(i)->GetChild(3)->GetComponent<Engine::Image>()->sprite(), Model().GetSkill(i)->sprite());
         }
-        EXPECT_EQ(LevelText(1), "LVL 3");
+        EXPECT_EQ(LevelText(1), "RANK " + std::to_string(fireRanks));
         EXPECT_FALSE(BuyShown(1));
         EXPECT_TRUE(BuyShown(3));
         EXPECT_EQ(PriceText(3), "25");  // lightning starts dearer
@@ -137,10 +158,6 @@ TEST_F(UpgradePopupTest, ReopeningKeepsOneSlotPerOpenElementAndCloseReturnsToThe
     EXPECT_EQ(Coins(), 100);
 }
 
-nlohmann::json ContentJson(const std::string& path) {
-    std::ifstream in(std::filesystem::path(SPELLKEEP_SOURCE_DIR) / "content" / path);
-    return nlohmann::json::parse(in);
-}
 
 // The figure as a card prints it: whole, or with one decimal.
 std::string Figure(double v) {
@@ -166,6 +183,7 @@ TEST_F(UpgradePopupTest, EveryCardGivesTheNextWeaponsDamagePerSecondRadiusAndRat
         const auto element = ContentJson(Model().GetSkill(i)->config()->path());
         const int maxLevel = element.at("maxLevel");
         std::string lastTrigger;
+        double lastDps = 0, lastRate = 0;
         for (int level = 0; level < maxLevel; ++level) {
             SCOPED_TRACE(Model().GetSkill(i)->name() + " level " + std::to_string(level + 1));
             const std::string templatePath = element.at("playerWeaponTemplates").at(level).at("template");
@@ -207,8 +225,18 @@ TEST_F(UpgradePopupTest, EveryCardGivesTheNextWeaponsDamagePerSecondRadiusAndRat
                 Buy(i);
             }
             lastTrigger = trigger;
+            lastDps = dps;
+            lastRate = rate;
         }
-        EXPECT_EQ(NextText(i), "MAX LEVEL");
+        // Past the last level the card sells the first rank: more damage on the same weapon.
+        const std::string head = "RANK 1\n+" + DamageRankPercent() + "% DMG\n";
+        const std::string card = NextText(i);
+        ASSERT_EQ(card.rfind(head, 0), 0u) << card;
+        // Rounded to a tenth on the card.
+        EXPECT_NEAR(std::stod(card.substr(head.size())),
+                    lastDps * (1 + Client::Playerr::Skills::SkillModel::kDamagePerRank), 0.051)
+            << card;
+        EXPECT_NE(NextText(i).find("RATE " + Figure(lastRate) + "/S"), std::string::npos) << NextText(i);
     }
 }
 
