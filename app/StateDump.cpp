@@ -16,6 +16,7 @@
 #include "game/battlefield/WaveProgress.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/IGameLevel.h"
+#include "game/flow/DefeatTip.h"
 #include "game/flow/LevelStatistics.h"
 #include "game/flow/Tutorial.h"
 #include "game/player/AimPreview.h"
@@ -150,7 +151,9 @@ std::string StateDumpJson(const Engine::World& world) {
     if (auto* stats = Client::Game::LevelStatistics::Current())
         j["levelStatistics"] = {{"kills", stats->killsByElement()}, {"shots", stats->shots()}, {"hits", stats->hits()},
                                 {"doorDamage", stats->doorDamage()}, {"coinsEarned", stats->coinsEarned()},
-                                {"battleSeconds", stats->battleSeconds()}, {"immuneHits", stats->immuneHits()}};
+                                {"battleSeconds", stats->battleSeconds()}, {"immuneHits", stats->immuneHits()},
+                                {"doorDamageUnseen", stats->doorDamageUnseen()}, {"holdSeconds", stats->holdSeconds()},
+                                {"defeatTip", Client::Game::ChooseDefeatTip(Client::Game::DefeatFigures::Of(*stats)).name}};
     else
         j["levelStatistics"] = nullptr;
     if (world.sceneLoadFailures() > 0) j["sceneError"] = world.lastSceneError();

@@ -39,7 +39,7 @@ void CastleAttackerAiBehaviour::Exit() {
 void CastleAttackerAiBehaviour::OnAnimAttack(Game::AnimAttackEvent&, Tamsel::CustomEvent::EventOptions&) {
     auto* castle = _castle.get();
     auto* enemy = _enemy.get();
-    if (castle && enemy) castle->TakeDamage(enemy->damage());
+    if (castle && enemy) castle->TakeDamage(enemy->damage(), enemy);
 }
 
 // Without a castle there is nothing to walk to: such a level keeps its enemies idle.
@@ -72,7 +72,7 @@ void CastleAttackerAiBehaviour::SetState(State state) {
             if (enemy && enemy->needDieNearCastle()) {
                 // Kill() switches this behaviour off first, so the blow below is the only one.
                 enemy->Kill();
-                if (_castle) _castle->TakeDamage(enemy->damage());
+                if (_castle) _castle->TakeDamage(enemy->damage(), enemy);
             } else if (model) {
                 model->isAttack(true);
             }
