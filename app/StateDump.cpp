@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/services/EventReportService.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Text.h"
 #include "framework/SharedLink.h"
 #include "game/battlefield/Castle.h"
 #include "game/battlefield/Enemy.h"
@@ -17,6 +18,7 @@
 #include "game/flow/GameSettings.h"
 #include "game/flow/IGameLevel.h"
 #include "game/flow/DefeatTip.h"
+#include "game/flow/DefeatTipLabel.h"
 #include "game/flow/LevelStatistics.h"
 #include "game/flow/Tutorial.h"
 #include "game/player/AimPreview.h"
@@ -152,7 +154,7 @@ std::string StateDumpJson(const Engine::World& world) {
         j["levelStatistics"] = {{"kills", stats->killsByElement()}, {"shots", stats->shots()}, {"hits", stats->hits()},
                                 {"doorDamage", stats->doorDamage()}, {"coinsEarned", stats->coinsEarned()},
                                 {"battleSeconds", stats->battleSeconds()}, {"immuneHits", stats->immuneHits()},
-                                {"doorDamageUnseen", stats->doorDamageUnseen()}, {"holdSeconds", stats->holdSeconds()},
+                                {"doorDamageOutOfView", stats->doorDamageOutOfView()}, {"holdSeconds", stats->holdSeconds()},
                                 {"defeatTip", Client::Game::ChooseDefeatTip(Client::Game::DefeatFigures::Of(*stats)).name}};
     else
         j["levelStatistics"] = nullptr;
@@ -216,6 +218,16 @@ std::string StateDumpJson(const Engine::World& world) {
             break;
         }
     j["tutorial"] = tutorial;
+
+    // The tip the defeat screen shows, while it shows one.
+    Json defeatTip = nullptr;
+    for (auto& r : world.roots())
+        if (auto* label = r->GetComponentInChildren<Client::Game::DefeatTipLabel>()) {
+            if (label->sceneObject()->activeInHierarchy())
+                if (auto* text = label->sceneObject()->GetComponent<Engine::Text>()) defeatTip = text->text();
+            break;
+        }
+    j["defeatTip"] = defeatTip;
     return j.dump(2, ' ', false, Json::error_handler_t::replace);
 }
 

@@ -58,7 +58,7 @@ void Castle::TakeDamage(int damage, const Enemy* attacker) {
     if (_health.current() != 0 && damage > 0) {
         GameSounds::Play(GameSounds::kDoorBlow);
         ++_blows;
-        LevelStatistics::ReportDoorDamage(std::min(damage, _health.current()), attacker && !attacker->seenInView());
+        LevelStatistics::ReportDoorDamage(std::min(damage, _health.current()), attacker && !attacker->InView());
     }
     _health.Take(damage);
 }

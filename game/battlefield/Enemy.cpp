@@ -129,16 +129,15 @@ void Enemy::OnUpdate() {
     _aiBehaviour->Run();
     _healthBarBehaviour.Run();
     _hitFlash.Update(Engine::World::Current().time());
-    if (!_seenInView) WatchView();
 }
 
-void Enemy::WatchView() {
+bool Enemy::InView() const {
     const Engine::Camera* camera = Engine::Camera::main();
-    if (!camera) return;
+    if (!camera) return false;
     Engine::Vec3 body = transform()->position() + Engine::Vec3::up();
     if (auto* collider = sceneObject()->GetComponent<Engine::Collider>()) body = transform()->TransformPoint(collider->center());
     const Engine::Vec3 v = camera->WorldToViewportPoint(body);
-    _seenInView = v.z > camera->nearClipPlane() && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1;
+    return v.z > camera->nearClipPlane() && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1;
 }
 
 void Enemy::SetState(State state) {

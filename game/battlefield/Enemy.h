@@ -47,8 +47,8 @@ public:
     int damage() const { return _damage; }
     float attackDistance() const { return _attackDistance; }
     bool needDieNearCastle() const { return _needDieNearCastle; }
-    // Whether the middle of its body has been inside the main camera's view in any frame so far.
-    bool seenInView() const { return _seenInView; }
+    // Whether the middle of its body is inside the main camera's view now.
+    bool InView() const;
     State state() const { return _state; }
     Health& health() { return _health; }
     EnemyBehaviours::BlockDamageSourceAbility& blockDamageSourceAbility() { return _blockDamageSourceAbility; }
@@ -85,7 +85,6 @@ private:
     // Half a metre above the body, and `lift` metres more.
     Ui::WorldTweenLabel* ShowLabel(const std::string& text, Engine::Color color, int fontSize, float lift = 0);
     void ShowImmune();
-    void WatchView();
 
     std::string _templatePath;
     Engine::TemplateRef _characterIconsListTemplate;
@@ -93,7 +92,6 @@ private:
     bool _useHealthBarBehaviour = false;
     bool _needDieNearCastle = false;  // the flags and numbers side by side: no padding between pointers
     bool _useHitLabel = false;
-    bool _seenInView = false;
     EnemyBehaviours::HealthBarBehaviour _healthBarBehaviour;
     std::unique_ptr<Tamsel::Behaviour> _aiBehaviour;
     Engine::Ref<Engine::NavAgent> _navAgent;

@@ -20,10 +20,10 @@ const std::array<DefeatTipRule, 7> kRules{{
     {"hold",
      [](const DefeatFigures& f) { return f.holdShare() < kHardlyHeld; },
      "TIP: HOLD ON THE SCREEN TO FIRE\nAND DRAG TO TURN THE VIEW"},
-    // Most of the door's damage came from attackers the player never had in view.
+    // Most of the door's damage came from attackers the player was not looking at.
     {"door",
-     [](const DefeatFigures& f) { return f.doorDamage > 0 && 2 * f.doorDamageUnseen >= f.doorDamage; },
-     "TIP: LOOK DOWN AT THE DOOR\nMOST BLOWS CAME FROM ENEMIES YOU NEVER SAW"},
+     [](const DefeatFigures& f) { return f.doorDamage > 0 && 2 * f.doorDamageOutOfView >= f.doorDamage; },
+     "TIP: LOOK DOWN AT THE DOOR\nMOST BLOWS CAME FROM ENEMIES OUT OF VIEW"},
     {"immune",
      [](const DefeatFigures& f) { return f.immuneHits >= 5 && 4 * f.immuneHits >= f.hits; },
      "TIP: \"IMMUNE\" HITS DO NOTHING\nSWITCH TO THE ELEMENT ON ITS ICON"},
@@ -45,7 +45,7 @@ DefeatFigures DefeatFigures::Of(const LevelStatistics& stats) {
     f.hits = stats.hits();
     f.immuneHits = stats.immuneHits();
     f.doorDamage = stats.doorDamage();
-    f.doorDamageUnseen = stats.doorDamageUnseen();
+    f.doorDamageOutOfView = stats.doorDamageOutOfView();
     f.battleSeconds = stats.battleSeconds();
     f.holdSeconds = stats.holdSeconds();
     return f;

@@ -10,7 +10,7 @@ class LevelStatistics;
 
 // The figures of a battle that the rules read.
 struct DefeatFigures {
-    int shots = 0, hits = 0, immuneHits = 0, doorDamage = 0, doorDamageUnseen = 0;
+    int shots = 0, hits = 0, immuneHits = 0, doorDamage = 0, doorDamageOutOfView = 0;
     double battleSeconds = 0, holdSeconds = 0;
 
     static DefeatFigures Of(const LevelStatistics& stats);

@@ -36,11 +36,11 @@ void LevelStatistics::ReportHit() {
     if (auto* s = Current()) ++s->_hits;
 }
 
-void LevelStatistics::ReportDoorDamage(int damage, bool unseen) {
+void LevelStatistics::ReportDoorDamage(int damage, bool outOfView) {
     auto* s = Current();
     if (!s || damage <= 0) return;
     s->_doorDamage = Engine::SaturatingAdd(s->_doorDamage, damage);
-    if (unseen) s->_doorDamageUnseen = Engine::SaturatingAdd(s->_doorDamageUnseen, damage);
+    if (outOfView) s->_doorDamageOutOfView = Engine::SaturatingAdd(s->_doorDamageOutOfView, damage);
 }
 
 void LevelStatistics::OnUpdate() {

@@ -26,8 +26,8 @@ public:
     static void ReportShot();
     // A shot's damage reached something that takes damage (counted once per shot).
     static void ReportHit();
-    // `unseen`: the attacker was never inside the player's view before this blow.
-    static void ReportDoorDamage(int damage, bool unseen = false);
+    // `outOfView`: the attacker was outside the player's view as it struck.
+    static void ReportDoorDamage(int damage, bool outOfView = false);
     static void ReportCoinsEarned(int coins);
 
     // The battle clock: game time, so a pause does not count.
@@ -40,8 +40,8 @@ public:
     int hits() const { return _hits; }
     int immuneHits() const { return _immuneHits; }
     int doorDamage() const { return _doorDamage; }
-    // Door damage from attackers never inside the view (standing below it at the door, unnoticed).
-    int doorDamageUnseen() const { return _doorDamageUnseen; }
+    // Door damage from attackers outside the view as they struck (below it at the door, unnoticed).
+    int doorDamageOutOfView() const { return _doorDamageOutOfView; }
     // Battle seconds with the pointer held down, the way every weapon is fired or aimed.
     double holdSeconds() const { return _holdSeconds; }
     int coinsEarned() const { return _coins; }
@@ -56,7 +56,7 @@ protected:
 
 private:
     std::map<std::string, int> _kills;
-    int _shots = 0, _hits = 0, _doorDamage = 0, _coins = 0, _immuneHits = 0, _doorDamageUnseen = 0;
+    int _shots = 0, _hits = 0, _doorDamage = 0, _coins = 0, _immuneHits = 0, _doorDamageOutOfView = 0;
     double _holdSeconds = 0;
     double _battleStart = -1, _battleEnd = -1;
 };
