@@ -216,7 +216,24 @@ struct RenderSystem::Impl {
     // Binds the 3D view's target of that size; false (and the screen bound) when it cannot be made.
     bool BindSceneTarget(int width, int height);
     void ReleaseSceneTarget();
+    // Draws the 3D view's target over the whole screen, bilinearly filtered. A textured quad rather
+    // than a framebuffer blit: software GL scales a blit on one thread, a quad on all of them.
+    void StretchSceneTarget(int screenWidth, int screenHeight);
 };
+
+void RenderSystem::Impl::StretchSceneTarget(int screenWidth, int screenHeight) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screenWidth, screenHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(spriteProgram.id());
+    const Mat4 identity;
+    glUniformMatrix4fv(uMatrix, 1, GL_FALSE, identity.m);
+    UseTexture(sceneColor);
+    // The target's rows run bottom-up, as the screen's do.
+    Quad(identity, {-1, -1}, {1, 1}, {0, 1}, {1, 0}, Color{1, 1, 1, 1});
+    Flush();
+}
 
 bool RenderSystem::Impl::BindSceneTarget(int width, int height) {
     if (sceneFramebuffer && (width != sceneWidth || height != sceneHeight)) ReleaseSceneTarget();
@@ -505,8 +522,11 @@ void RenderSystem::Impl::Quad(const Mat4& m, Vec2 min, Vec2 max, Vec2 uvMin, Vec
 void RenderSystem::Impl::AddGraphic(const Graphic& graphic) {
     RectTransform* rt = graphic.rectTransform();
     if (!rt) return;
-    const Mat4 m = graphic.transform()->localToWorldMatrix();
     const Color c = graphic.color();
+    // Fully transparent (a touch area that only catches the pointer): nothing to see, and at full
+    // resolution a screen-sized blend of nothing is a frame's worth of fill on a slow GPU.
+    if (c.a <= 0) return;
+    const Mat4 m = graphic.transform()->localToWorldMatrix();
     if (auto* image = dynamic_cast<const Image*>(&graphic)) {
         image->GetFillPolygon(polygon);
         if (polygon.size() < 3) return;
@@ -617,13 +637,7 @@ void RenderSystem::Draw(World& world) {
         glDepthMask(GL_TRUE);
     }
 
-    if (scaled) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneFramebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, screenWidth, screenHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, screenWidth, screenHeight);
-    }
+    if (scaled) d.StretchSceneTarget(screenWidth, screenHeight);
 
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
