@@ -120,9 +120,13 @@ int RunWindowMode(const AppOptions& options, Engine::World& world, const Engine:
         }
         window.SwapBuffers();
         // The frame's own time, before any wait for the frame cap, sets the automatic render scale.
+        // A run at a fixed frame time (screenshots, recordings) draws at full scale: what it shows
+        // must not depend on how busy the machine is.
         const float workMs = std::chrono::duration<float, std::milli>(Clock::now() - last).count();
         const int scaleSetting = settings ? settings->renderScale() : Client::GameSettings::kAutoRenderScale;
-        if (scaleSetting == Client::GameSettings::kAutoRenderScale) {
+        if (scaleSetting == Client::GameSettings::kAutoRenderScale && options.fixedDt) {
+            render.renderScale(1);
+        } else if (scaleSetting == Client::GameSettings::kAutoRenderScale) {
             render.renderScale(autoScale.Frame(workMs));
         } else {
             autoScale.Reset(scaleSetting);
