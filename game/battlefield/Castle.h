@@ -22,7 +22,7 @@ public:
     // A random point across the door (castle X +- sizeX/2, castle Z) at the caller's height.
     Engine::Vec3 GetAttackPoint(Engine::Vec3 position) const;
     // Blows on a fallen castle change nothing and do not shake. The statistics count apart the
-    // damage from an attacker the player never had in view.
+    // damage from an attacker outside the player's view as it strikes.
     void TakeDamage(int damage, const Enemy* attacker = nullptr);
     // Damaging blows taken since the castle was made; the health bar flashes once for each.
     int blows() const { return _blows; }
