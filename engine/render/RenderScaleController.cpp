@@ -12,6 +12,8 @@ void RenderScaleController::Reset(int percent) {
     _percent = kMinPercent + (percent - kMinPercent + kStepPercent / 2) / kStepPercent * kStepPercent;
     _count = 0;
     _roomyWindows = 0;
+    _slowBeforeDrop = -1;
+    _holdWindows = 0;
 }
 
 float RenderScaleController::Frame(float milliseconds) {
@@ -29,9 +31,23 @@ void RenderScaleController::Judge() {
     constexpr int kSkip = kWindowFrames / 10;
     std::nth_element(_window.begin(), _window.end() - 1 - kSkip, _window.end());
     const float slow = *(_window.end() - 1 - kSkip);
+    if (_slowBeforeDrop >= 0) {
+        const bool paid = slow <= kPayRatio * _slowBeforeDrop;
+        _slowBeforeDrop = -1;
+        if (!paid) {
+            _percent = std::min(_percent + kStepPercent, kMaxPercent);
+            _holdWindows = kHoldWindows;
+            _roomyWindows = 0;
+            return;
+        }
+    }
+    const bool held = _holdWindows > 0;
+    if (held) --_holdWindows;
     if (slow > _budget) {
         _roomyWindows = 0;
-        _percent = std::max(_percent - kStepPercent, kMinPercent);
+        if (held || _percent <= kMinPercent) return;
+        _percent -= kStepPercent;
+        _slowBeforeDrop = slow;
         return;
     }
     if (_percent >= kMaxPercent) return;

@@ -6,7 +6,10 @@
 // to spare at the next step up (drawing cost taken as growing with the pixels), for kRaiseWindows
 // windows in a row, it rises a step. Quick to drop, slow to rise, and a steady load does not make
 // it swing: rising needs the slow frames under 85% of the budget at the higher scale, dropping
-// needs them over it. The scale stays within [kMinPercent, kMaxPercent].
+// needs them over it. A drop that does not pay (the next window's slow frames not at least
+// kPayRatio of the ones that caused it: the frames are not bound by the pixels, or drawing at a
+// lower scale costs as much as it saves) is undone, and the scale then holds there for
+// kHoldWindows windows before it tries again. The scale stays within [kMinPercent, kMaxPercent].
 #include <array>
 
 namespace Engine {
@@ -17,6 +20,8 @@ public:
     static constexpr int kWindowFrames = 20;
     static constexpr int kRaiseWindows = 3;
     static constexpr float kRaiseRoom = 0.85f;
+    static constexpr float kPayRatio = 0.9f;
+    static constexpr int kHoldWindows = 30;
 
     explicit RenderScaleController(float budgetMilliseconds = 1000.0f / 60);
 
@@ -36,6 +41,8 @@ private:
     std::array<float, kWindowFrames> _window{};
     int _count = 0;
     int _roomyWindows = 0;
+    float _slowBeforeDrop = -1;  // the slow frame of the window that caused the last drop, until judged
+    int _holdWindows = 0;        // windows left before a drop is tried again
 };
 
 }  // namespace Engine

@@ -1,6 +1,6 @@
-// The automatic render scale: a step down after a window of long frames, a step up only after
-// several windows with room to spare at the higher scale, never outside 50-100%, and no swinging
-// under a steady load.
+// The automatic render scale: a step down after a window of long frames, undone when it does not
+// make the frames faster, a step up only after several windows with room to spare at the higher
+// scale, never outside 50-100%, and no swinging under a steady load.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,16 +19,18 @@ constexpr int kWindow = RenderScaleController::kWindowFrames;
 void Feed(RenderScaleController& c, int windows, const std::function<float(float)>& cost) {
     for (int i = 0; i < windows * kWindow; ++i) c.Frame(cost(c.scale()));
 }
+// Frames bound by the pixels drawn, and too slow even at half scale.
+float FillBound(float scale) { return 80 * scale * scale; }
 
 TEST(RenderScaleControllerTest, LongFramesLowerTheScaleAStepAWindowDownToHalf) {
     RenderScaleController c(kBudget);
     EXPECT_EQ(c.percent(), 100);
-    for (int i = 0; i < kWindow - 1; ++i) c.Frame(30);
+    for (int i = 0; i < kWindow - 1; ++i) c.Frame(FillBound(c.scale()));
     EXPECT_EQ(c.percent(), 100) << "judged only once a window is full";
-    c.Frame(30);
+    c.Frame(FillBound(c.scale()));
     EXPECT_EQ(c.percent(), 90);
     for (int want : {80, 70, 60, 50, 50, 50}) {
-        Feed(c, 1, [](float) { return 30.0f; });
+        Feed(c, 1, FillBound);
         EXPECT_EQ(c.percent(), want);
     }
 }
@@ -40,6 +42,8 @@ TEST(RenderScaleControllerTest, AFewSpikesInAWindowAreForgiven) {
     EXPECT_EQ(c.percent(), 100);
     for (int i = 0; i < kWindow; ++i) c.Frame(i < 3 ? 40.0f : 8.0f);
     EXPECT_EQ(c.percent(), 90);
+    Feed(c, 1, [](float) { return 8.0f; });
+    EXPECT_EQ(c.percent(), 90) << "the drop paid: the next window was faster";
     // Frames of no length or of a broken clock are not counted at all.
     RenderScaleController d(kBudget);
     for (int i = 0; i < 5 * kWindow; ++i) d.Frame(i % 2 ? -1.0f : std::numeric_limits<float>::quiet_NaN());
@@ -48,7 +52,7 @@ TEST(RenderScaleControllerTest, AFewSpikesInAWindowAreForgiven) {
 
 TEST(RenderScaleControllerTest, ShortFramesRaiseItBackSlowlyAndNoHigherThanFull) {
     RenderScaleController c(kBudget);
-    Feed(c, 5, [](float) { return 30.0f; });
+    Feed(c, 5, FillBound);
     ASSERT_EQ(c.percent(), 50);
     // Cheap frames: each step up waits for kRaiseWindows roomy windows.
     Feed(c, RenderScaleController::kRaiseWindows - 1, [](float) { return 4.0f; });
@@ -87,16 +91,42 @@ TEST(RenderScaleControllerTest, ASteadyFillBoundLoadSettlesOnTheHighestScaleThat
     }
 }
 
+TEST(RenderScaleControllerTest, ADropThatDoesNotMakeTheFramesFasterIsUndoneAndHeldOff) {
+    struct Case {
+        const char* what;
+        std::function<float(float)> cost;
+    };
+    const Case cases[] = {
+        {"not bound by the pixels", [](float) { return 30.0f; }},
+        {"a lower scale costs as much as it saves", [](float s) { return s < 1 ? 21.0f : 20.0f; }},
+        {"mostly fixed cost", [](float s) { return 16 + 4 * s * s; }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        RenderScaleController c(kBudget);
+        Feed(c, 1, k.cost);
+        ASSERT_EQ(c.percent(), 90) << "long frames: a step down is tried";
+        Feed(c, 1, k.cost);
+        EXPECT_EQ(c.percent(), 100) << "no faster: undone";
+        for (int w = 0; w < RenderScaleController::kHoldWindows; ++w) {
+            Feed(c, 1, k.cost);
+            ASSERT_EQ(c.percent(), 100) << "held after " << w << " windows";
+        }
+        Feed(c, 1, k.cost);
+        EXPECT_EQ(c.percent(), 90) << "tried again once the hold is over";
+    }
+}
+
 TEST(RenderScaleControllerTest, ResetStartsOverAtTheGivenScaleSnappedToAStepWithinBounds) {
     struct Case {
         int given, percent;
     };
     for (const Case& k : {Case{70, 70}, Case{74, 70}, Case{76, 80}, Case{20, 50}, Case{130, 100}}) {
         RenderScaleController c(kBudget);
-        for (int i = 0; i < kWindow - 1; ++i) c.Frame(30);
+        for (int i = 0; i < kWindow - 1; ++i) c.Frame(FillBound(c.scale()));
         c.Reset(k.given);
         EXPECT_EQ(c.percent(), k.percent) << k.given;
-        c.Frame(30);  // the frames before the reset are forgotten: this one does not complete a window
+        c.Frame(FillBound(c.scale()));  // the frames before the reset are forgotten: this one does not complete a window
         EXPECT_EQ(c.percent(), k.percent) << k.given;
     }
 }
