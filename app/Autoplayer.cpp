@@ -373,11 +373,20 @@ bool Autoplayer::Doomed(const SeenTarget& t) const {
 }
 
 void Autoplayer::NoviceSweep(Engine::World& world) {
-    // Side to side across the road's width, dipping to the door at every other turn; the drags keep
-    // the pointer held, so the weapon fires all along.
-    constexpr float kYaw = 30, kRoadPitch = -20, kDoorPitch = -45;
+    // Side to side across the road's width, dipping to the door's foot (55 degrees down, where the
+    // attackers stand) at every other turn; the drags keep the pointer held, so a stream fires all
+    // along.
+    constexpr float kYaw = 30, kRoadPitch = -20, kDoorPitch = -55;
     const float yaw = _startYaw + (_sweepLeg % 2 ? kYaw : -kYaw);
     const float pitch = _sweepLeg % 4 < 2 ? kRoadPitch : kDoorPitch;
+    // A release weapon: let go now and then, and sweep on with a new grip.
+    const double now = world.time();
+    if (!_holding) _gripSince = -1;
+    else if (_gripSince < 0) _gripSince = now;
+    if (_perception->FiresOnRelease() && _gripSince >= 0 && now - _gripSince >= kNoviceReleaseHold) {
+        Release();
+        return;
+    }
     if (Steer(world, yaw, pitch)) ++_sweepLeg;
 }
 

@@ -32,6 +32,9 @@ public:
     // At this skill or below (and above 0) the player is a novice: it aims at nothing, holds fire and
     // sweeps the view to and fro over the road and the door, as a new player does.
     static constexpr double kNoviceSkill = 0.1;
+    // With a weapon that fires on release (the hint at the first press says so) the novice lets go
+    // after holding this long, and grips again at once.
+    static constexpr double kNoviceReleaseHold = 0.8;
 
     // `report` (may be null) gets one record per level played; after `levelLimit` finished levels
     // (when positive) the player asks the game to quit.
@@ -114,6 +117,7 @@ private:
     static constexpr float kDoorLooks[] = {0, -45, 45};
     std::size_t _doorLook = 0;  // the one the next alarm turns to
     int _sweepLeg = 0;          // the novice's sweep: which corner it turns to next
+    double _gripSince = -1;     // when the novice's finger last went down; -1 while it is up
     std::uint64_t _recallId = 0, _given = 0;  // the remembered enemy sought, the last one given up
     float _startYaw = 0;        // the heading when the battle began
     std::size_t _look = 0;      // where the eye searches next when nothing is in view

@@ -21,6 +21,8 @@
 #include "game/flow/GameSettings.h"
 #include "game/flow/LevelStars.h"
 #include "game/flow/IGameLevel.h"
+#include "game/flow/DefeatTip.h"
+#include "game/flow/DefeatTipLabel.h"
 #include "game/flow/LevelStatistics.h"
 #include "game/flow/Tutorial.h"
 #include "game/player/AimPreview.h"
@@ -156,7 +158,9 @@ std::string StateDumpJson(const Engine::World& world) {
     if (auto* stats = Client::Game::LevelStatistics::Current())
         j["levelStatistics"] = {{"kills", stats->killsByElement()}, {"shots", stats->shots()}, {"hits", stats->hits()},
                                 {"doorDamage", stats->doorDamage()}, {"coinsEarned", stats->coinsEarned()},
-                                {"battleSeconds", stats->battleSeconds()}, {"immuneHits", stats->immuneHits()}};
+                                {"battleSeconds", stats->battleSeconds()}, {"immuneHits", stats->immuneHits()},
+                                {"doorDamageOutOfView", stats->doorDamageOutOfView()}, {"holdSeconds", stats->holdSeconds()},
+                                {"defeatTip", Client::Game::ChooseDefeatTip(Client::Game::DefeatFigures::Of(*stats)).name}};
     else
         j["levelStatistics"] = nullptr;
     if (world.sceneLoadFailures() > 0) j["sceneError"] = world.lastSceneError();
@@ -231,6 +235,15 @@ std::string StateDumpJson(const Engine::World& world) {
     for (const Engine::ShownText& t : shown)
         screenTexts.push_back({{"path", t.path}, {"text", t.text->text()}, {"px", std::round(static_cast<double>(t.px) * 10) / 10}});
     j["screenTexts"] = screenTexts;
+    // The tip the defeat screen shows, while it shows one.
+    Json defeatTip = nullptr;
+    for (auto& r : world.roots())
+        if (auto* label = r->GetComponentInChildren<Client::Game::DefeatTipLabel>()) {
+            if (label->sceneObject()->activeInHierarchy())
+                if (auto* text = label->sceneObject()->GetComponent<Engine::Text>()) defeatTip = text->text();
+            break;
+        }
+    j["defeatTip"] = defeatTip;
     return j.dump(2, ' ', false, Json::error_handler_t::replace);
 }
 

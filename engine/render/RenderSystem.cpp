@@ -192,6 +192,11 @@ struct RenderSystem::Impl {
     };
     std::vector<PlacedBar> barOrder;
 
+    // The 3D view's own target while the render scale is below 1, made at the first such frame
+    // and remade when its size changes.
+    unsigned sceneFramebuffer = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneWidth = 0, sceneHeight = 0;
+
     Stats* stats = nullptr;
     std::uint64_t sceneFrame = ~std::uint64_t{0}, debugFrame = ~std::uint64_t{0};
 
@@ -208,7 +213,63 @@ struct RenderSystem::Impl {
     void UseTexture(unsigned texture);
     void Flush();
     void RenderDebug();
+    // Binds the 3D view's target of that size; false (and the screen bound) when it cannot be made.
+    bool BindSceneTarget(int width, int height);
+    void ReleaseSceneTarget();
+    // Draws the 3D view's target over the whole screen, bilinearly filtered. A textured quad rather
+    // than a framebuffer blit: software GL scales a blit on one thread, a quad on all of them.
+    void StretchSceneTarget(int screenWidth, int screenHeight);
 };
+
+void RenderSystem::Impl::StretchSceneTarget(int screenWidth, int screenHeight) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screenWidth, screenHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(spriteProgram.id());
+    const Mat4 identity;
+    glUniformMatrix4fv(uMatrix, 1, GL_FALSE, identity.m);
+    UseTexture(sceneColor);
+    // The target's rows run bottom-up, as the screen's do.
+    Quad(identity, {-1, -1}, {1, 1}, {0, 1}, {1, 0}, Color{1, 1, 1, 1});
+    Flush();
+}
+
+bool RenderSystem::Impl::BindSceneTarget(int width, int height) {
+    if (sceneFramebuffer && (width != sceneWidth || height != sceneHeight)) ReleaseSceneTarget();
+    if (!sceneFramebuffer) {
+        glGenFramebuffers(1, &sceneFramebuffer);
+        glGenTextures(1, &sceneColor);
+        glGenRenderbuffers(1, &sceneDepth);
+        glBindTexture(GL_TEXTURE_2D, sceneColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+        sceneWidth = width;
+        sceneHeight = height;
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Error("renderer: no offscreen target for the render scale; drawing at full resolution");
+            ReleaseSceneTarget();
+            return false;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+    return true;
+}
+
+void RenderSystem::Impl::ReleaseSceneTarget() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (sceneFramebuffer) glDeleteFramebuffers(1, &sceneFramebuffer);
+    if (sceneColor) glDeleteTextures(1, &sceneColor);
+    if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+    sceneFramebuffer = sceneColor = sceneDepth = 0;
+    sceneWidth = sceneHeight = 0;
+}
 
 bool RenderSystem::Impl::Start(Stats& s) {
     stats = &s;
@@ -273,6 +334,7 @@ void RenderSystem::Impl::Release() {
         ImGui_ImplOpenGL3_Shutdown();
         imguiStarted = false;
     }
+    ReleaseSceneTarget();
     for (auto& [mesh, gpu] : meshes) ReleaseMesh(gpu);
     meshes.clear();
     if (skinned.vao) ReleaseMesh(skinned);
@@ -460,8 +522,11 @@ void RenderSystem::Impl::Quad(const Mat4& m, Vec2 min, Vec2 max, Vec2 uvMin, Vec
 void RenderSystem::Impl::AddGraphic(const Graphic& graphic) {
     RectTransform* rt = graphic.rectTransform();
     if (!rt) return;
-    const Mat4 m = graphic.transform()->localToWorldMatrix();
     const Color c = graphic.color();
+    // Fully transparent (a touch area that only catches the pointer): nothing to see, and at full
+    // resolution a screen-sized blend of nothing is a frame's worth of fill on a slow GPU.
+    if (c.a <= 0) return;
+    const Mat4 m = graphic.transform()->localToWorldMatrix();
     if (auto* image = dynamic_cast<const Image*>(&graphic)) {
         image->GetFillPolygon(polygon);
         if (polygon.size() < 3) return;
@@ -517,6 +582,8 @@ void RenderSystem::Impl::RenderDebug() {
 RenderSystem::RenderSystem() : _impl(std::make_unique<Impl>()) {}
 RenderSystem::~RenderSystem() = default;
 
+void RenderSystem::renderScale(float scale) { _renderScale = std::isfinite(scale) ? std::clamp(scale, 0.5f, 1.0f) : 1.0f; }
+
 bool RenderSystem::ready() const { return _impl->started && !_impl->failed && !_impl->shutDown; }
 
 void RenderSystem::Shutdown() {
@@ -532,14 +599,21 @@ void RenderSystem::Draw(World& world) {
     _stats.objects = 0;
 
     Vec2 screen = world.screenSize();
-    glViewport(0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y));
+    const int screenWidth = static_cast<int>(screen.x), screenHeight = static_cast<int>(screen.y);
+    // Below full scale the 3D view goes to its own smaller target, stretched over the screen after.
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(screen.x * _renderScale)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(screen.y * _renderScale)));
+    const bool scaled = (sceneWidth < screenWidth || sceneHeight < screenHeight) && d.BindSceneTarget(sceneWidth, sceneHeight);
+    if (scaled) glViewport(0, 0, sceneWidth, sceneHeight);
+    else glViewport(0, 0, screenWidth, screenHeight);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     Camera* camera = Camera::main();
     Color sky = camera ? camera->backgroundColor() : Color{0, 0, 0, 1};
     CameraClearFlags clear = camera ? camera->clearFlags() : CameraClearFlags::SolidColor;
     glClearColor(sky.r, sky.g, sky.b, 1);
-    if (clear == CameraClearFlags::Skybox || clear == CameraClearFlags::SolidColor) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The scaled target covers the whole screen once stretched: it is cleared whatever the camera asks.
+    if (scaled || clear == CameraClearFlags::Skybox || clear == CameraClearFlags::SolidColor) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     else if (clear == CameraClearFlags::Depth) glClear(GL_DEPTH_BUFFER_BIT);
 
     // The renderer asks for layout itself: the interface's own layout pass may run after this one.
@@ -562,6 +636,8 @@ void RenderSystem::Draw(World& world) {
             if (c->isRootCanvas() && c->renderMode() == CanvasRenderMode::WorldSpace && c->isActive()) d.DrawCanvas(*c, viewProjection);
         glDepthMask(GL_TRUE);
     }
+
+    if (scaled) d.StretchSceneTarget(screenWidth, screenHeight);
 
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);

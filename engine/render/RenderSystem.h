@@ -1,8 +1,8 @@
 #pragma once
 // Draws the running world into the current OpenGL context at the drawing step: mesh renderers lit
 // by one directional light plus ambient, with distance fog into the sky colour, through the main
-// camera; particles as camera-facing quads; filled bars; world-space canvases; screen-space
-// canvases on top; then the debug interface. GPU resources are made at the first draw and freed by
+// camera; particles as camera-facing quads; filled bars; world-space canvases (all of these at the
+// render scale); screen-space canvases on top at full resolution; then the debug interface. GPU resources are made at the first draw and freed by
 // Shutdown, which must run while the context is still current.
 #include <memory>
 
@@ -33,6 +33,10 @@ public:
     void Shutdown();
 
     Lighting& lighting() { return _lighting; }
+    // The fraction of the screen's resolution the 3D view is drawn at (0.5 to 1; clamped), then
+    // stretched over the screen; the interface on top always draws at full resolution.
+    float renderScale() const { return _renderScale; }
+    void renderScale(float scale);
     const Stats& stats() const { return _stats; }
     void frameMilliseconds(float ms) { _stats.frameMilliseconds = ms; }
     // False after a failed start (shaders that do not build); the error is logged once.
@@ -43,6 +47,7 @@ private:
     std::unique_ptr<Impl> _impl;
     Lighting _lighting;
     Stats _stats;
+    float _renderScale = 1;
 };
 
 }  // namespace Engine

@@ -82,6 +82,10 @@ struct Window::Impl {
     bool closeRequested = false;
     SDL_FingerID primaryFinger = 0;
     bool fingerDown = false;
+    // A window nobody sees (SDL's offscreen driver) has no display to pace it: the drawing is
+    // finished at every swap so that a frame's measured time is the time it took to draw, not a
+    // share of a batch the GL flushes every few frames.
+    bool finishEachFrame = false;
 
     Vec2 Drawable() const {
         int w = 0, h = 0;
@@ -147,6 +151,8 @@ bool Window::Open(int width, int height, const std::string& title, std::string& 
     }
     SDL_GL_MakeCurrent(_impl->window, _impl->context);
     SDL_GL_SetSwapInterval(1);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    _impl->finishEachFrame = driver && std::string(driver) == "offscreen";
     return true;
 }
 
@@ -164,7 +170,10 @@ void Window::Close() {
 bool Window::isOpen() const { return _impl->context != nullptr; }
 bool Window::closeRequested() const { return _impl->closeRequested; }
 Vec2 Window::drawableSize() const { return _impl->Drawable(); }
-void Window::SwapBuffers() { SDL_GL_SwapWindow(_impl->window); }
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(_impl->window);
+    if (_impl->finishEachFrame) glFinish();
+}
 
 void Window::PollEvents(World& world) {
     SDL_Event e;

@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/store/KeyValueStore.h"
 #include "framework/SharedObject.h"
+#include "game/battlefield/Enemy.h"
 #include "game/flow/GameSounds.h"
 #include "game/flow/LevelStatistics.h"
 #include "game/flow/SaveKeys.h"
@@ -51,13 +52,13 @@ Engine::Vec3 Castle::GetAttackPoint(Engine::Vec3 position) const {
     return {p.x + Engine::Random::Range(-0.5f * _sizeX, 0.5f * _sizeX), position.y, p.z};
 }
 
-void Castle::TakeDamage(int damage) {
+void Castle::TakeDamage(int damage, const Enemy* attacker) {
     if (_health.current() != 0)
         if (auto* shake = _cameraShake.get()) shake->Shake();
     if (_health.current() != 0 && damage > 0) {
         GameSounds::Play(GameSounds::kDoorBlow);
         ++_blows;
-        LevelStatistics::ReportDoorDamage(std::min(damage, _health.current()));
+        LevelStatistics::ReportDoorDamage(std::min(damage, _health.current()), attacker && !attacker->InView());
     }
     _health.Take(damage);
 }

@@ -11,6 +11,8 @@
 
 namespace Client::Game {
 
+class Enemy;
+
 class Castle : public Engine::Component {
 public:
     Health& health() { return _health; }
@@ -19,8 +21,9 @@ public:
 
     // A random point across the door (castle X +- sizeX/2, castle Z) at the caller's height.
     Engine::Vec3 GetAttackPoint(Engine::Vec3 position) const;
-    // Blows on a fallen castle change nothing and do not shake.
-    void TakeDamage(int damage);
+    // Blows on a fallen castle change nothing and do not shake. The statistics count apart the
+    // damage from an attacker outside the player's view as it strikes.
+    void TakeDamage(int damage, const Enemy* attacker = nullptr);
     // Damaging blows taken since the castle was made; the health bar flashes once for each.
     int blows() const { return _blows; }
 

@@ -41,7 +41,7 @@ void CastleAttackerAiBehaviour::OnAnimAttack(Game::AnimAttackEvent&, Tamsel::Cus
     auto* enemy = _enemy.get();
     // A frozen or stunned enemy holds its swing.
     if (auto* status = enemy ? enemy->statusEffects() : nullptr; status && status->holdsStill()) return;
-    if (castle && enemy) castle->TakeDamage(enemy->damage());
+    if (castle && enemy) castle->TakeDamage(enemy->damage(), enemy);
 }
 
 // Without a castle there is nothing to walk to: such a level keeps its enemies idle.
@@ -74,7 +74,7 @@ void CastleAttackerAiBehaviour::SetState(State state) {
             if (enemy && enemy->needDieNearCastle()) {
                 // Kill() switches this behaviour off first, so the blow below is the only one.
                 enemy->Kill();
-                if (_castle) _castle->TakeDamage(enemy->damage());
+                if (_castle) _castle->TakeDamage(enemy->damage(), enemy);
             } else if (model) {
                 model->isAttack(true);
             }

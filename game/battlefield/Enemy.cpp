@@ -12,6 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Text.h"
 #include "framework/LinkNeeds.h"
 #include "framework/SharedObject.h"
@@ -145,6 +146,15 @@ void Enemy::OnUpdate() {
     _aiBehaviour->Run();
     _healthBarBehaviour.Run();
     _hitFlash.Update(Engine::World::Current().time());
+}
+
+bool Enemy::InView() const {
+    const Engine::Camera* camera = Engine::Camera::main();
+    if (!camera) return false;
+    Engine::Vec3 body = transform()->position() + Engine::Vec3::up();
+    if (auto* collider = sceneObject()->GetComponent<Engine::Collider>()) body = transform()->TransformPoint(collider->center());
+    const Engine::Vec3 v = camera->WorldToViewportPoint(body);
+    return v.z > camera->nearClipPlane() && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1;
 }
 
 void Enemy::SetState(State state) {

@@ -48,6 +48,8 @@ public:
     int damage() const { return _damage; }
     float attackDistance() const { return _attackDistance; }
     bool needDieNearCastle() const { return _needDieNearCastle; }
+    // Whether the middle of its body is inside the main camera's view now.
+    bool InView() const;
     State state() const { return _state; }
     Health& health() { return _health; }
     EnemyBehaviours::BlockDamageSourceAbility& blockDamageSourceAbility() { return _blockDamageSourceAbility; }

@@ -11,6 +11,7 @@
 #include "game/flow/LeftHandedLayout.h"
 #include "game/flow/LevelStatistics.h"
 #include "game/flow/LevelSummaryLabel.h"
+#include "game/flow/DefeatTipLabel.h"
 #include "game/flow/LoadErrorScreen.h"
 #include "game/flow/Lobby.h"
 #include "game/flow/PauseController.h"
@@ -50,6 +51,7 @@ void RegisterFlowTypes() {
     reg.AddComponent<Game::LoadErrorScreen>("LoadErrorScreen");
     reg.AddComponent<Game::SaveProblemLabel>("SaveProblemLabel");
     reg.AddComponent<Game::Tutorial>("Tutorial");
+    reg.AddComponent<Game::DefeatTipLabel>("DefeatTipLabel");
     reg.AddAsset<Playerr::Skills::SkillConfig>("SkillConfig");
     reg.AddComponent<Game::SpeedButton>("SpeedButton");
     reg.AddComponent<Game::LevelSelect>("LevelSelect");

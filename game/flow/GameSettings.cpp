@@ -32,6 +32,7 @@ const SettingInfo& InfoOf(GameSettings::Key key) {
         {"frame-cap", "Frame cap", {30, 60, 0}, 60},
         {"show-frame-time", "Show frame time", {0, 1}, 0},
         {"aim-assist", "Aim assist", {1, 0}, 1},
+        {"render-scale", "Render scale", {GameSettings::kAutoRenderScale, 100, 90, 80, 70, 60, 50}, GameSettings::kAutoRenderScale},
     }};
     return kInfos[static_cast<std::size_t>(key)];
 }
@@ -86,6 +87,7 @@ std::string GameSettings::Label(Key key) const {
         case Key::AimSensitivityX:
         case Key::AimSensitivityY: shown = std::to_string(v) + "%"; break;
         case Key::FrameCap: shown = v == 0 ? "unlimited" : std::to_string(v) + " fps"; break;
+        case Key::RenderScale: shown = v == kAutoRenderScale ? "auto" : std::to_string(v) + "%"; break;
         default: shown = v ? "on" : "off"; break;
     }
     return std::string(info.label) + ": " + shown;

@@ -2,7 +2,7 @@
 // The player's comfort settings, one set per process, each kept in the key-value store under its
 // own "settings." key as an int. A change is stored and flushed at once, so it survives a crash,
 // and takes effect at once: the mixer's volumes here, the rest where it is read every frame (aim,
-// screen shake, slot layout, frame cap, frame-time window, aim assist).
+// screen shake, slot layout, frame cap, frame-time window, aim assist, render scale).
 #include <array>
 #include <string>
 
@@ -23,8 +23,9 @@ public:
         FrameCap,          // frames a second: 30, 60, or 0 for unlimited
         ShowFrameTime,     // 0 or 1
         AimAssist,         // 0 or 1: streams and bullets bend onto an enemy close to the aim
+        RenderScale,       // percent of the screen's resolution the 3D view is drawn at, 50..100, or 0: automatic
     };
-    static constexpr int kCount = 10;
+    static constexpr int kCount = 11;
 
     // Reads every key from the current store; a missing or out-of-range value takes its default.
     GameSettings();
@@ -53,6 +54,9 @@ public:
     int frameCap() const { return value(Key::FrameCap); }
     bool showFrameTime() const { return value(Key::ShowFrameTime) != 0; }
     bool aimAssist() const { return value(Key::AimAssist) != 0; }
+    // 50..100, or kAutoRenderScale: lowered and raised with the frame time.
+    int renderScale() const { return value(Key::RenderScale); }
+    static constexpr int kAutoRenderScale = 0;
 
     // Sets the mixer's volumes from the settings.
     void ApplyAudio() const;

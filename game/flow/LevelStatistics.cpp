@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "engine/core/Saturating.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "framework/SharedLink.h"
 #include "game/flow/GameSounds.h"
 
@@ -34,8 +36,15 @@ void LevelStatistics::ReportHit() {
     if (auto* s = Current()) ++s->_hits;
 }
 
-void LevelStatistics::ReportDoorDamage(int damage) {
-    if (auto* s = Current(); s && damage > 0) s->_doorDamage = Engine::SaturatingAdd(s->_doorDamage, damage);
+void LevelStatistics::ReportDoorDamage(int damage, bool outOfView) {
+    auto* s = Current();
+    if (!s || damage <= 0) return;
+    s->_doorDamage = Engine::SaturatingAdd(s->_doorDamage, damage);
+    if (outOfView) s->_doorDamageOutOfView = Engine::SaturatingAdd(s->_doorDamageOutOfView, damage);
+}
+
+void LevelStatistics::OnUpdate() {
+    if (_battleStart >= 0 && _battleEnd < 0 && Engine::Input::Get().pointerHeld()) _holdSeconds += Engine::Time::deltaTime();
 }
 
 void LevelStatistics::ReportCoinsEarned(int coins) {

@@ -1,6 +1,7 @@
 #pragma once
 // What happened in this level's battle, for the summary on the victory and defeat screens: kills
-// per element, shots and hits, door damage, coins earned and battle time. One per level scene; it
+// per element, shots and hits, door damage, coins earned and battle time, and what the defeat
+// screen's tip is chosen from. One per level scene; it
 // starts empty with the scene. The Report functions are the entry points for the rest of the game:
 // they do nothing when no level is running.
 #include <map>
@@ -25,7 +26,8 @@ public:
     static void ReportShot();
     // A shot's damage reached something that takes damage (counted once per shot).
     static void ReportHit();
-    static void ReportDoorDamage(int damage);
+    // `outOfView`: the attacker was outside the player's view as it struck.
+    static void ReportDoorDamage(int damage, bool outOfView = false);
     static void ReportCoinsEarned(int coins);
 
     // The battle clock: game time, so a pause does not count.
@@ -38,6 +40,10 @@ public:
     int hits() const { return _hits; }
     int immuneHits() const { return _immuneHits; }
     int doorDamage() const { return _doorDamage; }
+    // Door damage from attackers outside the view as they struck (below it at the door, unnoticed).
+    int doorDamageOutOfView() const { return _doorDamageOutOfView; }
+    // Battle seconds with the pointer held down, the way every weapon is fired or aimed.
+    double holdSeconds() const { return _holdSeconds; }
     int coinsEarned() const { return _coins; }
     double battleSeconds() const;
     // The lines the result screens show.
@@ -46,10 +52,12 @@ public:
 protected:
     void OnActivate() override;
     void OnDeactivate() override;
+    void OnUpdate() override;
 
 private:
     std::map<std::string, int> _kills;
-    int _shots = 0, _hits = 0, _doorDamage = 0, _coins = 0, _immuneHits = 0;
+    int _shots = 0, _hits = 0, _doorDamage = 0, _coins = 0, _immuneHits = 0, _doorDamageOutOfView = 0;
+    double _holdSeconds = 0;
     double _battleStart = -1, _battleEnd = -1;
 };
 

@@ -27,6 +27,7 @@ constexpr Row kRows[] = {
     {Key::InvertY, "InvertYButton"},             {Key::LeftHanded, "LeftHandedButton"},
     {Key::ScreenShake, "ScreenShakeButton"},     {Key::FrameCap, "FrameCapButton"},
     {Key::ShowFrameTime, "ShowFrameTimeButton"},   {Key::AimAssist, "AimAssistButton"},
+    {Key::RenderScale, "RenderScaleButton"},
 };
 // Not a setting: it clears the saved tutorial steps, so the next battle teaches again.
 constexpr const char* kTutorialButton = "ReplayTutorialButton";

@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -55,6 +56,7 @@ void SprayWeapon::OnUpdate() {
     _currentDirection = angle <= step || angle <= 0 ? target : Slerp(_currentDirection, target, step / angle);
 
     _stateTime += dt;
+    if (_state == State::Fire) AimStream();
     switch (_state) {
         case State::Idle:
             if (WantsFire()) SetState(State::Fire);
@@ -70,6 +72,17 @@ void SprayWeapon::OnUpdate() {
             break;
         case State::None: break;
     }
+}
+
+void SprayWeapon::AimStream() {
+    auto* fx = _fx.get();
+    if (!fx) return;
+    Transform* stream = fx->transform();
+    const Vec3 forward = _currentDirection * Vec3::forward();
+    if (auto target = AimAssist::Target(transform()->position(), forward, _raycastMask, kRayDistance))
+        stream->rotation(Quat::LookRotation(*target - stream->position(), Vec3::up()));
+    else
+        stream->rotation(_currentDirection);
 }
 
 void SprayWeapon::SetState(State state) {

@@ -52,6 +52,9 @@ private:
     void FireEnter();
     void FireExit();
     bool WantsFire() const;
+    // The stream's particles go where the rays go: along the lagging spray direction, bent onto the
+    // enemy the aim assist picks.
+    void AimStream();
 
     Engine::Ref<Engine::ParticleEffect> _fx;
     int _damage = 10;

@@ -69,7 +69,7 @@ TEST(AutoplayRunTest, TheReportListsEachFinishedLevelAndSumsThemUp) {
 }
 
 // The novice holds fire and sweeps over the road and the door with the ice spray: the aim assist
-// turns that into kills, and without it the sweep hardly touches anyone.
+// turns that into a won level 1; without it the sweep misses some and the door falls.
 TEST(AutoplayRunTest, TheNoviceSweepKillsOnLevel1OnlyWithAimAssist) {
     auto kills = [](int assist) {
         GameRunner game;
@@ -80,12 +80,30 @@ TEST(AutoplayRunTest, TheNoviceSweepKillsOnLevel1OnlyWithAimAssist) {
         const nlohmann::json report = ReadJson(file);
         const auto& level = report["levels"][0];
         EXPECT_GT(level["shots"].get<int>(), 100) << "the fire is held all along";
+        EXPECT_EQ(level["result"], assist ? "win" : "lose");
         int n = 0;
         for (const auto& [element, count] : level["kills"].items()) n += count.get<int>();
         return n;
     };
-    EXPECT_GE(kills(1), 6);
-    EXPECT_LE(kills(0), 1);
+    EXPECT_EQ(kills(1), 12);
+    EXPECT_LT(kills(0), 12);
+}
+
+// Level 1's coins buy the ice its second level, which fires on release: the novice, who reads the
+// hint at the first press, lets go now and then as it sweeps, and so keeps firing.
+TEST(AutoplayRunTest, TheNoviceFiresTheReleaseWeaponItBought) {
+    GameRunner game;
+    const std::string file = game.dataDir() + "/../report.json";
+    GameRun r = game.Run("--frames 400000 --autoplay --autoplay-skill 0.1 --autoplay-levels 2 --report " + file);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const nlohmann::json report = ReadJson(file);
+    ASSERT_EQ(report["levels"].size(), 2u);
+    EXPECT_EQ(report["levels"][0]["result"], "win");
+    const auto& second = report["levels"][1];
+    EXPECT_GT(second["upgrades"].get<int>(), 0);
+    EXPECT_NE(r.out.find("upgrade 0 for"), std::string::npos) << "the ice, in the first slot, was upgraded";
+    EXPECT_GT(second["shots"].get<int>(), 20);
+    EXPECT_GT(second["hits"].get<int>(), 10);
 }
 
 TEST(AutoplayRunTest, BadAutoplayFlagsAreRefused) {

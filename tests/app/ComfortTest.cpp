@@ -201,6 +201,7 @@ TEST(ComfortTest, EverySettingChangesByItsButtonAndSurvivesARestart) {
         {"FrameCapButton", "settings.frame-cap", 60, 0},
         {"ShowFrameTimeButton", "settings.show-frame-time", 0, 1},
         {"AimAssistButton", "settings.aim-assist", 1, 0},
+        {"RenderScaleButton", "settings.render-scale", 0, 100},
     };
     GameRunner game;
     std::string script = R"([{"at": 1.5, "click": "lobby-screen/SettingsButton"})";
@@ -226,7 +227,9 @@ TEST(ComfortTest, EverySettingChangesByItsButtonAndSurvivesARestart) {
     SaveInt(damaged, "settings.frame-cap", 45);
     SaveInt(damaged, "settings.music-volume", -5);
     SaveInt(damaged, "settings.aim-assist", 7);
+    SaveInt(damaged, "settings.render-scale", 45);
     GameRun r = damaged.Run("--frames 10");
+    EXPECT_EQ(r.state["settings"]["settings.render-scale"], 0) << "automatic";
     EXPECT_EQ(r.state["settings"]["settings.aim-assist"], 1);
     EXPECT_EQ(r.state["settings"]["settings.frame-cap"], 60);
     EXPECT_EQ(r.state["settings"]["settings.music-volume"], 60);

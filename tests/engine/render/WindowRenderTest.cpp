@@ -218,6 +218,82 @@ TEST_F(WindowRenderTest, SmallSceneShowsSkyGroundSphereAndInterfaceInTheScreensh
     else std::filesystem::remove(path);
 }
 
+// At half render scale the 3D view is drawn small and stretched (its edges blur over several
+// pixels), while the interface on top is drawn at full resolution: every pixel of an image, its
+// edge and a label is the same as at full scale.
+TEST_F(WindowRenderTest, AtHalfRenderScaleThe3DViewIsStretchedAndTheInterfaceStaysSharp) {
+    Material red;
+    red.color(kSphere);
+    red.emission({0.9f, 0.1f, 0.1f, 1});
+    SceneObject* camObj = world->CreateObject("camera");
+    camObj->transform()->position({0, 0, -10});
+    auto* camera = camObj->AddComponent<Camera>();
+    camera->isMain(true);
+    camera->backgroundColor(kSky);
+    camera->clearFlags(CameraClearFlags::SolidColor);
+    // A tilted box over the lower left: its slanted edge against the sky.
+    MeshRenderer* box = AddMesh("box", MeshShape::Box, {-2.3f, -3, 0}, {4, 4, 0.2f}, red);
+    box->transform()->rotation(Quat::Euler(0, 0, 17));
+    render->lighting().fogStart = 1000;
+    render->lighting().fogEnd = 2000;
+    SceneObject* canvas = AddCanvas();
+    // Canvas units are twice the window's pixels: the image covers x 340..440, y 155..205 from the top.
+    auto* image = AddElement<Image>(canvas, "image", {240, 600}, {200, 100});
+    image->color({1, 1, 0, 1});
+    auto* label = AddElement<Text>(canvas, "label", {0, 300}, {900, 200});
+    label->text("SHARP");
+    label->fontSize(90);
+    label->color({1, 1, 1, 1});
+
+    auto shotAt = [&](float scale) {
+        render->renderScale(scale);
+        Frame();
+        Frame();
+        return Screenshot();
+    };
+    const PixelImage full = shotAt(1), half = shotAt(0.5f);
+    ASSERT_EQ(half.width, full.width);
+    EXPECT_EQ(render->renderScale(), 0.5f);
+
+    // The interface: the image with a margin round it, and the label's box, pixel for pixel.
+    auto samePixels = [&](int x0, int y0, int x1, int y1) {
+        int differing = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Color a = full.At(x, y), b = half.At(x, y);
+                differing += !(a.r == b.r && a.g == b.g && a.b == b.b);
+            }
+        return differing;
+    };
+    EXPECT_EQ(samePixels(335, 150, 445, 210), 0) << "the image and its edges";
+    EXPECT_TRUE(Near(half.At(340, 180), {1, 1, 0, 1}) && Near(half.At(339, 180), kSky)) << "its edge within a pixel";
+    EXPECT_EQ(samePixels(60, 280, 480, 380), 0) << "the label";
+    int letters = 0;
+    for (int y = 280; y < 380; ++y)
+        for (int x = 60; x < 480; ++x) letters += Near(half.At(x, y), {1, 1, 1, 1});
+    EXPECT_GT(letters, 200) << "the label is there to compare";
+
+    // The 3D view: along its edge the half-scale picture has pixels between red and sky that the
+    // full-scale one does not, and the two pictures differ there.
+    auto blended = [&](const PixelImage& shot) {
+        int n = 0;
+        for (int y = 500; y < 960; ++y)
+            for (int x = 0; x < 540; ++x) {
+                const Color c = shot.At(x, y);
+                n += !Near(c, kSky, 0.06f) && !Near(c, kSphere, 0.06f) && c.r > c.g;
+            }
+        return n;
+    };
+    const int fullBlend = blended(full), halfBlend = blended(half);
+    EXPECT_GT(halfBlend, fullBlend + 100) << "full " << fullBlend << ", half " << halfBlend;
+    EXPECT_GT(samePixels(0, 500, 540, 960), 100) << "the 3D view differs";
+
+    render->renderScale(0.2f);
+    EXPECT_EQ(render->renderScale(), 0.5f) << "no lower than half";
+    render->renderScale(3);
+    EXPECT_EQ(render->renderScale(), 1.0f);
+}
+
 // Two bars, the near one made first: it is still drawn over the far one, and its fill covers only
 // the left half of its inside.
 TEST_F(WindowRenderTest, FilledBarsShowTheirFillFromTheLeftAndTheNearerOneOnTop) {

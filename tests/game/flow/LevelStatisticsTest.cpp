@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "game/flow/LevelStatistics.h"
 
 using Client::Game::LevelStatistics;
@@ -34,6 +35,34 @@ TEST(LevelStatisticsTest, ReportsReachTheLevelsRecordOnlyWhileItIsActive) {
     LevelStatistics::ReportShot();
     EXPECT_EQ(stats->shots(), 3);
     EXPECT_EQ(LevelStatistics::Current(), nullptr);
+}
+
+TEST(LevelStatisticsTest, DoorDamageOutOfViewAndTheTimeHeldCountOnlyInTheBattle) {
+    Engine::World world;
+    auto* stats = world.CreateObject("stats")->AddComponent<LevelStatistics>();
+    auto run = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) world.Frame(1.0 / 60);
+    };
+    auto pointer = [](Engine::InputEventType type) { Engine::Input::Get().Queue({type, {500, 500}, {}}); };
+    pointer(Engine::InputEventType::PointerDown);
+    run(1);  // held in the lobby: not the battle's
+    stats->BattleStarted();
+    run(2);
+    pointer(Engine::InputEventType::PointerUp);
+    run(1);
+    pointer(Engine::InputEventType::PointerDown);
+    run(0.5);
+    stats->BattleEnded();
+    run(1);  // held on the result screen
+    pointer(Engine::InputEventType::PointerUp);
+    world.Frame(1.0 / 60);
+    EXPECT_NEAR(stats->holdSeconds(), 2.5, 2.5 / 60);
+
+    LevelStatistics::ReportDoorDamage(3, true);
+    LevelStatistics::ReportDoorDamage(5);
+    LevelStatistics::ReportDoorDamage(0, true);  // a blow that takes nothing counts nowhere
+    EXPECT_EQ(stats->doorDamage(), 8);
+    EXPECT_EQ(stats->doorDamageOutOfView(), 3);
 }
 
 TEST(LevelStatisticsTest, AnEmptyBattleShowsZerosWithoutDividingByZero) {

@@ -2,12 +2,14 @@
 // bends onto it while the setting is on, and only then; an enemy outside the cone draws nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "support/GameContentTest.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/BoxCollider.h"
@@ -58,10 +60,10 @@ protected:
     void Run(double seconds) {
         for (double t = 0; t < seconds; t += kDt) world->Frame(kDt);
     }
-    // A runner standing still on the road, 12 m out from the door, that no volley kills.
-    Client::Game::Enemy* StandingRunner(float x) {
+    // A runner standing still on the road, `out` metres out from the door, that no volley kills.
+    Client::Game::Enemy* StandingRunner(float x, float out = 12) {
         const TemplateRef runner(Content::LoadTemplate("templates/enemies/runner.json"));
-        SceneObject* copy = Instantiate(runner, castle->transform()->position() + Vec3{x, 0, 12}, Quat::LookRotation({0, 0, -1}));
+        SceneObject* copy = Instantiate(runner, castle->transform()->position() + Vec3{x, 0, out}, Quat::LookRotation({0, 0, -1}));
         copy->GetComponent<NavAgent>()->speed(0);
         auto* enemy = copy->GetComponent<Client::Game::Enemy>();
         enemy->health().ResetCurrent(100000);
@@ -140,6 +142,55 @@ TEST_F(AimAssistTest, TheShotGoesToTheSeenRunnerNearestTheAim) {
     AimBeside(*left, 2.2f);
     EXPECT_TRUE(Fire("ice_spray_1", *right));
     EXPECT_FALSE(Fire("ice_spray_1", *left));
+}
+
+// An attacker at the foot of the door, where attackers strike from, stands below a view tilted 45
+// degrees down at the door: the aim passes over its head, close to its body though far from its
+// middle, and the stream bends onto it.
+TEST_F(AimAssistTest, TheStreamLookingDownAtTheDoorReachesARunnerStrikingIt) {
+    struct Case {
+        float pitch;
+        bool assist;
+        bool hits;
+    };
+    const Case cases[] = {{45, true, true}, {45, false, false}, {30, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("pitch " + std::to_string(c.pitch) + (c.assist ? " assist on" : " assist off"));
+        GameSettings::Current()->value(GameSettings::Key::AimAssist, c.assist ? 1 : 0);
+        auto* runner = StandingRunner(0.5f, 3.5f);
+        player->transform()->localEulerAngles({0, 0, 0});
+        pivot->transform()->localEulerAngles({c.pitch, 0, 0});
+        Run(0.5);
+        EXPECT_EQ(Fire("ice_spray_1", *runner), c.hits);
+        Destroy(runner->sceneObject());
+        Run(1);
+    }
+}
+
+// The stream's particles bend with the rays: while the spray fires a few degrees off a runner, the
+// stream points at the runner's body with the assist on, and along the view with it off.
+TEST_F(AimAssistTest, TheStreamsParticlesBendOntoTheRunnerTheRaysGoTo) {
+    for (bool assist : {true, false}) {
+        SCOPED_TRACE(assist ? "assist on" : "assist off");
+        GameSettings::Current()->value(GameSettings::Key::AimAssist, assist ? 1 : 0);
+        auto* runner = StandingRunner(0);
+        AimBeside(*runner, 4);
+        SceneObject* weapon = Instantiate(TemplateRef(Content::LoadTemplate("templates/weapons/ice_spray_1.json")), connector->transform());
+        weapon->GetComponent<Client::PlayerWeapon::IPlayerWeapon>()->canFire(true);
+        Input::Get().Queue({InputEventType::PointerDown, {540, 1400}, {}});
+        Run(0.3);
+        const Transform* stream = weapon->Find("Stream")->transform();
+        const Vec3 body = runner->transform()->TransformPoint(runner->sceneObject()->GetComponent<Collider>()->center());
+        const float offRunner = std::acos(std::clamp(Dot(stream->forward(), (body - stream->position()).normalized()), -1.0f, 1.0f)) * kRadToDeg;
+        const float offView = std::acos(std::clamp(Dot(stream->forward(), connector->transform()->forward()), -1.0f, 1.0f)) * kRadToDeg;
+        if (assist) EXPECT_LT(offRunner, 1.5f);
+        else EXPECT_LT(offView, 0.5f);
+        Input::Get().Queue({InputEventType::PointerUp, {540, 1400}, {}});
+        Run(0.1);
+        Destroy(weapon);
+        Destroy(runner->sceneObject());
+        Run(1);
+    }
 }
 
 }  // namespace
