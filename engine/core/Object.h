@@ -1,7 +1,9 @@
 #pragma once
 // The one polymorphic root of everything that crosses the registry or an injector, and the
 // non-owning reference that reads empty once its target is gone.
+#include <cstddef>
 #include <cstdint>
+#include <typeinfo>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -138,10 +140,44 @@ private:
     LifeCell* _cell = nullptr;
 };
 
-// "Its class is T, derives from T, or implements T".
+namespace Detail {
+// One remembered answer of the type test: for objects whose class is `type`, where their T part
+// sits (or kNotA). The type_info of an object's class is its type id: one per class, read from the
+// object at the cost of a load, and it names the class an object has right now (under construction
+// or destruction, the part being built or torn down), so the answers always match dynamic_cast's.
+struct CastSlot {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t offset = 0;
+};
+inline constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+inline constexpr std::size_t kCastSlots = 64;  // per target type; a clash only costs a dynamic_cast
+template <class T>
+inline CastSlot castSlots[kCastSlots];
+inline std::size_t CastSlotOf(const std::type_info* type) {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 58);
+}
+}  // namespace Detail
+
+// "Its class is T, derives from T, or implements T": the cast machinery runs once per class and
+// target type, then the answer is an array lookup by the class's type id.
 template <class T>
 T* As(Object* o) {
-    return dynamic_cast<T*>(o);
+    using U = std::remove_cv_t<T>;
+    if (!o) return nullptr;
+    const std::type_info* type = &typeid(*o);
+    Detail::CastSlot& slot = Detail::castSlots<U>[Detail::CastSlotOf(type)];
+    if (slot.type != type) {
+        U* found = dynamic_cast<U*>(o);
+        slot.offset = found ? reinterpret_cast<char*>(found) - reinterpret_cast<char*>(o) : Detail::kNotA;
+        slot.type = type;
+        return found;
+    }
+    if (slot.offset == Detail::kNotA) return nullptr;
+    return reinterpret_cast<U*>(reinterpret_cast<char*>(o) + slot.offset);
+}
+template <class T>
+const T* As(const Object* o) {
+    return As<const T>(const_cast<Object*>(o));
 }
 
 }  // namespace Engine

@@ -24,7 +24,8 @@ public:
     const Transform* transform() const { return &_transform; }
 
     bool activeSelf() const { return _activeSelf; }
-    bool activeInHierarchy() const;
+    // Kept up to date by SetActive and reparenting: a read, not a walk to the root.
+    bool activeInHierarchy() const { return _activeInHierarchy; }
     // Runs the becomes-active or becomes-inactive steps below this object when that changes.
     void SetActive(bool value);
 
@@ -62,13 +63,13 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
     }
     // On this object and its ancestors, nearest first.
     template <class T>
@@ -112,7 +113,10 @@ public:
     // Takes this object out of its parent (or the world's roots) without destroying it.
     std::unique_ptr<SceneObject> Release();
     // Sets the flag of a detached object being built, without running any step.
-    void _activeSelfForBuild(bool value) { _activeSelf = value; }
+    void _activeSelfForBuild(bool value) {
+        _activeSelf = value;
+        RefreshActiveInHierarchy();
+    }
     // Room for exactly this many components and children, for a builder that knows them ahead.
     void _reserveForBuild(std::size_t components, std::size_t children) {
         _components.reserve(components);
@@ -126,6 +130,10 @@ private:
     friend class World;
     friend class Transform;
 
+    // Recomputes activeInHierarchy here from the parent and passes a change down (only as far as
+    // it changes anything: an inactive child keeps its subtree inactive either way).
+    void RefreshActiveInHierarchy();
+
     NameWord _name;  // scene objects nearly all have one: kept here, not aside
     Transform _transform;
     // The flags side by side before the pointers: 16 bytes fewer on every object.
@@ -133,6 +141,7 @@ private:
     bool _destroyRequested = false;
     bool _tearingDown = false;
     bool _freeing = false;  // leaves the world in this frame's destruction step
+    bool _activeInHierarchy = true;  // _activeSelf here and in every ancestor
     int _layer = 0;
     SceneObject* _parent = nullptr;
     World* _world = nullptr;

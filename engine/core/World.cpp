@@ -91,6 +91,7 @@ SceneObject* World::Attach(std::unique_ptr<SceneObject> root, Transform* parent)
 
 void World::AttachRoot(std::unique_ptr<SceneObject> root) {
     root->_parent = nullptr;
+    root->RefreshActiveInHierarchy();
     MarkTree(root.get(), this);
     if (_unloadingRoots) {
         // Made by a step of a scene being unloaded: it belongs to that scene and goes with it.
@@ -556,6 +557,7 @@ void World::FreeObjects(const std::vector<SceneObject*>& objects) {
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (list[i]->_freeing) {
                 list[i]->_parent = nullptr;
+                list[i]->RefreshActiveInHierarchy();
                 doomed.push_back(std::move(list[i]));
             } else {
                 if (kept != i) list[kept] = std::move(list[i]);
