@@ -99,12 +99,27 @@ public:
     // returns false.
     template <class F>
     void VisitPreOrder(F&& visit) const {
-        std::vector<const SceneObject*> stack{this};
-        while (!stack.empty()) {
-            const SceneObject* o = stack.back();
-            stack.pop_back();
+        // The pending objects sit on the call's own stack for the usual small trees (walked every
+        // frame, so no allocation); only a wide tree spills over onto the heap.
+        constexpr std::size_t kOnStack = 64;
+        const SceneObject* near[kOnStack];
+        std::size_t count = 0;
+        std::vector<const SceneObject*> spill;
+        auto push = [&](const SceneObject* o) {
+            if (count < kOnStack) near[count++] = o;
+            else spill.push_back(o);
+        };
+        push(this);
+        while (count > 0) {
+            const SceneObject* o;
+            if (!spill.empty()) {
+                o = spill.back();
+                spill.pop_back();
+            } else {
+                o = near[--count];
+            }
             if (!visit(*o)) return;
-            for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) stack.push_back(it->get());
+            for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) push(it->get());
         }
     }
 

@@ -208,8 +208,18 @@ void World::RunBatch(std::vector<Component*>& batch) {
             c->_listed = true;
             _pendingList.push_back(c);
         }
+        for (auto& watch : _watches) watch->Activated(*c);
         Guarded(c, "OnActivate", [&] { c->OnActivate(); });
     }
+}
+
+void World::SeedWatch(ComponentWatchBase& watch) {
+    for (auto* roots : {&_roots, &_persistent})
+        for (auto& root : *roots)
+            PreOrder(root.get(), [&](SceneObject* o) {
+                for (auto& c : o->_components)
+                    if (c->_active) watch.Activated(*c);
+            });
 }
 
 void World::DeactivateTree(SceneObject* root) {
@@ -222,6 +232,7 @@ void World::DeactivateComponent(Component* c) {
     if (!c->_active) return;
     c->_active = false;
     _listsDirty = true;
+    for (auto& watch : _watches) watch->Deactivated(*c);
     StopRoutines(c);
     Guarded(c, "OnDeactivate", [&] { c->OnDeactivate(); });
 }
