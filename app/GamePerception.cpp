@@ -97,12 +97,17 @@ std::vector<SeenTarget> GamePerception::Targets(Engine::World& world, bool visib
     Engine::Camera* camera = Engine::Camera::main();
     if (!camera) return seen;
     const Vec3 eye = camera->transform()->position();
+    // The camera's matrices once for all targets (what WorldToViewportPoint makes for each point).
+    const Engine::Mat4 view = camera->worldToCameraMatrix();
+    const Engine::Mat4 projection = camera->projectionMatrix();
     // The enemies, living or dying (the eye sees them fall), as the world keeps them by spawn and death.
     for (Client::Game::Enemy* enemy : world.ActiveComponents<Client::Game::Enemy>()) {
         const Engine::SceneObject* o = enemy->sceneObject();
         const Vec3 p = BodyCentre(*o);
-        const Vec3 v = camera->WorldToViewportPoint(p);
         if (visibleOnly) {
+            const Vec3 inView = view.MultiplyPoint3x4(p);
+            const Vec3 ndc = projection.MultiplyPoint(inView);
+            const Vec3 v{(ndc.x + 1) * 0.5f, (ndc.y + 1) * 0.5f, inView.z};
             if (v.z <= camera->nearClipPlane() || v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1) continue;
             Engine::RaycastHit hit;
             if (Engine::Physics::Linecast(eye, p, hit) && hit.collider && !IsPartOf(hit.collider->sceneObject(), o))
