@@ -2,6 +2,9 @@
 // the door of level 2 and of level 10 for 40 s from the battle's second second. Every operator new
 // of this program is counted. Reported per frame: median, 90th percentile, mean, max, and the
 // share of frames that allocate at all (spawns, deaths and new labels may).
+// g++ 12 sees the replaced operator new inlined into the benchmark's registration and takes its
+// matching operator delete (free of what malloc gave) for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -50,7 +50,6 @@ void SceneObject::SetActive(bool value) {
     _activeSelf = value;
     RefreshActiveInHierarchy();
     if (!_world) return;
-    _world->NoteHierarchyChange();
     bool now = activeInHierarchy();
     if (was && !now) _world->DeactivateTree(this);
     if (!was && now) _world->ActivateTree(this);

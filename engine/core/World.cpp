@@ -183,12 +183,8 @@ void World::ActivateComponent(Component* c) {
 
 void World::RunBatch(std::vector<Component*>& batch) {
     std::stable_sort(batch.begin(), batch.end(), ByOrder);
-    // The batch was collected from active objects: the hierarchy walk is needed only once a step
-    // has switched something off or moved it.
-    const std::uint64_t collected = _hierarchyChanges;
-    auto stillActive = [&](Component* c) {
-        return !c->_owner->_tearingDown && (_hierarchyChanges == collected || c->_owner->activeInHierarchy());
-    };
+    // A step of the batch may switch off or move what comes later in it.
+    auto stillActive = [&](Component* c) { return !c->_owner->_tearingDown && c->_owner->activeInHierarchy(); };
     for (Component* c : batch) {
         if (c->_active || c->_destroyRequested || !stillActive(c)) continue;
         if (!c->_created) {

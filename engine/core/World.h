@@ -153,8 +153,6 @@ public:
         out.swap(_moved);
         _moved.clear();
     }
-    // An object was switched on or off or moved in the hierarchy: who is active may have changed.
-    void NoteHierarchyChange() { ++_hierarchyChanges; }
 
 private:
     // By index: a system may be made (first request) while the list is walked.
@@ -197,7 +195,6 @@ private:
     std::vector<Component*> _lateList;
     std::vector<Component*> _pendingList;  // activated since the last first-frame step
     bool _listsDirty = false;
-    std::uint64_t _hierarchyChanges = 0;
     bool _trackMoves = false;
     std::vector<Transform*> _moved;
     bool IsListedMoved(const Transform& t) const {
