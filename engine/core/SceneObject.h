@@ -99,29 +99,14 @@ public:
     // returns false.
     template <class F>
     void VisitPreOrder(F&& visit) const {
-        // The pending objects sit on the call's own stack for the usual small trees (walked every
-        // frame, so no allocation); only a wide tree spills over onto the heap.
-        constexpr std::size_t kOnStack = 64;
-        const SceneObject* near[kOnStack];
-        std::size_t count = 0;
-        std::vector<const SceneObject*> spill;
-        auto push = [&](const SceneObject* o) {
-            if (count < kOnStack) near[count++] = o;
-            else spill.push_back(o);
-        };
-        push(this);
-        while (count > 0) {
-            const SceneObject* o;
-            if (!spill.empty()) {
-                o = spill.back();
-                spill.pop_back();
-            } else {
-                o = near[--count];
-            }
-            if (!visit(*o)) return;
-            for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) push(it->get());
-        }
+        Walk(visit, true);
     }
+    // The same order, but `visit` returning false passes over that object's descendants only.
+    template <class F>
+    void VisitPreOrderPruned(F&& visit) const {
+        Walk(visit, false);
+    }
+
 
     // Moves `child` (a root or another object's child) under this object at the end.
     void AdoptChild(std::unique_ptr<SceneObject> child, int index = -1);
@@ -145,6 +130,34 @@ private:
     friend class World;
     friend class Transform;
 
+    // Parents first, siblings in order. The pending objects sit on the call's own stack for the
+    // usual small trees (walked every frame, so no allocation); only a wide tree spills onto the heap.
+    template <class F>
+    void Walk(F& visit, bool falseStops) const {
+        constexpr std::size_t kOnStack = 64;
+        const SceneObject* near[kOnStack];
+        std::size_t count = 0;
+        std::vector<const SceneObject*> spill;
+        auto push = [&](const SceneObject* o) {
+            if (count < kOnStack) near[count++] = o;
+            else spill.push_back(o);
+        };
+        push(this);
+        while (count > 0) {
+            const SceneObject* o;
+            if (!spill.empty()) {
+                o = spill.back();
+                spill.pop_back();
+            } else {
+                o = near[--count];
+            }
+            if (!visit(*o)) {
+                if (falseStops) return;
+                continue;
+            }
+            for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) push(it->get());
+        }
+    }
     // Recomputes activeInHierarchy here from the parent and passes a change down (only as far as
     // it changes anything: an inactive child keeps its subtree inactive either way).
     void RefreshActiveInHierarchy();

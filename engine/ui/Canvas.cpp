@@ -90,10 +90,13 @@ std::uint64_t Canvas::LayoutStamp() const {
     }
     // A layout root's own placement is the scene's, not the layout's (an icon row turns to the camera).
     bool rootPlaced = root->parent() && root->parent()->GetComponent<RectTransform>();
-    root->VisitPreOrder([&](const SceneObject& o) {
+    // Below an inactive object nothing is drawn or hit: what changes there is laid out when it is
+    // switched on (its flag is part of the stamp), so the walk passes it over.
+    root->VisitPreOrderPruned([&](const SceneObject& o) {
         mix(reinterpret_cast<std::uintptr_t>(&o));
         if (&o != root || rootPlaced) mix(o.transform()->version());
         mix(static_cast<std::uint64_t>(o.childCount()) << 1 | (o.activeSelf() ? 1 : 0));
+        if (!o.activeSelf()) return false;
         for (auto& c : o.components()) mix(reinterpret_cast<std::uintptr_t>(c.get()) | (c->isActive() ? 1 : 0));
         return true;
     });

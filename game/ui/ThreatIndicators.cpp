@@ -78,12 +78,12 @@ void ThreatIndicators::OnLateUpdate() {
     _bottom = _edgeMargins.bottom * _scale;
     _top = std::max(screen.y - _edgeMargins.top * _scale, _bottom);
 
-    // Enemies are scene roots while they live.
-    for (auto& root : World::Current().roots()) {
-        if (!root->activeSelf()) continue;
-        auto* enemy = root->GetComponent<Game::Enemy>();
-        if (enemy && enemy->state() == Game::Enemy::State::Default) Show(*enemy, *camera, source, strikeScale);
-    }
+    _view = camera->worldToCameraMatrix();
+    _projection = camera->projectionMatrix();
+    // Enemies are scene roots while they live; the world keeps the active ones, in spawn order.
+    for (Game::Enemy* enemy : World::Current().ActiveComponents<Game::Enemy>())
+        if (!enemy->sceneObject()->parent() && enemy->state() == Game::Enemy::State::Default)
+            Show(*enemy, *camera, source, strikeScale);
     HideFrom(_shown.size());
     Spread();
     for (std::size_t i = 0; i < _shown.size(); ++i)
@@ -128,8 +128,8 @@ void ThreatIndicators::Show(Game::Enemy& enemy, const Camera& camera, const Obje
     Vec3 body = enemy.transform()->position() + Vec3::up();
     if (auto* collider = enemy.sceneObject()->GetComponent<Collider>())
         body = enemy.transform()->TransformPoint(collider->center());
-    const Vec3 view = camera.worldToCameraMatrix().MultiplyPoint3x4(body);
-    const Mat4 projection = camera.projectionMatrix();
+    const Vec3 view = _view.MultiplyPoint3x4(body);
+    const Mat4& projection = _projection;
     // Towards the enemy on the screen, in normalised device units before the division by depth, so
     // that an enemy behind the camera points the right way too.
     Vec2 toward{projection.at(0, 0) * view.x, projection.at(1, 1) * view.y};
