@@ -35,13 +35,37 @@ bool Visible(Engine::World& world, const char* path) {
     return o && o->activeInHierarchy();
 }
 
-// The shown elements carrying a click action of that name (either kind of action), in tree order.
-void FindClickables(const Engine::SceneObject& o, const std::string& name, std::vector<const Engine::SceneObject*>& out) {
-    if (!o.activeSelf()) return;
-    auto* click = o.GetComponent<Tamsel::ClickAction>();
-    auto* slot = o.GetComponent<Tamsel::ClickSlotAction>();
-    if ((click && click->name() == name) || (slot && slot->name() == name)) out.push_back(&o);
-    for (auto& ch : o.children()) FindClickables(*ch, name, out);
+// The sibling indices from the scene root down to `o` (the root's own index in the scene first).
+std::vector<int> TreePlace(Engine::World& world, const Engine::SceneObject* o) {
+    std::vector<int> place;
+    const Engine::SceneObject* root = o;
+    for (; o; o = o->parent()) {
+        if (!o->parent()) root = o;
+        place.push_back(o->GetSiblingIndex());
+    }
+    for (auto& r : world.persistentRoots())
+        if (r.get() == root) return {};  // outside the scene: not looked at
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+
+// The shown elements of the scene carrying a click action of that name (either kind of action), in
+// tree order; found among the active actions the world keeps, not by a search of the whole tree.
+void FindClickables(Engine::World& world, const std::string& name, std::vector<const Engine::SceneObject*>& out) {
+    std::vector<std::pair<std::vector<int>, const Engine::SceneObject*>> found;
+    auto consider = [&](const auto& actions) {
+        for (auto* a : actions) {
+            if (a->name() != name) continue;
+            const Engine::SceneObject* o = a->sceneObject();
+            if (std::any_of(found.begin(), found.end(), [&](auto& f) { return f.second == o; })) continue;
+            auto place = TreePlace(world, o);
+            if (!place.empty()) found.emplace_back(std::move(place), o);
+        }
+    };
+    consider(world.ActiveComponents<Tamsel::ClickAction>());
+    consider(world.ActiveComponents<Tamsel::ClickSlotAction>());
+    std::sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (auto& f : found) out.push_back(f.second);
 }
 
 // The number a price label shows, or -1.
@@ -113,7 +137,7 @@ bool Autoplayer::Tap(const Engine::SceneObject* o, const std::string& what) {
 
 bool Autoplayer::ClickNamed(Engine::World& world, const std::string& clickName) {
     std::vector<const Engine::SceneObject*> found;
-    for (auto& r : world.roots()) FindClickables(*r, clickName, found);
+    FindClickables(world, clickName, found);
     for (auto* o : found)
         if (Tap(o, o->name() + " (" + clickName + ")")) return true;
     return false;
@@ -278,10 +302,8 @@ void Autoplayer::Lobby(Engine::World& world, double shown) {
             const auto& levels = _report->levels();
             const bool lost = levels.size() >= 2 && levels[levels.size() - 2].result == "lose";
             std::vector<const Engine::SceneObject*> castle, all;
-            for (auto& r : world.roots()) {
-                FindClickables(*r, "castle-slot.upgrade", castle);
-                FindClickables(*r, "skill-slot.upgrade", all);
-            }
+            FindClickables(world, "castle-slot.upgrade", castle);
+            FindClickables(world, "skill-slot.upgrade", all);
             all.insert(all.end(), castle.begin(), castle.end());
             int bestPrice = 0;
             auto cheapest = [&](const std::vector<const Engine::SceneObject*>& buttons) {

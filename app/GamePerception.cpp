@@ -35,16 +35,6 @@ bool IsPartOf(const Engine::SceneObject* o, const Engine::SceneObject* root) {
     return false;
 }
 
-// The enemies, living or dying.
-void CollectTargets(const Engine::SceneObject& o, std::vector<Client::Game::Enemy*>& out) {
-    if (!o.activeSelf()) return;
-    if (auto* enemy = o.GetComponent<Client::Game::Enemy>()) {
-        out.push_back(enemy);  // dying ones too: the eye sees them fall
-        return;
-    }
-    for (auto& ch : o.children()) CollectTargets(*ch, out);
-}
-
 // The middle of the body, where the eye puts the crosshair.
 Vec3 BodyCentre(const Engine::SceneObject& o) {
     if (auto* collider = o.GetComponent<Engine::Collider>()) return o.transform()->TransformPoint(collider->center());
@@ -106,14 +96,18 @@ std::vector<SeenTarget> GamePerception::Targets(Engine::World& world, bool visib
     std::vector<SeenTarget> seen;
     Engine::Camera* camera = Engine::Camera::main();
     if (!camera) return seen;
-    std::vector<Client::Game::Enemy*> candidates;
-    for (auto& r : world.roots()) CollectTargets(*r, candidates);
     const Vec3 eye = camera->transform()->position();
-    for (Client::Game::Enemy* enemy : candidates) {
+    // The camera's matrices once for all targets (what WorldToViewportPoint makes for each point).
+    const Engine::Mat4 view = camera->worldToCameraMatrix();
+    const Engine::Mat4 projection = camera->projectionMatrix();
+    // The enemies, living or dying (the eye sees them fall), as the world keeps them by spawn and death.
+    for (Client::Game::Enemy* enemy : world.ActiveComponents<Client::Game::Enemy>()) {
         const Engine::SceneObject* o = enemy->sceneObject();
         const Vec3 p = BodyCentre(*o);
-        const Vec3 v = camera->WorldToViewportPoint(p);
         if (visibleOnly) {
+            const Vec3 inView = view.MultiplyPoint3x4(p);
+            const Vec3 ndc = projection.MultiplyPoint(inView);
+            const Vec3 v{(ndc.x + 1) * 0.5f, (ndc.y + 1) * 0.5f, inView.z};
             if (v.z <= camera->nearClipPlane() || v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1) continue;
             Engine::RaycastHit hit;
             if (Engine::Physics::Linecast(eye, p, hit) && hit.collider && !IsPartOf(hit.collider->sceneObject(), o))
@@ -144,17 +138,6 @@ bool GamePerception::Aim(AimLine& out) {
     return true;
 }
 
-namespace {
-// A falling meteor of this element in the scene: the eye sees how long the remote weapon's effect falls.
-bool MeteorOf(const Engine::SceneObject& o, const Engine::Object* source) {
-    if (!o.activeSelf()) return false;
-    if (auto* m = o.GetComponent<Client::Weapon::MeteorProjectile>(); m && m->source() == source) return true;
-    for (auto& ch : o.children())
-        if (MeteorOf(*ch, source)) return true;
-    return false;
-}
-}  // namespace
-
 bool GamePerception::FireLine(AimLine& out) {
     if (auto* spray = dynamic_cast<Client::PlayerWeapon::SprayWeapon*>(CurrentWeapon())) {
         out.origin = spray->transform()->position();
@@ -173,9 +156,10 @@ float GamePerception::FlightTime(float distance) {
     auto* remote = dynamic_cast<Client::PlayerWeapon::RemoteWeapon*>(weapon);
     if (!remote) return 0;
     const std::uint64_t id = remote->sceneObject()->id();
+    // A falling meteor of this element in the scene: the eye sees how long the remote weapon's effect falls.
     if (!_meteorWeapons.count(id))
-        for (auto& r : Engine::World::Current().roots())
-            if (MeteorOf(*r, remote->source())) {
+        for (auto* meteor : Engine::World::Current().ActiveComponents<Client::Weapon::MeteorProjectile>())
+            if (meteor->source() == remote->source()) {
                 _meteorWeapons.insert(id);
                 break;
             }

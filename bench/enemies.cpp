@@ -1,10 +1,16 @@
 // Enemies in the real level 1: a whole frame with 300 walking enemies against the bare crowd and
-// physics work of 300 agents set and sent as the knights are, on a mesh built from the level's own
-// walkable input (checked by its hash), the cost of releasing a wave of 50, and the heap
+// physics work of 300 agents set and sent as the knights are, with DetourCrowd and Bullet called
+// directly, on a mesh built from the level's own walkable input (checked by its hash); each
+// iteration is the same block of frames from the same start on both sides, whatever the number of
+// iterations the benchmark library picks. Also the cost of releasing a wave of 50, and the heap
 // bytes one living enemy holds (procedural meshes are shared and built once, so they are left out
 // by warming them up first).
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 #include <unistd.h>
+
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
 
 #include <malloc.h>
 
@@ -16,11 +22,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/navigation/DetourUtil.h"
 #include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/navigation/NavWalkable.h"
 #include "engine/navigation/NavObstacle.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/services/ServiceFolder.h"
 #include "game/flow/ServicesInit.h"
@@ -32,7 +39,9 @@ namespace {
 
 constexpr double kDt = 1.0 / 60;
 constexpr int kAgents = 300;
-constexpr int kRound = 600;  // frames before the crowd is put back at the far end of the road
+// Frames of one iteration, from the crowd put at the far end of the road: fewer than the walk to
+// the door takes, so none ever arrives.
+constexpr int kFramesPerIteration = 240;
 
 struct Setup {
     Setup() {
@@ -68,19 +77,19 @@ std::unique_ptr<Engine::World> Level() {
 
 Engine::TemplateRef Knight() { return Engine::TemplateRef(Engine::Content::LoadTemplate("templates/enemies/knight.json")); }
 
-// Walking knights, moved back up the road every round so that none ever arrives.
+// Walking knights, put back up the road (and sent on again) at the start of every iteration.
 void BM_LevelFrameWith300WalkingEnemies(benchmark::State& state) {
     auto world = Level();
     std::vector<Engine::SceneObject*> enemies;
     for (int i = 0; i < kAgents; ++i) enemies.push_back(Engine::Instantiate(Knight(), Start(i), Engine::Quat::identity()));
     for (int i = 0; i < 30; ++i) world->Frame(kDt);  // paths come in at 8 a frame
-    int frame = 0;
     for (auto _ : state) {
-        if (++frame % kRound == 0)
-            for (int i = 0; i < kAgents; ++i) enemies[static_cast<std::size_t>(i)]->transform()->position(Start(i));
-        world->Frame(kDt);
+        state.PauseTiming();
+        for (int i = 0; i < kAgents; ++i) enemies[static_cast<std::size_t>(i)]->transform()->position(Start(i));
+        state.ResumeTiming();
+        for (int f = 0; f < kFramesPerIteration; ++f) world->Frame(kDt);
     }
-    state.SetItemsProcessed(state.iterations() * kAgents);
+    state.SetItemsProcessed(state.iterations() * kFramesPerIteration);  // items: frames
 }
 
 // What the raw walk copies from the real one: the level's walkable and carving input, and each
@@ -90,16 +99,8 @@ struct RealWalk {
         std::vector<Engine::Vec3> vertices;
         std::vector<int> triangles;
     };
-    struct Placement {
-        Engine::Vec3 position, scale;
-        Engine::Quat rotation;
-    };
-    struct Obstacle {
-        std::vector<Placement> chain;  // root first: the same local steps give the same world box
-        Engine::Vec3 size, center;
-    };
     std::vector<Walkable> walkables;
-    std::vector<Obstacle> obstacles;
+    std::vector<Engine::Mat4> obstacles;  // each carving box's placement in the world
     Engine::NavMeshBuildSettings settings;
     std::uint64_t inputHash = 0;
     std::vector<Engine::Vec3> destinations;
@@ -127,10 +128,7 @@ const RealWalk& TheRealWalk() {
                             n->AppendTriangles(copy.vertices, copy.triangles);
                             w.walkables.push_back(std::move(copy));
                         } else if (auto* ob = dynamic_cast<Engine::NavObstacle*>(c.get())) {
-                            RealWalk::Obstacle copy{{}, ob->size(), ob->center()};
-                            for (Engine::Transform* t = ob->transform(); t; t = t->parent())
-                                copy.chain.insert(copy.chain.begin(), {t->localPosition(), t->localScale(), t->localRotation()});
-                            w.obstacles.push_back(std::move(copy));
+                            w.obstacles.push_back(ob->boxToWorld());
                         }
                     }
                     for (auto& child : o->children()) stack.push_back(child.get());
@@ -158,64 +156,96 @@ const RealWalk& TheRealWalk() {
     return walk;
 }
 
-// The same walk with nothing but the crowd and the physics shapes: agents with a capsule each, set
-// as the knights are and sent where they are, on a mesh built from the level's own walkable and
-// carving input (the same Detour work per step), with the level's ground under them.
+// The same walk with DetourCrowd and Bullet called directly: a mesh built from the level's own
+// walkable and carving input (the same Detour work per step), agents set as the knights are and
+// sent where they are, a kinematic capsule each moved to its agent, the level's ground under them,
+// and the physics step.
 void BM_RawCrowdAndPhysicsWith300Agents(benchmark::State& state) {
     const RealWalk& real = TheRealWalk();
-    Engine::World world;
-    for (const auto& w : real.walkables) {
-        auto* walkable = world.CreateObject("Walkable")->AddComponent<Engine::NavWalkable>();
-        walkable->shape(Engine::NavWalkableShape::Mesh);
-        walkable->SetMesh(w.vertices, w.triangles);
+    Engine::NavMeshBuilder builder(real.settings);
+    for (const auto& w : real.walkables) builder.AddTriangles(w.vertices, w.triangles);
+    for (const auto& box : real.obstacles) builder.AddObstacle(box);
+    if (builder.InputHash() != real.inputHash) state.SkipWithError("the copied walkable input differs from the level's");
+    std::string error;
+    Engine::DetourUtil::NavMeshPtr mesh = Engine::DetourUtil::CreateNavMesh(builder.Build(error));
+    if (!mesh) {
+        state.SkipWithError(("no mesh: " + error).c_str());
+        return;
     }
-    for (const auto& o : real.obstacles) {
-        Engine::SceneObject* object = nullptr;
-        for (const auto& step : o.chain) {
-            auto* next = world.CreateObject("Obstacle");
-            if (object) next->transform()->SetParent(object->transform(), false);
-            next->transform()->localPosition(step.position);
-            next->transform()->localRotation(step.rotation);
-            next->transform()->localScale(step.scale);
-            object = next;
+    Engine::DetourUtil::CrowdPtr crowd =
+        Engine::DetourUtil::CreateCrowd(real.settings.crowdCapacity, real.settings.agentRadius, *mesh);
+    const dtNavMeshQuery* query = crowd->getNavMeshQuery();
+    const dtCrowdAgentParams params =
+        Engine::DetourUtil::AgentParams(real.radius, real.height, real.speed, real.acceleration);
+    const float extents[3] = {2, 4, 2};
+    auto nearest = [&](Engine::Vec3 v, float* out) {
+        float p[3];
+        dtPolyRef ref = 0;
+        Engine::DetourUtil::ToDt(v, p);
+        query->findNearestPoly(p, extents, crowd->getFilter(0), &ref, out);
+        return ref;
+    };
+    std::vector<int> agents(kAgents, -1);
+    // As a teleport does: the agent leaves the crowd, comes back at its start and asks for its path.
+    auto place = [&] {
+        for (int i = 0; i < kAgents; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            if (agents[k] >= 0) crowd->removeAgent(agents[k]);
+            float at[3], to[3];
+            nearest(Start(i), at);
+            agents[k] = crowd->addAgent(at, &params);
+            const dtPolyRef target = nearest(real.destinations[k], to);
+            if (agents[k] >= 0 && target) crowd->requestMoveTarget(agents[k], target, to);
         }
-        auto* obstacle = object->AddComponent<Engine::NavObstacle>();
-        obstacle->size(o.size);
-        obstacle->center(o.center);
-    }
-    auto* ground = world.CreateObject("Ground");
-    ground->transform()->position({0, 0, 35});
-    ground->AddComponent<Engine::BoxCollider>()->size({140, 1, 140});
-    auto& nav = world.System<Engine::NavigationWorld>();
-    nav.settings(real.settings);
-    nav.Rebuild();
-    if (nav.inputHash() != real.inputHash) state.SkipWithError("the copied walkable input differs from the level's");
-    std::vector<Engine::NavAgent*> agents;
+    };
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld bullet(&dispatcher, &broadphase, &solver, &config);
+    bullet.setGravity({0, -9.81f, 0});
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    auto add = [&](std::unique_ptr<btCollisionShape> shape, Engine::Vec3 p) {
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape.get());
+        info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z));
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        shapes.push_back(std::move(shape));
+        bullet.addRigidBody(bodies.back().get());
+        return bodies.back().get();
+    };
+    add(std::make_unique<btBoxShape>(btVector3(70, 0.5f, 70)), {0, 0, 35});
+    std::vector<btRigidBody*> capsules;
+    const float cylinder = std::max(real.capsuleHeight - 2 * real.capsuleRadius, 0.0f);
     for (int i = 0; i < kAgents; ++i) {
-        auto* o = world.CreateObject("Agent");
-        o->transform()->position(Start(i));
-        auto* capsule = o->AddComponent<Engine::CapsuleCollider>();
-        capsule->radius(real.capsuleRadius);
-        capsule->height(real.capsuleHeight);
-        capsule->center(real.capsuleCenter);
-        auto* agent = o->AddComponent<Engine::NavAgent>();
-        agent->speed(real.speed);
-        agent->acceleration(real.acceleration);
-        agent->angularSpeed(real.angularSpeed);
-        agent->radius(real.radius);
-        agent->height(real.height);
-        agent->stoppingDistance(real.stoppingDistance);
-        agent->destination(real.destinations[static_cast<std::size_t>(i)]);
-        agents.push_back(agent);
+        btRigidBody* b = add(std::make_unique<btCapsuleShape>(real.capsuleRadius, cylinder), Start(i) + real.capsuleCenter);
+        b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        b->setActivationState(DISABLE_DEACTIVATION);
+        capsules.push_back(b);
     }
-    for (int i = 0; i < 30; ++i) world.Frame(kDt);
-    int frame = 0;
+    auto frame = [&] {
+        bullet.stepSimulation(static_cast<btScalar>(kDt), 8, static_cast<btScalar>(kDt));
+        crowd->update(static_cast<float>(kDt), nullptr);
+        for (int i = 0; i < kAgents; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            if (agents[k] < 0) continue;
+            const float* p = crowd->getAgent(agents[k])->npos;
+            const Engine::Vec3 c = Engine::Vec3{p[0], p[1], p[2]} + real.capsuleCenter;
+            capsules[k]->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(c.x, c.y, c.z)));
+            bullet.updateSingleAabb(capsules[k]);
+        }
+    };
+    place();
+    for (int i = 0; i < 30; ++i) frame();
     for (auto _ : state) {
-        if (++frame % kRound == 0)
-            for (int i = 0; i < kAgents; ++i) agents[static_cast<std::size_t>(i)]->transform()->position(Start(i));
-        world.Frame(kDt);
+        state.PauseTiming();
+        place();
+        state.ResumeTiming();
+        for (int f = 0; f < kFramesPerIteration; ++f) frame();
     }
-    state.SetItemsProcessed(state.iterations() * kAgents);
+    state.SetItemsProcessed(state.iterations() * kFramesPerIteration);  // items: frames
+    for (auto& b : bodies) bullet.removeRigidBody(b.get());
 }
 
 // What a spawn point does for one wave of 50: the copies, each created and active on return.

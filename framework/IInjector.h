@@ -32,7 +32,7 @@ public:
     template <class T>
     T* GetInternalLink() {
         for (auto& link : internalLinks())
-            if (auto* t = dynamic_cast<T*>(link.get())) return t;
+            if (auto* t = Engine::As<T>(link.get())) return t;
         if constexpr (std::is_base_of_v<Engine::Object, T> && !std::is_base_of_v<Engine::EngineObject, T> &&
                       !std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
             auto made = std::make_unique<T>();

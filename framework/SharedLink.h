@@ -35,7 +35,7 @@ public:
     template <class T>
     static T* GetLink() {
         for (auto& entry : SharedDependencies())
-            if (auto* t = dynamic_cast<T*>(entry.get())) return t;
+            if (auto* t = Engine::As<T>(entry.get())) return t;
         return nullptr;
     }
     // The same object may be added more than once; each DelLink removes one occurrence.
@@ -45,7 +45,7 @@ public:
     // Throws std::out_of_range for a name that is not registered; null when the object is not a T.
     template <class T>
     static T* GetNamedLink(const std::string& name) {
-        return dynamic_cast<T*>(FindNamed(name));
+        return Engine::As<T>(FindNamed(name));
     }
     // Throws std::invalid_argument when the name is taken; the registry is then unchanged.
     static void AddNamedLink(const std::string& name, Engine::Ref<Engine::Object> link);

@@ -126,7 +126,11 @@ void AnimationWorld::AddShake(Transform* target, Vec3 offset, std::size_t& hint)
     if (hint >= _shakes.size() || _shakes[hint].target.get() != target) {
         hint = 0;
         while (hint < _shakes.size() && _shakes[hint].target.get() != target) ++hint;
-        if (hint == _shakes.size()) _shakes.push_back({Ref<Transform>(target), Vec3::zero(), Vec3::zero(), false});
+        if (hint == _shakes.size()) {
+            ShakeSum fresh;
+            fresh.target.reset(target);
+            _shakes.push_back(std::move(fresh));
+        }
     }
     _shakes[hint].total += offset;
     _shakes[hint].shaken = true;
@@ -137,7 +141,15 @@ void AnimationWorld::ApplyShakes() {
         ShakeSum& s = _shakes[i];
         Transform* t = s.target.get();
         if (t && s.total != s.applied) {
-            t->localRotation(t->localRotation() * Quat::Euler(s.applied).inverse() * Quat::Euler(s.total));
+            // What others turned since the last write (in the object's own axes, as Rotate does)
+            // is carried onto the rotation under the offset, so that taking the offset back later
+            // leaves exactly their turns: the offset and their turns do not commute.
+            const Quat now = t->localRotation();
+            const Quat base = s.wrote ? s.base * (s.written.inverse() * now) : now * Quat::Euler(s.applied).inverse();
+            t->localRotation(base * Quat::Euler(s.total));
+            s.base = base;
+            s.written = t->localRotation();
+            s.wrote = s.total != Vec3::zero();  // all taken back: the next shake starts from what it finds
             s.applied = s.total;
         }
         // A shake killed early leaves no offset behind: its share is taken back above.

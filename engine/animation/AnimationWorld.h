@@ -74,6 +74,9 @@ private:
         Ref<Transform> target;
         Vec3 applied, total;
         bool shaken = false;  // a shake contributed this frame
+        bool wrote = false;   // base and written hold
+        Quat base;            // the rotation under the offset when it was last written
+        Quat written;         // the rotation it wrote then
     };
     std::vector<ShakeSum> _shakes;
 };

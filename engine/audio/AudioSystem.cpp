@@ -127,6 +127,14 @@ void AudioSystem::Mix(float* out, int count) {
     for (int i = 0; i < count; ++i) out[i] = std::tanh(out[i]);
 }
 
+void AudioSystem::Advance(int count) {
+    std::lock_guard<std::mutex> g(_impl->lock);
+    Impl& m = *_impl;
+    if (m.music && !m.music->empty() && m.musicVolume > 0) m.musicPosition = (m.musicPosition + static_cast<std::size_t>(count)) % m.music->size();
+    for (auto& v : m.voices) v.position = std::min(v.clip->size(), v.position + static_cast<std::size_t>(count));
+    std::erase_if(m.voices, [](const Impl::Voice& v) { return v.position >= v.clip->size(); });
+}
+
 bool AudioSystem::OpenDevice(std::string& error) {
     if (_impl->device) return true;
     if (_capturing) {
@@ -181,9 +189,13 @@ void AudioSystem::PlatformEvents(World& world) {
     const int count = static_cast<int>(_owedSamples);
     if (count <= 0) return;
     _owedSamples -= count;
+    if (!_capturing) {
+        Advance(count);  // nobody listens: the same timeline, nothing summed
+        return;
+    }
     _buffer.resize(static_cast<std::size_t>(count));
     Mix(_buffer.data(), count);
-    if (_capturing) _captured.insert(_captured.end(), _buffer.begin(), _buffer.end());
+    _captured.insert(_captured.end(), _buffer.begin(), _buffer.end());
 }
 
 }  // namespace Engine

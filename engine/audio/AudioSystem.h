@@ -54,7 +54,11 @@ public:
     // Mixes the next `count` samples of every voice into `out` (overwritten).
     void Mix(float* out, int count);
 
-    // Without a device: mixes this frame's real length of sound.
+    // Moves every voice and the music on by `count` samples as Mix would, without mixing them.
+    void Advance(int count);
+
+    // Without a device: this frame's real length of sound, mixed into the capture when there is
+    // one; otherwise the voices and the music only move on (nobody listens).
     void PlatformEvents(World& world) override;
 
 private:

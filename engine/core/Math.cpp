@@ -93,8 +93,16 @@ Vec3 Quat::eulerAngles() const {
 }
 
 float Angle(Quat a, Quat b) {
-    float d = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
-    return 2.0f * std::acos(std::min(d, 1.0f)) * kRad2Deg;
+    // The rotation from a to b, conj(a) * b, in double: its vector part is exactly zero for equal
+    // rotations, and atan2 of its length against |w| keeps precision where acos of a dot product
+    // near 1 loses it (and needs no unit length).
+    const double ax = a.x, ay = a.y, az = a.z, aw = a.w, bx = b.x, by = b.y, bz = b.z, bw = b.w;
+    const double w = aw * bw + ax * bx + ay * by + az * bz;
+    const double x = aw * bx - bw * ax - (ay * bz - az * by);
+    const double y = aw * by - bw * ay - (az * bx - ax * bz);
+    const double z = aw * bz - bw * az - (ax * by - ay * bx);
+    const double half = std::atan2(std::sqrt(x * x + y * y + z * z), std::fabs(w));
+    return static_cast<float>(2.0 * half * 57.29577951308232);
 }
 
 Quat Slerp(Quat a, Quat b, float t) {

@@ -73,4 +73,23 @@ const std::string* Object::PooledName(const std::string& value) {
     return &*pool->insert(value).first;
 }
 
+namespace TypeTest {
+void CastTable::Insert(const std::type_info* type, std::ptrdiff_t offset) {
+    if ((used + 1) * 2 > mask + 1) {
+        // Never freed: tables live as long as the classes they describe, past static teardown.
+        const std::size_t size = slots ? (mask + 1) * 2 : 16;
+        CastSlot* old = slots;
+        const std::size_t oldSize = slots ? mask + 1 : 0;
+        slots = new CastSlot[size];
+        mask = size - 1;
+        for (std::size_t i = 0; i < oldSize; ++i)
+            if (old[i].type) Probe(old[i].type) = old[i];
+        delete[] old;
+    }
+    CastSlot& slot = Probe(type);
+    if (!slot.type) ++used;
+    slot = {type, offset};
+}
+}  // namespace TypeTest
+
 }  // namespace Engine

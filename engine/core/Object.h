@@ -1,7 +1,9 @@
 #pragma once
 // The one polymorphic root of everything that crosses the registry or an injector, and the
 // non-owning reference that reads empty once its target is gone.
+#include <cstddef>
 #include <cstdint>
+#include <typeinfo>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -138,10 +140,58 @@ private:
     LifeCell* _cell = nullptr;
 };
 
-// "Its class is T, derives from T, or implements T".
+namespace TypeTest {
+// The remembered answers of the type test for one target type T: for objects whose class is
+// `type`, where their T part sits (or kNotA). The type_info of an object's class is its type id:
+// one per class, read from the object at the cost of a load, and it names the class the object has
+// right now (under construction or destruction, the part being built or torn down), so the answers
+// always match dynamic_cast's. An open-addressed table that only grows, once per new class.
+struct CastSlot {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t offset = 0;
+};
+inline constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+struct CastTable {
+    CastSlot* slots = nullptr;
+    std::size_t mask = 0;  // size - 1; size a power of two
+    std::size_t used = 0;
+    static std::size_t Hash(const std::type_info* type) {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 32);
+    }
+    // The slot of `type`, or the empty slot where it belongs.
+    CastSlot& Probe(const std::type_info* type) {
+        for (std::size_t i = Hash(type) & mask;; i = (i + 1) & mask)
+            if (slots[i].type == type || !slots[i].type) return slots[i];
+    }
+    // Records an answer (kept for the whole run: the classes are a fixed few).
+    void Insert(const std::type_info* type, std::ptrdiff_t offset);
+};
+template <class T>
+inline CastTable castTable;
+}  // namespace TypeTest
+
+// "Its class is T, derives from T, or implements T": the cast machinery runs once per class and
+// target type, then the answer is a table lookup by the class's type id.
 template <class T>
 T* As(Object* o) {
-    return dynamic_cast<T*>(o);
+    using U = std::remove_cv_t<T>;
+    if (!o) return nullptr;
+    const std::type_info* type = &typeid(*o);
+    TypeTest::CastTable& table = TypeTest::castTable<U>;
+    if (table.slots) {
+        const TypeTest::CastSlot& slot = table.Probe(type);
+        if (slot.type) {
+            if (slot.offset == TypeTest::kNotA) return nullptr;
+            return reinterpret_cast<U*>(reinterpret_cast<char*>(o) + slot.offset);
+        }
+    }
+    U* found = dynamic_cast<U*>(o);
+    table.Insert(type, found ? reinterpret_cast<char*>(found) - reinterpret_cast<char*>(o) : TypeTest::kNotA);
+    return found;
+}
+template <class T>
+const T* As(const Object* o) {
+    return As<const T>(const_cast<Object*>(o));
 }
 
 }  // namespace Engine

@@ -26,18 +26,30 @@ SceneObject::~SceneObject() {
     if (_world) _world->ForgetMoved(_transform);
 }
 
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->_parent)
-        if (!o->_activeSelf) return false;
-    return true;
+void SceneObject::RefreshActiveInHierarchy() {
+    const bool now = _activeSelf && (!_parent || _parent->_activeInHierarchy);
+    if (now == _activeInHierarchy) return;
+    _activeInHierarchy = now;
+    // Without recursion: chains may be deep. Below an object whose value changed, a child's value
+    // changes exactly when it is active itself.
+    std::vector<SceneObject*> stack;
+    for (auto& c : _children)
+        if (c->_activeSelf) stack.push_back(c.get());
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->_activeInHierarchy = now;
+        for (auto& c : o->_children)
+            if (c->_activeSelf) stack.push_back(c.get());
+    }
 }
 
 void SceneObject::SetActive(bool value) {
     if (value == _activeSelf) return;
     bool was = activeInHierarchy();
     _activeSelf = value;
+    RefreshActiveInHierarchy();
     if (!_world) return;
-    _world->NoteHierarchyChange();
     bool now = activeInHierarchy();
     if (was && !now) _world->DeactivateTree(this);
     if (!was && now) _world->ActivateTree(this);
@@ -116,6 +128,7 @@ void SceneObject::AdoptChild(std::unique_ptr<SceneObject> child, int index) {
     raw->_parent = this;
     if (index < 0 || index > childCount()) index = childCount();
     _children.insert(_children.begin() + index, std::move(child));
+    raw->RefreshActiveInHierarchy();
     if (_world != raw->_world || (_tearingDown && !raw->_tearingDown)) {
         // Keeps the world pointer consistent below; steps are run by whoever attached. What joins
         // a tree being torn down goes down with it.
@@ -145,6 +158,7 @@ std::unique_ptr<SceneObject> SceneObject::Release() {
     if (_parent) {
         take(_parent->_children);
         _parent = nullptr;
+        RefreshActiveInHierarchy();
     } else if (_world) {
         _world->ReleaseRoot(this, out);
     }

@@ -24,7 +24,8 @@ public:
     const Transform* transform() const { return &_transform; }
 
     bool activeSelf() const { return _activeSelf; }
-    bool activeInHierarchy() const;
+    // Kept up to date by SetActive and reparenting: a read, not a walk to the root.
+    bool activeInHierarchy() const { return _activeInHierarchy; }
     // Runs the becomes-active or becomes-inactive steps below this object when that changes.
     void SetActive(bool value);
 
@@ -62,13 +63,13 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
     }
     // On this object and its ancestors, nearest first.
     template <class T>
@@ -98,21 +99,24 @@ public:
     // returns false.
     template <class F>
     void VisitPreOrder(F&& visit) const {
-        std::vector<const SceneObject*> stack{this};
-        while (!stack.empty()) {
-            const SceneObject* o = stack.back();
-            stack.pop_back();
-            if (!visit(*o)) return;
-            for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) stack.push_back(it->get());
-        }
+        Walk(visit, true);
     }
+    // The same order, but `visit` returning false passes over that object's descendants only.
+    template <class F>
+    void VisitPreOrderPruned(F&& visit) const {
+        Walk(visit, false);
+    }
+
 
     // Moves `child` (a root or another object's child) under this object at the end.
     void AdoptChild(std::unique_ptr<SceneObject> child, int index = -1);
     // Takes this object out of its parent (or the world's roots) without destroying it.
     std::unique_ptr<SceneObject> Release();
     // Sets the flag of a detached object being built, without running any step.
-    void _activeSelfForBuild(bool value) { _activeSelf = value; }
+    void _activeSelfForBuild(bool value) {
+        _activeSelf = value;
+        RefreshActiveInHierarchy();
+    }
     // Room for exactly this many components and children, for a builder that knows them ahead.
     void _reserveForBuild(std::size_t components, std::size_t children) {
         _components.reserve(components);
@@ -126,6 +130,38 @@ private:
     friend class World;
     friend class Transform;
 
+    // Parents first, siblings in order. The pending objects sit on the call's own stack for the
+    // usual small trees (walked every frame, so no allocation); only a wide tree spills onto the heap.
+    template <class F>
+    void Walk(F& visit, bool falseStops) const {
+        constexpr std::size_t kOnStack = 64;
+        const SceneObject* near[kOnStack];
+        std::size_t count = 0;
+        std::vector<const SceneObject*> spill;
+        auto push = [&](const SceneObject* o) {
+            if (count < kOnStack) near[count++] = o;
+            else spill.push_back(o);
+        };
+        push(this);
+        while (count > 0) {
+            const SceneObject* o;
+            if (!spill.empty()) {
+                o = spill.back();
+                spill.pop_back();
+            } else {
+                o = near[--count];
+            }
+            if (!visit(*o)) {
+                if (falseStops) return;
+                continue;
+            }
+            for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) push(it->get());
+        }
+    }
+    // Recomputes activeInHierarchy here from the parent and passes a change down (only as far as
+    // it changes anything: an inactive child keeps its subtree inactive either way).
+    void RefreshActiveInHierarchy();
+
     NameWord _name;  // scene objects nearly all have one: kept here, not aside
     Transform _transform;
     // The flags side by side before the pointers: 16 bytes fewer on every object.
@@ -133,6 +169,7 @@ private:
     bool _destroyRequested = false;
     bool _tearingDown = false;
     bool _freeing = false;  // leaves the world in this frame's destruction step
+    bool _activeInHierarchy = true;  // _activeSelf here and in every ancestor
     int _layer = 0;
     SceneObject* _parent = nullptr;
     World* _world = nullptr;

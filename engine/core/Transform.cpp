@@ -30,7 +30,6 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vec3 ws = lossyScale();
     bool wasActive = self->activeInHierarchy();
     World* world = self->world();
-    if (world) world->NoteHierarchyChange();
     auto owned = self->Release();
     if (target) {
         target->AdoptChild(std::move(owned));

@@ -91,6 +91,7 @@ SceneObject* World::Attach(std::unique_ptr<SceneObject> root, Transform* parent)
 
 void World::AttachRoot(std::unique_ptr<SceneObject> root) {
     root->_parent = nullptr;
+    root->RefreshActiveInHierarchy();
     MarkTree(root.get(), this);
     if (_unloadingRoots) {
         // Made by a step of a scene being unloaded: it belongs to that scene and goes with it.
@@ -182,12 +183,8 @@ void World::ActivateComponent(Component* c) {
 
 void World::RunBatch(std::vector<Component*>& batch) {
     std::stable_sort(batch.begin(), batch.end(), ByOrder);
-    // The batch was collected from active objects: the hierarchy walk is needed only once a step
-    // has switched something off or moved it.
-    const std::uint64_t collected = _hierarchyChanges;
-    auto stillActive = [&](Component* c) {
-        return !c->_owner->_tearingDown && (_hierarchyChanges == collected || c->_owner->activeInHierarchy());
-    };
+    // A step of the batch may switch off or move what comes later in it.
+    auto stillActive = [&](Component* c) { return !c->_owner->_tearingDown && c->_owner->activeInHierarchy(); };
     for (Component* c : batch) {
         if (c->_active || c->_destroyRequested || !stillActive(c)) continue;
         if (!c->_created) {
@@ -207,8 +204,18 @@ void World::RunBatch(std::vector<Component*>& batch) {
             c->_listed = true;
             _pendingList.push_back(c);
         }
+        for (auto& watch : _watches) watch->Activated(*c);
         Guarded(c, "OnActivate", [&] { c->OnActivate(); });
     }
+}
+
+void World::SeedWatch(ComponentWatchBase& watch) {
+    for (auto* roots : {&_roots, &_persistent})
+        for (auto& root : *roots)
+            PreOrder(root.get(), [&](SceneObject* o) {
+                for (auto& c : o->_components)
+                    if (c->_active) watch.Activated(*c);
+            });
 }
 
 void World::DeactivateTree(SceneObject* root) {
@@ -221,6 +228,7 @@ void World::DeactivateComponent(Component* c) {
     if (!c->_active) return;
     c->_active = false;
     _listsDirty = true;
+    for (auto& watch : _watches) watch->Deactivated(*c);
     StopRoutines(c);
     Guarded(c, "OnDeactivate", [&] { c->OnDeactivate(); });
 }
@@ -556,6 +564,7 @@ void World::FreeObjects(const std::vector<SceneObject*>& objects) {
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (list[i]->_freeing) {
                 list[i]->_parent = nullptr;
+                list[i]->RefreshActiveInHierarchy();
                 doomed.push_back(std::move(list[i]));
             } else {
                 if (kept != i) list[kept] = std::move(list[i]);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentWatch.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
@@ -97,6 +98,21 @@ public:
         return it == _systemsByType.end() ? nullptr : static_cast<T*>(it->second);
     }
 
+    // ---- watched types: every active component that is a T (scene and persistent), in the order
+    // they became active. Kept from the first request on, by activation and deactivation; the list
+    // stays valid for the world's life.
+    template <class T>
+    const std::vector<T*>& ActiveComponents() {
+        auto it = _watchesByType.find(typeid(T));
+        if (it != _watchesByType.end()) return static_cast<ComponentWatch<T>*>(it->second)->active();
+        auto watch = std::make_unique<ComponentWatch<T>>();
+        ComponentWatch<T>* raw = watch.get();
+        SeedWatch(*raw);
+        _watchesByType.emplace(typeid(T), raw);
+        _watches.push_back(std::move(watch));
+        return raw->active();
+    }
+
     // ---- internals used by scene objects, components and routines
     void ReleaseRoot(SceneObject* root, std::unique_ptr<SceneObject>& out);
     void AttachRoot(std::unique_ptr<SceneObject> root);  // no lifecycle steps
@@ -137,8 +153,6 @@ public:
         out.swap(_moved);
         _moved.clear();
     }
-    // An object was switched on or off or moved in the hierarchy: who is active may have changed.
-    void NoteHierarchyChange() { ++_hierarchyChanges; }
 
 private:
     // By index: a system may be made (first request) while the list is walked.
@@ -147,6 +161,7 @@ private:
         for (std::size_t i = 0; i < _systems.size(); ++i) f(*_systems[i]);
     }
     void RunBatch(std::vector<Component*>& batch);
+    void SeedWatch(ComponentWatchBase& watch);
     void Resume(const std::shared_ptr<RoutineState>& state);
     void RunDestroyedSteps(SceneObject* root);
     void DeactivateComponent(Component* c);
@@ -180,7 +195,6 @@ private:
     std::vector<Component*> _lateList;
     std::vector<Component*> _pendingList;  // activated since the last first-frame step
     bool _listsDirty = false;
-    std::uint64_t _hierarchyChanges = 0;
     bool _trackMoves = false;
     std::vector<Transform*> _moved;
     bool IsListedMoved(const Transform& t) const {
@@ -201,6 +215,8 @@ private:
     std::vector<Ref<SceneObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;
 
+    std::vector<std::unique_ptr<ComponentWatchBase>> _watches;
+    std::unordered_map<std::type_index, ComponentWatchBase*> _watchesByType;
     std::vector<std::unique_ptr<FrameSystem>> _systems;
     std::unordered_map<std::type_index, FrameSystem*> _systemsByType;
 

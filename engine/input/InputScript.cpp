@@ -288,7 +288,7 @@ bool InputScript::Resolve(const Entry& e, const Target& t, World& world, Vec2& o
         return false;
     }
     for (auto& c : o->components())
-        if (auto* el = dynamic_cast<const IScreenElement*>(c.get())) {
+        if (auto* el = As<const IScreenElement>(c.get())) {
             if (el->ScreenCenter(out)) return true;
             Fail(e, "\"" + t.path + "\" is not on screen", world);
             return false;

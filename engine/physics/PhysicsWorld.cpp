@@ -196,7 +196,7 @@ struct PhysicsWorld::Impl {
             if (!t) continue;
             t->sceneObject()->VisitPreOrder([&](const SceneObject& o) {
                 for (auto& c : o.components())
-                    if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->_body)
+                    if (auto* collider = As<Collider>(c.get()); collider && collider->_body)
                         SyncBody(*collider->_body);
                 return true;
             });
@@ -346,7 +346,7 @@ void PhysicsWorld::Add(Collider& c) {
     }
     auto body = std::make_unique<PhysicsBody>(c, _impl->shapes);
     Rigidbody* driver = nullptr;
-    if (!dynamic_cast<MeshCollider*>(&c)) {
+    if (!As<MeshCollider>(&c)) {
         Rigidbody* rb = c.sceneObject()->GetComponent<Rigidbody>();
         if (rb && rb->_world == this && !rb->_body) driver = rb;
     }
@@ -398,8 +398,8 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     rb._world = this;
     _impl->rigidbodies.push_back(&rb);
     for (auto& component : rb.sceneObject()->components()) {
-        auto* c = dynamic_cast<Collider*>(component.get());
-        if (!c || c->_world != this || c->_body->rigidbody || dynamic_cast<MeshCollider*>(c)) continue;
+        auto* c = As<Collider>(component.get());
+        if (!c || c->_world != this || c->_body->rigidbody || As<MeshCollider>(c)) continue;
         _impl->Convert(*c->_body, &rb);
         rb._body = c->_body;
         return;

@@ -387,7 +387,7 @@ void RenderSystem::Impl::DrawMeshes(World& world, const Camera& camera, const Ma
         Color c = mat ? mat->color() : Color{};
         Color e = mat ? mat->emission() : Color{0, 0, 0, 1};
         glUniform1f(uVertexColorWeight, mat && mat->ignoreVertexColors() ? 0.0f : 1.0f);
-        if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
+        if (auto* mr = As<MeshRenderer>(r)) {
             const Mesh* mesh = mr->mesh();
             if (!mesh || mesh->indices().empty()) continue;
             const GpuMesh& gpu = Upload(*mesh);
@@ -396,7 +396,7 @@ void RenderSystem::Impl::DrawMeshes(World& world, const Camera& camera, const Ma
             glUniform4f(uColor, c.r, c.g, c.b, c.a);
             glUniform3f(uEmission, e.r, e.g, e.b);
             glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-        } else if (auto* sr = dynamic_cast<SkinnedMeshRenderer*>(r)) {
+        } else if (auto* sr = As<SkinnedMeshRenderer>(r)) {
             const Mesh* mesh = sr->mesh();
             if (!mesh || mesh->indices().empty()) continue;
             // Skinned into world space here: streamed with an identity model matrix. Normals keep
@@ -527,7 +527,7 @@ void RenderSystem::Impl::AddGraphic(const Graphic& graphic) {
     // resolution a screen-sized blend of nothing is a frame's worth of fill on a slow GPU.
     if (c.a <= 0) return;
     const Mat4 m = graphic.transform()->localToWorldMatrix();
-    if (auto* image = dynamic_cast<const Image*>(&graphic)) {
+    if (auto* image = As<const Image>(&graphic)) {
         image->GetFillPolygon(polygon);
         if (polygon.size() < 3) return;
         UseTexture(sprites.Texture(image->sprite()));
@@ -543,7 +543,7 @@ void RenderSystem::Impl::AddGraphic(const Graphic& graphic) {
             vertex(polygon[i + 1]);
         }
         ++stats->objects;
-    } else if (auto* text = dynamic_cast<const Text*>(&graphic)) {
+    } else if (auto* text = As<const Text>(&graphic)) {
         if (text->text().empty()) return;
         glyphs.clear();
         font.Layout(text->text(), static_cast<float>(text->fontSize()), rt->rect(), AnchorFraction(text->alignment()), glyphs);
@@ -556,7 +556,7 @@ void RenderSystem::Impl::AddGraphic(const Graphic& graphic) {
 void RenderSystem::Impl::DrawTree(const SceneObject& object) {
     if (!object.activeInHierarchy()) return;
     for (const auto& comp : object.components())
-        if (auto* g = dynamic_cast<const Graphic*>(comp.get()); g && g->isActive()) AddGraphic(*g);
+        if (auto* g = As<const Graphic>(comp.get()); g && g->isActive()) AddGraphic(*g);
     for (const auto& child : object.children()) DrawTree(*child);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -90,12 +91,23 @@ std::uint64_t Canvas::LayoutStamp() const {
     auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
     const SceneObject* root = sceneObject();
     mix(reinterpret_cast<std::uintptr_t>(root->parent()));
+    if (_renderMode == CanvasRenderMode::ScreenSpace) {
+        // A screen-space canvas is scaled to the window.
+        const Vec2 screen = ScreenSize();
+        std::uint32_t bits[2];
+        std::memcpy(bits, &screen, sizeof bits);
+        mix(bits[0]);
+        mix(bits[1]);
+    }
     // A layout root's own placement is the scene's, not the layout's (an icon row turns to the camera).
     bool rootPlaced = root->parent() && root->parent()->GetComponent<RectTransform>();
-    root->VisitPreOrder([&](const SceneObject& o) {
+    // Below an inactive object nothing is drawn or hit: what changes there is laid out when it is
+    // switched on (its flag is part of the stamp), so the walk passes it over.
+    root->VisitPreOrderPruned([&](const SceneObject& o) {
         mix(reinterpret_cast<std::uintptr_t>(&o));
         if (&o != root || rootPlaced) mix(o.transform()->version());
         mix(static_cast<std::uint64_t>(o.childCount()) << 1 | (o.activeSelf() ? 1 : 0));
+        if (!o.activeSelf()) return false;
         for (auto& c : o.components()) mix(reinterpret_cast<std::uintptr_t>(c.get()) | (c->isActive() ? 1 : 0));
         return true;
     });
@@ -103,13 +115,9 @@ std::uint64_t Canvas::LayoutStamp() const {
 }
 
 void Canvas::LayoutIfChanged() {
-    if (_renderMode == CanvasRenderMode::WorldSpace) {
-        if (LayoutStamp() == _laidOutStamp) return;
-        if (isRootCanvas()) Layout();
-        _laidOutStamp = LayoutStamp();
-        return;
-    }
+    if (LayoutStamp() == _laidOutStamp) return;
     if (isRootCanvas()) Layout();
+    _laidOutStamp = LayoutStamp();
 }
 
 void Canvas::OnCreate() {

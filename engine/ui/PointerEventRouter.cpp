@@ -27,7 +27,7 @@ namespace {
 template <class... I>
 bool HasActive(const SceneObject& o) {
     for (auto& c : o.components())
-        if (c->isActive() && ((dynamic_cast<I*>(c.get()) != nullptr) || ...)) return true;
+        if (c->isActive() && ((As<I>(c.get()) != nullptr) || ...)) return true;
     return false;
 }
 
@@ -46,7 +46,7 @@ void Send(const Ref<SceneObject>& target, F&& call) {
         SceneObject* o = target.get();
         if (!o || i >= o->components().size()) return;
         Component* c = o->components()[i].get();
-        auto* h = dynamic_cast<I*>(c);
+        auto* h = As<I>(c);
         if (!h || !c->isActive()) continue;
         try {
             call(*h);
@@ -58,7 +58,7 @@ void Send(const Ref<SceneObject>& target, F&& call) {
 
 bool IsRaycastTarget(const SceneObject& o) {
     for (auto& c : o.components()) {
-        auto* g = dynamic_cast<const Graphic*>(c.get());
+        auto* g = As<const Graphic>(c.get());
         if (g && g->isActive() && g->raycastTarget()) return true;
     }
     return false;

@@ -53,6 +53,7 @@ void ThreatIndicators::HideFrom(std::size_t first) {
 }
 
 void ThreatIndicators::OnLateUpdate() {
+    _shown.swap(_lent);  // last frame's marks lend their strings' room to this frame's: no allocation
     _shown.clear();
     const Camera* camera = Camera::main();
     if (!camera) {
@@ -77,12 +78,12 @@ void ThreatIndicators::OnLateUpdate() {
     _bottom = _edgeMargins.bottom * _scale;
     _top = std::max(screen.y - _edgeMargins.top * _scale, _bottom);
 
-    // Enemies are scene roots while they live.
-    for (auto& root : World::Current().roots()) {
-        if (!root->activeSelf()) continue;
-        auto* enemy = root->GetComponent<Game::Enemy>();
-        if (enemy && enemy->state() == Game::Enemy::State::Default) Show(*enemy, *camera, source, strikeScale);
-    }
+    _view = camera->worldToCameraMatrix();
+    _projection = camera->projectionMatrix();
+    // Enemies are scene roots while they live; the world keeps the active ones, in spawn order.
+    for (Game::Enemy* enemy : World::Current().ActiveComponents<Game::Enemy>())
+        if (!enemy->sceneObject()->parent() && enemy->state() == Game::Enemy::State::Default)
+            Show(*enemy, *camera, source, strikeScale);
     HideFrom(_shown.size());
     Spread();
     for (std::size_t i = 0; i < _shown.size(); ++i)
@@ -109,7 +110,9 @@ void ThreatIndicators::Spread() {
         for (std::size_t i = 0; i < _shown.size(); ++i)
             if (edgeOf(_shown[i].edge) == edge) _order.push_back(i);
         if (_order.size() < 2) continue;
-        std::stable_sort(_order.begin(), _order.end(), [&](std::size_t a, std::size_t b) { return along(a) < along(b); });
+        // Ties by index, as a stable sort would keep them (std::stable_sort takes a heap buffer each call).
+        std::sort(_order.begin(), _order.end(),
+                  [&](std::size_t a, std::size_t b) { return along(a) < along(b) || (along(a) == along(b) && a < b); });
         const float lo = horizontal ? _left : _bottom, hi = horizontal ? _right : _top;
         for (std::size_t k = 1; k < _order.size(); ++k) along(_order[k]) = std::max(along(_order[k]), along(_order[k - 1]) + gap);
         if (along(_order.back()) > hi) {
@@ -125,8 +128,8 @@ void ThreatIndicators::Show(Game::Enemy& enemy, const Camera& camera, const Obje
     Vec3 body = enemy.transform()->position() + Vec3::up();
     if (auto* collider = enemy.sceneObject()->GetComponent<Collider>())
         body = enemy.transform()->TransformPoint(collider->center());
-    const Vec3 view = camera.worldToCameraMatrix().MultiplyPoint3x4(body);
-    const Mat4 projection = camera.projectionMatrix();
+    const Vec3 view = _view.MultiplyPoint3x4(body);
+    const Mat4& projection = _projection;
     // Towards the enemy on the screen, in normalised device units before the division by depth, so
     // that an enemy behind the camera points the right way too.
     Vec2 toward{projection.at(0, 0) * view.x, projection.at(1, 1) * view.y};
@@ -167,7 +170,13 @@ void ThreatIndicators::Show(Game::Enemy& enemy, const Camera& camera, const Obje
         arrow->transform()->localRotation(Quat::Euler(0, 0, std::atan2(d.y, d.x) * kRadToDeg));
         if (auto* image = arrow->GetComponent<Image>()) image->color(color);
     }
-    _shown.push_back({Engine::Ref<Game::Enemy>(&enemy), enemy.templatePath().empty() ? enemy.sceneObject()->name() : enemy.templatePath(), edge, hurts, striking});
+    Shown shown = i < _lent.size() ? std::move(_lent[i]) : Shown{};
+    if (shown.enemy.get() != &enemy) shown.enemy.reset(&enemy);
+    shown.templatePath.assign(enemy.templatePath().empty() ? enemy.sceneObject()->name() : enemy.templatePath());
+    shown.edge = edge;
+    shown.hurts = hurts;
+    shown.striking = striking;
+    _shown.push_back(std::move(shown));
 }
 
 }  // namespace Client::Ui

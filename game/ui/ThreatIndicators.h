@@ -64,6 +64,8 @@ private:
     Engine::Color _immuneColor{0.62f, 0.62f, 0.62f, 1};
     std::vector<Engine::Ref<Engine::SceneObject>> _marks;
     std::vector<Shown> _shown;
+    std::vector<Shown> _lent;  // the frame before's, emptied into _shown
+    Engine::Mat4 _view, _projection;  // the camera's, made once a frame for every mark
     std::vector<std::size_t> _order;  // reused by Spread
     float _scale = 1;                                  // the canvas's, this frame
     float _left = 0, _right = 0, _bottom = 0, _top = 0;  // the box of the marks' centres, in pixels

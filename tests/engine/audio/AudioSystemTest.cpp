@@ -70,6 +70,37 @@ TEST(AudioSystemTest, WithoutADeviceEachFrameMixesItsRealLengthIntoTheCapture) {
     EXPECT_EQ(s[735 + 441 + 10], 0.0f);
 }
 
+// Nobody listens: nothing is mixed, yet voices end and the music moves on exactly as when mixed,
+// so a run with a capture and one without play the same.
+TEST(AudioSystemTest, WithoutACaptureFramesMoveTheSoundOnWithoutMixingIt) {
+    std::vector<float> ramp(1000);
+    for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i) / 2000.0f;
+    auto run = [&](bool capture) {
+        World world;
+        auto& audio = world.System<AudioSystem>();
+        if (capture) audio.StartCapture();
+        audio.AddSound("music", ramp);
+        audio.AddSound("beep", Constant(0.2f, 1500));
+        audio.PlayMusic("music");
+        world.Frame(1.0 / 60);
+        audio.Play("beep");
+        std::vector<int> voices;
+        for (int i = 0; i < 3; ++i) {
+            world.Frame(1.0 / 60);
+            voices.push_back(audio.voicesPlaying());
+        }
+        EXPECT_EQ(audio.captured().empty(), !capture);
+        // What plays next, from the same point of the timeline.
+        std::vector<float> next(300);
+        audio.Mix(next.data(), 300);
+        return std::make_pair(voices, next);
+    };
+    const auto silent = run(false), heard = run(true);
+    EXPECT_EQ(silent.first, (std::vector<int>{1, 1, 0}));  // the beep ends after 1500 samples
+    EXPECT_EQ(silent.first, heard.first);
+    EXPECT_EQ(silent.second, heard.second);
+}
+
 TEST(AudioSystemTest, CaptureRoundTripsThroughAWavFile) {
     const auto file = std::filesystem::temp_directory_path() / ("sk-audio-" + std::to_string(::getpid()) + ".wav");
     std::vector<float> samples{0, 0.5f, -0.5f, 1, -1, 2, NAN};

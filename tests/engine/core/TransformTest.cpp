@@ -92,6 +92,24 @@ TEST(TransformTest, EulerAnglesReadBackNearThePoleRebuildTheSameRotation) {
     EXPECT_LT(RotationGap(pole, Quat::Euler(back)), 1e-2);
 }
 
+// Equal rotations are exactly 0 degrees apart (also written with the opposite sign), small angles
+// keep their size, and the Euler read-back near the pole round-trips by Angle itself.
+TEST(TransformTest, AngleBetweenRotationsIsExactForEqualOnesAndKeepsSmallAngles) {
+    for (Vec3 e : {Vec3{0, 0, 0}, Vec3{89.99f, 30, 20}, Vec3{90, 0, 0}, Vec3{-45, 170, -60}, Vec3{12, 250, 5}}) {
+        const Quat q = Quat::Euler(e.x, e.y, e.z);
+        EXPECT_EQ(Angle(q, q), 0.0f) << e.x << " " << e.y << " " << e.z;
+        EXPECT_EQ(Angle(q, Quat{-q.x, -q.y, -q.z, -q.w}), 0.0f);
+    }
+    const Quat base = Quat::Euler(30, 40, 50);
+    for (float degrees : {0.001f, 0.01f, 0.5f, 45.0f, 179.0f})
+        EXPECT_NEAR(Angle(base, base * Quat::AngleAxis(degrees, Vec3{1, 2, 3}.normalized())), degrees, 1e-3f + degrees * 1e-5f);
+    for (float pitch : {89.0f, 89.9f, 89.99f, 90.001f, -89.99f})
+        for (float yaw : {0.0f, 45.0f, -120.0f}) {
+            const Quat q = Quat::Euler(pitch, yaw, 30);
+            EXPECT_LT(Angle(q, Quat::Euler(q.eulerAngles())), 1e-3f) << "pitch " << pitch << " yaw " << yaw;
+        }
+}
+
 // The moved list holds plain pointers: an object that goes while listed must leave a null, not a
 // dangling entry, and a transform that moves again before the list is taken is listed once.
 TEST(TransformTest, TheMovedListHoldsEachMoverOnceAndDropsTheOnesThatGo) {

@@ -239,3 +239,23 @@ TEST_F(UiScene, AScreenPointConvertsIntoAnElementsLocalSpace) {
     EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(*view, {420, 530}, nullptr));
     EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(*view, {421, 530}, nullptr));
 }
+
+// A canvas is laid out again only when its stamp changes, and the stamp passes over what lies
+// below a hidden panel: an element moved meanwhile is laid out once the panel shows again.
+TEST_F(UiScene, AnElementMovedWhileItsPanelIsHiddenIsLaidOutWhenThePanelShows) {
+    for (CanvasRenderMode mode : {CanvasRenderMode::ScreenSpace, CanvasRenderMode::WorldSpace}) {
+        SceneObject* root = world.CreateObject("Canvas");
+        auto* canvas = root->AddComponent<Canvas>(mode);
+        canvas->rectTransform()->sizeDelta({1080, 1920});
+        RectTransform* panel = MakeElement("Panel", root, {0, 0}, {400, 400});
+        RectTransform* icon = MakeElement("Icon", panel->sceneObject(), {30, 40}, {10, 10});
+        world.Frame(UiTest::kDt);
+        panel->sceneObject()->SetActive(false);
+        world.Frame(UiTest::kDt);
+        icon->transform()->localPosition({999, 999, 0});
+        world.Frame(UiTest::kDt);
+        panel->sceneObject()->SetActive(true);
+        world.Frame(UiTest::kDt);
+        EXPECT_EQ(icon->transform()->localPosition(), Vec3(30, 40, 0)) << static_cast<int>(mode);
+    }
+}
