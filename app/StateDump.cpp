@@ -14,6 +14,7 @@
 #include "game/battlefield/Enemy.h"
 #include "game/battlefield/EnemyWavePoint.h"
 #include "game/battlefield/WaveProgress.h"
+#include "game/flow/ComposedLevel.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/IGameLevel.h"
 #include "game/flow/LevelStatistics.h"
@@ -213,6 +214,16 @@ std::string StateDumpJson(const Engine::World& world) {
             break;
         }
     j["tutorial"] = tutorial;
+
+    // What the level is made of: its difficulty budget, boss, biome and enemy kinds (null outside a level).
+    Json plan = nullptr;
+    for (auto& r : world.roots())
+        if (auto* composed = r->GetComponentInChildren<Client::Game::ComposedLevel>()) {
+            const Client::Game::LevelPlan& p = composed->plan();
+            plan = {{"budget", p.budget}, {"boss", p.boss}, {"biome", p.biome}, {"kinds", p.kinds}};
+            break;
+        }
+    j["levelPlan"] = plan;
     return j.dump(2, ' ', false, Json::error_handler_t::replace);
 }
 

@@ -13,6 +13,10 @@
 #include "game/battlefield/CastleHealthBarController.h"
 #include "game/battlefield/FxService.h"
 #include "game/battlefield/Health.h"
+#include "game/battlefield/Biome.h"
+#include "game/battlefield/BossEnemy.h"
+#include "game/battlefield/FlyerAiBehaviour.h"
+#include "game/battlefield/HealAura.h"
 
 namespace Client {
 
@@ -32,6 +36,10 @@ void RegisterBattlefieldTypes() {
     r.AddComponent<Game::CharacterAnimEventRouter>("CharacterAnimEventRouter");
     r.AddMethod<Game::CharacterAnimEventRouter>("OnAnimAttack", &Game::CharacterAnimEventRouter::OnAnimAttack);
     r.AddComponent<Game::HealthBar_InstanceCanvas>("HealthBar_InstanceCanvas");
+    r.AddAsset<Game::Biome>("Biome");
+    r.AddRecord<EnemyBehaviours::FlyerAiBehaviour>("FlyerAiBehaviour");
+    r.AddComponent<Game::HealAura>("HealAura");
+    r.AddComponent<Game::BossEnemy>("BossEnemy");
 }
 
 }  // namespace Client

@@ -39,6 +39,8 @@ public:
 
     bool completed() const { return _completed; }
     const std::vector<Wave>& waves() const { return _waves; }
+    // Replaces the waves; meant for before the battle, as a run reads them as it goes.
+    void waves(std::vector<Wave> value) { _waves = std::move(value); }
     // Progress of the latest run, for the wave counter: waves whose first copy is out, copies made,
     // and the game time the next wave is due (negative when none is waiting).
     int releasedWaves() const { return _releasedWaves; }

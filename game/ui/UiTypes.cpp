@@ -26,6 +26,7 @@
 #include "game/ui/WaveHud.h"
 #include "game/ui/WorldTweenLabel.h"
 #include "game/ui/ThreatIndicators.h"
+#include "game/ui/BossBar.h"
 
 namespace Client {
 
@@ -59,6 +60,7 @@ void RegisterUiTypes() {
     r.AddComponent<Ui::Reticle>("Reticle");
     r.AddComponent<Ui::WeaknessCard>("WeaknessCard");
     r.AddComponent<Ui::ThreatIndicators>("ThreatIndicators");
+    r.AddComponent<Ui::BossBar>("BossBar");
 }
 
 }  // namespace Client
