@@ -364,14 +364,14 @@ def main():
     enemy("ImpCrown", crown, model)
 
     # The boss: twice a brute's height, horned, caped, a great axe in its right hand. At half health
-    # it rages (faster, a red burst) and calls runners around itself.
+    # it rages (faster, a red burst) and calls three runners around itself, and three more every 15 s.
     warlord = {"height": 3.6, "width": 1.3, "head": 0.38, "arm": 0.44, "body": "warlord", "skin": "warlord_skin",
-               "legs": "iron_dark", "controller": "warlord", "health": 900, "damage": 20, "speed": 1.4,
+               "legs": "iron_dark", "controller": "warlord", "health": 700, "damage": 10, "speed": 1.4,
                "attackDistance": 4.5, "barWidth": 240, "headShape": "Box",
-               "extras": [part("HornL", {"shape": "Cone", "radius": 0.14, "height": 0.7}, [-0.38, 0.3, 0], "horn",
-                               rot=[0, 0, 50], parent="Head"),
-                          part("HornR", {"shape": "Cone", "radius": 0.14, "height": 0.7}, [0.38, 0.3, 0], "horn",
-                               rot=[0, 0, -50], parent="Head"),
+               "extras": [part("HornL", {"shape": "Cone", "radius": 0.2, "height": 1.0}, [-0.55, 0.35, 0], "horn",
+                               rot=[0, 0, 55], parent="Head"),
+                          part("HornR", {"shape": "Cone", "radius": 0.2, "height": 1.0}, [0.55, 0.35, 0], "horn",
+                               rot=[0, 0, -55], parent="Head"),
                           part("PauldronL", {"shape": "Sphere", "radius": 0.42}, [-0.78, 2.9, 0], "iron_dark"),
                           part("PauldronR", {"shape": "Sphere", "radius": 0.42}, [0.78, 2.9, 0], "iron_dark"),
                           part("Cape", {"shape": "Box", "size": [1.5, 2.0, 0.08]}, [0, 2.1, -0.62], "cape"),
@@ -383,7 +383,7 @@ def main():
     rage = burst("Rage", [1, 0.25, 0.1, 1], 80, 6, 0.35, 0.9, 1.2, "assets/fx/fire.json", gravity=-0.2, position=(0, 2, 0))
     enemy("Warlord", warlord, m, extra_children=[rage], extra_components=[
         {"type": "BossEnemy", "_title": "WARLORD", "_phaseTwoAt": 0.5, "_phaseTwoSpeed": 1.5,
-         "_summonTemplate": {"template": "templates/enemies/runner.json"}, "_summonCount": 4, "_summonInterval": 12,
+         "_summonTemplate": {"template": "templates/enemies/runner.json"}, "_summonCount": 3, "_summonInterval": 15,
          "_rageFx": {"ref": "rage", "component": "ParticleEffect"}}])
 
     # Flies over the field to the wall: wide wings, hovers low enough at the wall for ground blasts.

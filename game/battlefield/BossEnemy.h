@@ -24,6 +24,9 @@ public:
     const std::string& title() const { return _title; }
     bool phaseTwo() const { return _phaseTwo; }
     int summoned() const { return _summoned; }
+    int summonCount() const { return _summonCount; }
+    float summonInterval() const { return _summonInterval; }
+    float phaseTwoSpeed() const { return _phaseTwoSpeed; }
     // Health left, 0..1.
     float healthFraction() const;
     Enemy* enemy() const;

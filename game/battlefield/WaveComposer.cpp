@@ -17,7 +17,7 @@ struct Kind {
 
 // Runners thin out and heavier kinds grow as the levels rise.
 constexpr Kind kKinds[] = {
-    {"runner", 1, 0, 4.0f, -0.05f, 1.5f},  {"knight", 2, 0, 2.0f, 0, 2.0f},
+    {"runner", 1, 0, 3.0f, -0.04f, 1.4f},  {"knight", 2, 0, 2.0f, 0, 2.0f},
     {"bomber", 2, 0, 1.4f, 0, 1.4f},       {"impcrown", 3, 0, 0.8f, 0.02f, 0.8f},
     {"brute", 5, 0, 0.8f, 0.04f, 0.8f},    {"harpy", 2, 11, 0.9f, 0.03f, 0.9f},
     {"shaman", 4, 12, 0.35f, 0.01f, 0.35f},
@@ -80,7 +80,7 @@ std::string TemplateOfKind(const std::string& kind) { return "templates/enemies/
 
 int Budget(int level) {
     const double past = std::max(0, level - 10);
-    return static_cast<int>(std::lround(220.0 + 10.0 * past + 0.1 * past * past));
+    return static_cast<int>(std::lround(225.0 + 6.0 * past + 0.12 * past * past));
 }
 
 float ResistantShare(int level) { return std::min(0.8f, 0.46f + 0.006f * static_cast<float>(std::max(0, level - 10))); }
@@ -126,14 +126,19 @@ std::vector<std::vector<ComposedWave>> ComposeWaves(const LevelPlan& plan, int l
     for (std::size_t i = 0; i < plan.groups.size(); ++i)
         out[i % static_cast<std::size_t>(lanes)].push_back(
             {0, plan.groups[i].kind, plan.groups[i].count, plan.resistantShare});
-    // Gaps shorten as the levels rise, so the bigger crowds still come within a few minutes.
-    const float gap = std::max(2.8f, 4.5f - 0.04f * static_cast<float>(plan.level - 10));
+    // Each spawn point spreads its waves over the same span: the budget at a pressure (budget per
+    // second) that rises slowly from the last authored level's 2, within a level of a few minutes.
+    // Fewer points (the first maps have one) mean shorter gaps.
+    const float pressure = 2.0f + 0.035f * static_cast<float>(plan.level - 10);
+    const float span = std::clamp(static_cast<float>(plan.budget) / pressure, 90.0f, 140.0f);
     for (int lane = 0; lane < lanes; ++lane) {
         auto& waves = out[static_cast<std::size_t>(lane)];
         const std::size_t roundSize = std::max<std::size_t>(1, (waves.size() + kRounds - 1) / kRounds);
+        const float first = kFirstDelay + kLaneOffset * static_cast<float>(lane);
+        const float steps = static_cast<float>(std::max<std::size_t>(1, waves.size() - std::min<std::size_t>(waves.size(), kRounds)));
+        const float gap = std::clamp((span - first - kRoundPause * (kRounds - 1)) / steps, 1.0f, 9.0f);
         for (std::size_t j = 0; j < waves.size(); ++j)
-            waves[j].delay = j == 0 ? kFirstDelay + kLaneOffset * static_cast<float>(lane)
-                                    : (j % roundSize == 0 ? kRoundPause : gap);
+            waves[j].delay = j == 0 ? first : (j % roundSize == 0 ? kRoundPause : gap);
         if (plan.boss && lane == 0) {
             // The boss opens the last round on the first spawn point; it is never resistant.
             const std::size_t at = std::min(waves.size(), roundSize * (kRounds - 1));
