@@ -15,14 +15,15 @@ struct Kind {
     float weight, weightPerLevel, minWeight;  // draw weight at level 10, its change per level
 };
 
-// Runners thin out and heavier kinds grow as the levels rise.
+// Costs in half points of threat: a runner falls to one bolt but comes in crowds and fast, a knight
+// takes three. Runners thin out and heavier kinds grow as the levels rise.
 constexpr Kind kKinds[] = {
-    {"runner", 1, 0, 3.0f, -0.04f, 1.4f},  {"knight", 2, 0, 2.0f, 0, 2.0f},
-    {"bomber", 2, 0, 1.4f, 0, 1.4f},       {"impcrown", 3, 0, 0.8f, 0.02f, 0.8f},
-    {"brute", 5, 0, 0.8f, 0.04f, 0.8f},    {"harpy", 2, 11, 0.9f, 0.03f, 0.9f},
-    {"shaman", 4, 12, 0.35f, 0.01f, 0.35f},
+    {"runner", 3, 0, 2.4f, -0.025f, 1.4f},  {"knight", 5, 0, 2.0f, 0, 2.0f},
+    {"bomber", 4, 0, 1.4f, 0, 1.4f},       {"impcrown", 6, 0, 0.8f, 0.02f, 0.8f},
+    {"brute", 10, 0, 0.8f, 0.04f, 0.8f},   {"harpy", 4, 11, 0.9f, 0.03f, 0.9f},
+    {"shaman", 7, 12, 0.35f, 0.01f, 0.35f},
 };
-constexpr int kBossCost = 30;
+constexpr int kBossCost = 60;
 constexpr int kMaxShamansInGroup = 2;  // healers come a few at a time, among the others
 constexpr int kRounds = 3;
 constexpr float kFirstDelay = 4.5f;
@@ -50,7 +51,7 @@ float Weight(const Kind& k, int level) {
 // Enemies in one group of `kind`: cheap kinds come in crowds, heavy ones in twos and threes.
 int GroupCount(const Kind& k, int level) {
     const float size = std::min(10.0f, 3.0f + static_cast<float>(level - 10) / 6.0f);
-    int n = std::max(1, static_cast<int>(std::lround(size * 2.0f / static_cast<float>(k.cost + 1))));
+    int n = std::max(1, static_cast<int>(std::lround(size * 4.0f / static_cast<float>(k.cost + 1))));
     if (std::string(k.name) == "shaman") n = std::min(n, kMaxShamansInGroup);
     return n;
 }
@@ -80,7 +81,7 @@ std::string TemplateOfKind(const std::string& kind) { return "templates/enemies/
 
 int Budget(int level) {
     const double past = std::max(0, level - 10);
-    return static_cast<int>(std::lround(225.0 + 6.0 * past + 0.12 * past * past));
+    return static_cast<int>(std::lround(525.0 + 12.0 * past + 0.24 * past * past));
 }
 
 float ResistantShare(int level) { return std::min(0.8f, 0.46f + 0.006f * static_cast<float>(std::max(0, level - 10))); }
@@ -99,12 +100,14 @@ LevelPlan ComposePlan(int level, int mapCount) {
 
     Draw draw{static_cast<std::uint64_t>(level) * 0x2545F4914F6CDD1Dull + 17};
     int remaining = plan.budget - (plan.boss ? kBossCost : 0);
-    while (remaining > 0) {
+    // Spends until not even the cheapest kind fits the rest.
+    for (;;) {
         float total = 0;
         for (const Kind& kind : kKinds)
             if (kind.cost <= remaining) total += Weight(kind, level);
+        if (total <= 0) break;
         float pick = draw.Unit() * total;
-        const Kind* chosen = &kKinds[0];  // the runner fits any remainder
+        const Kind* chosen = nullptr;
         for (const Kind& kind : kKinds) {
             if (kind.cost > remaining || Weight(kind, level) <= 0) continue;
             chosen = &kind;
@@ -127,10 +130,12 @@ std::vector<std::vector<ComposedWave>> ComposeWaves(const LevelPlan& plan, int l
         out[i % static_cast<std::size_t>(lanes)].push_back(
             {0, plan.groups[i].kind, plan.groups[i].count, plan.resistantShare});
     // Each spawn point spreads its waves over the same span: the budget at a pressure (budget per
-    // second) that rises slowly from the last authored level's 2, within a level of a few minutes.
-    // Fewer points (the first maps have one) mean shorter gaps.
-    const float pressure = 2.0f + 0.035f * static_cast<float>(plan.level - 10);
-    const float span = std::clamp(static_cast<float>(plan.budget) / pressure, 90.0f, 140.0f);
+    // second) that starts below the last authored level's 4.6 and rises slowly, within a
+    // level of a few minutes. Fewer points (the first maps have one) mean shorter gaps.
+    const float pressure = 4.0f + 0.06f * static_cast<float>(plan.level - 10);
+    // Spawn points apart on a wide map split the player's aim: each more stretches the span a little.
+    const float span = std::clamp(static_cast<float>(plan.budget) / pressure, 90.0f, 140.0f) *
+                       (1.0f + 0.06f * static_cast<float>(lanes - 1));
     for (int lane = 0; lane < lanes; ++lane) {
         auto& waves = out[static_cast<std::size_t>(lane)];
         const std::size_t roundSize = std::max<std::size_t>(1, (waves.size() + kRounds - 1) / kRounds);
