@@ -187,7 +187,7 @@ def enemy(name, s, model, extra_components=(), extra_children=(), flyer=None):
         {"type": "SharedObject"},
         {"type": "Enemy",
          "_characterIconsListTemplate": {"template": "templates/battlefield/icons_list.json"},
-         "_characterIconsListY": h + 0.75,
+         "_characterIconsListY": h + 0.75 + s.get("barLift", 0),
          "_useHealthBarBehaviour": True,
          "_healthBarBehaviour": {"_healthBar": {"ref": "bar", "component": "HealthBar_InstanceCanvas"}},
          "_aiBehaviour": {"type": "CastleAttackerAiBehaviour"},
@@ -209,7 +209,7 @@ def enemy(name, s, model, extra_components=(), extra_children=(), flyer=None):
         components = [c for c in components if c["type"] != "NavAgent"]
     components += list(extra_components)
     doc = {"objects": [{"id": "enemy", "name": name, "components": components,
-                        "children": [model, health_bar(h + 0.35, s.get("barWidth", 100))] + list(extra_children)}]}
+                        "children": [model, health_bar(h + 0.35 + s.get("barLift", 0), s.get("barWidth", 100))] + list(extra_children)}]}
     write("templates/enemies/%s.json" % name.lower(), doc)
 
 
@@ -365,7 +365,7 @@ def main():
 
     # The boss: twice a brute's height, horned, caped, a great axe in its right hand. At half health
     # it rages (faster, a red burst) and calls three runners around itself, and three more every 15 s.
-    warlord = {"height": 3.6, "width": 1.3, "head": 0.38, "arm": 0.44, "body": "warlord", "skin": "warlord_skin",
+    warlord = {"height": 3.6, "width": 1.1, "head": 0.4, "arm": 0.44, "barLift": 0.7, "body": "warlord", "skin": "warlord_skin",
                "legs": "iron_dark", "controller": "warlord", "health": 700, "damage": 10, "speed": 1.4,
                "attackDistance": 4.5, "barWidth": 240, "headShape": "Box",
                "extras": [part("HornL", {"shape": "Cone", "radius": 0.2, "height": 1.0}, [-0.55, 0.35, 0], "horn",
@@ -394,7 +394,7 @@ def main():
     # Heals the enemies around it: a hooded green robe and a tall staff with a glowing orb.
     shaman = {"height": 1.7, "width": 0.5, "head": 0.2, "arm": 0.13, "body": "robe", "skin": "shaman_skin",
               "legs": "robe", "controller": "default", "health": 55, "damage": 2, "speed": 2.3,
-              "attackDistance": 3.5,
+              "attackDistance": 3.5, "barLift": 0.45,  # above the staff's orb
               "extras": [part("Hood", {"shape": "Cone", "radius": 0.26, "height": 0.45}, [0, 0.2, 0], "hood",
                               parent="Head"),
                          part("Robe", {"shape": "Cone", "radius": 0.5, "height": 1.0}, [0, 0.5, 0], "robe"),
