@@ -26,8 +26,9 @@ public:
         void Reflect(Engine::Reflector& r);
     };
 
-    // Content bounds, far above our levels (at most 8 enemies in a wave, 24 waves and 101 enemies in
-    // a level): a larger figure is a broken or hostile file that would only exhaust memory.
+    // Content bounds, far above our levels (authored: at most 8 enemies in a wave, 24 waves and 106
+    // enemies in a level; composed: at most 10 in a wave and under 300 in a level by level 50): a
+    // larger figure is a broken or hostile file that would only exhaust memory.
     static constexpr int kMaxWaveCount = 1000;
     static constexpr int kMaxEnemiesPerPoint = 10000;
     // Copies made per frame at most: a big wave comes out over several frames instead of stalling
