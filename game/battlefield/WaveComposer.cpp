@@ -81,12 +81,14 @@ std::string TemplateOfKind(const std::string& kind) { return "templates/enemies/
 
 int Budget(int level) {
     const double past = std::max(0, level - 10);
-    return static_cast<int>(std::lround(525.0 + 12.0 * past + 0.24 * past * past));
+    return static_cast<int>(std::lround(525.0 + 12.0 * past + 0.32 * past * past));
 }
 
 float ResistantShare(int level) { return std::min(0.8f, 0.46f + 0.006f * static_cast<float>(std::max(0, level - 10))); }
 
-LevelPlan ComposePlan(int level, int mapCount) {
+float LaneSpend(int lanes) { return 1.0f / (1.0f + 0.12f * static_cast<float>(std::max(1, lanes) - 1)); }
+
+LevelPlan ComposePlan(int level, int mapCount, int lanes) {
     LevelPlan plan;
     plan.level = level;
     plan.composed = true;
@@ -99,7 +101,7 @@ LevelPlan ComposePlan(int level, int mapCount) {
     plan.biome = Biomes()[static_cast<std::size_t>((k + k / 10) % static_cast<int>(Biomes().size()))];
 
     Draw draw{static_cast<std::uint64_t>(level) * 0x2545F4914F6CDD1Dull + 17};
-    int remaining = plan.budget - (plan.boss ? kBossCost : 0);
+    int remaining = static_cast<int>(static_cast<float>(plan.budget) * LaneSpend(lanes)) - (plan.boss ? kBossCost : 0);
     // Spends until not even the cheapest kind fits the rest.
     for (;;) {
         float total = 0;
@@ -133,9 +135,7 @@ std::vector<std::vector<ComposedWave>> ComposeWaves(const LevelPlan& plan, int l
     // second) that starts below the last authored level's 4.6 and rises slowly, within a
     // level of a few minutes. Fewer points (the first maps have one) mean shorter gaps.
     const float pressure = 4.0f + 0.06f * static_cast<float>(plan.level - 10);
-    // Spawn points apart on a wide map split the player's aim: each more stretches the span a little.
-    const float span = std::clamp(static_cast<float>(plan.budget) / pressure, 90.0f, 140.0f) *
-                       (1.0f + 0.06f * static_cast<float>(lanes - 1));
+    const float span = std::clamp(static_cast<float>(plan.budget) / pressure, 90.0f, 140.0f);
     for (int lane = 0; lane < lanes; ++lane) {
         auto& waves = out[static_cast<std::size_t>(lane)];
         const std::size_t roundSize = std::max<std::size_t>(1, (waves.size() + kRounds - 1) / kRounds);

@@ -53,9 +53,13 @@ std::string TemplateOfKind(const std::string& kind);
 int Budget(int level);
 float ResistantShare(int level);
 
-// The plan of level `level` (counted from 1, past the authored ones) on a list of `mapCount` scenes.
-LevelPlan ComposePlan(int level, int mapCount);
-// The waves of each of `lanes` spawn points (at least 1) for a composed plan.
+// The plan of level `level` (counted from 1, past the authored ones) on a list of `mapCount` scenes,
+// whose map has `lanes` spawn points: spawn points apart split the player's aim, so on a wider map
+// each enemy counts for more and the same budget buys fewer.
+LevelPlan ComposePlan(int level, int mapCount, int lanes = 1);
+// What one budget point buys on a map of `lanes` spawn points, against a map of one.
+float LaneSpend(int lanes);
+// The waves of each of `lanes` spawn points (at least 1) for a composed plan (made for as many).
 std::vector<std::vector<ComposedWave>> ComposeWaves(const LevelPlan& plan, int lanes);
 // Describes authored waves with the same measures, so that the budget reads alike on every level.
 LevelPlan DescribeWaves(int level, int map, const std::vector<std::vector<ComposedWave>>& lanes);

@@ -37,7 +37,7 @@ void ComposedLevel::Apply(int level, int mapCount, const std::vector<EnemyWavePo
         _plan = WaveComposer::DescribeWaves(level, level - 1, Describe(points));
         return;
     }
-    LevelPlan plan = WaveComposer::ComposePlan(level, mapCount);
+    LevelPlan plan = WaveComposer::ComposePlan(level, mapCount, static_cast<int>(points.size()));
     auto lanes = WaveComposer::ComposeWaves(plan, static_cast<int>(points.size()));
     try {
         std::vector<std::vector<EnemyWavePoint::Wave>> waves(lanes.size());

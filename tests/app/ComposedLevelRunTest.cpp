@@ -17,7 +17,7 @@ TEST(ComposedLevelRunTest, TheDumpNamesTheComposedPlanAndTheSpawnPointsSendItsWa
     } cases[] = {{14, "level05", 2}, {15, "level06", 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved);
-        const Client::Game::LevelPlan plan = WC::ComposePlan(c.saved + 1, 10);
+        const Client::Game::LevelPlan plan = WC::ComposePlan(c.saved + 1, 10, c.lanes);
         for (int seed : {1, 2}) {  // another seed, the same level
             GameRunner game;
             Save(game, "level", c.saved);

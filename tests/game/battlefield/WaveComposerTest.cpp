@@ -55,19 +55,21 @@ TEST(WaveComposerTest, TheBudgetRisesOnEveryLevelFromAboveTheLastAuthoredOne) {
         previous = plan.budget;
     }
     // Late levels send crowds: a few hundred enemies on level 50.
-    EXPECT_GE(Enemies(WC::ComposeWaves(WC::ComposePlan(50, kMaps), 3)), 250);
+    EXPECT_GE(Enemies(WC::ComposeWaves(WC::ComposePlan(50, kMaps, 3), 3)), 220);
 }
 
 TEST(WaveComposerTest, TheWavesSpendTheBudgetOverEverySpawnPointWithinAFewMinutes) {
     for (int level : {11, 12, 15, 23, 37, 44, 50}) {
         for (int lanes : {1, 2, 3}) {
             SCOPED_TRACE(std::to_string(level) + " on " + std::to_string(lanes) + " spawn points");
-            const LevelPlan plan = WC::ComposePlan(level, kMaps);
+            const LevelPlan plan = WC::ComposePlan(level, kMaps, lanes);
             const auto waves = WC::ComposeWaves(plan, lanes);
             ASSERT_EQ(waves.size(), static_cast<std::size_t>(lanes));
+            // A wider map's enemies count for more; only a rest no enemy fits in is left.
+            const int spend = static_cast<int>(static_cast<float>(plan.budget) * WC::LaneSpend(lanes));
             const int cost = WC::WavesCost(waves);
-            EXPECT_LE(cost, plan.budget);
-            EXPECT_GT(cost, plan.budget - WC::EnemyCost("runner"));  // only a rest no enemy fits in is left
+            EXPECT_LE(cost, spend);
+            EXPECT_GT(cost, spend - WC::EnemyCost("runner"));
             std::set<std::string> kinds;
             for (auto& lane : waves) {
                 EXPECT_FALSE(lane.empty());
