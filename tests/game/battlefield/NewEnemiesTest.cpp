@@ -90,12 +90,13 @@ TEST_F(NewEnemiesTest, TheWarlordRagesAtHalfHealthWalksFasterAndCallsRunnersAgai
     Seconds(0.7);
     EXPECT_EQ(rage->summoned(), 2 * rage->summonCount()) << "more after the interval";
 
-    boss->Kill();
+    const float interval = rage->summonInterval();
+    const int runners = Living("runner");
+    boss->Kill();  // its body goes two seconds later, the component with it
     Seconds(0.1);
     EXPECT_EQ(Client::Game::BossEnemy::First(), nullptr);
-    const int summoned = rage->summoned();
-    Seconds(rage->summonInterval() + 1);
-    EXPECT_EQ(rage->summoned(), summoned) << "a dying boss calls nobody";
+    Seconds(interval + 1);
+    EXPECT_EQ(Living("runner"), runners) << "a dying boss calls nobody";
 }
 
 TEST_F(NewEnemiesTest, TheBossBarShowsTheBossesHealthAndRageAndHidesWhenItFalls) {
