@@ -16,15 +16,18 @@ struct Kind {
 };
 
 // Costs in half points of threat: a runner falls to one bolt but comes in crowds and fast, a knight
-// takes three. Runners thin out and heavier kinds grow as the levels rise.
+// takes three, a bomber is weak but takes 15 off the door at once. Runners thin out and heavier
+// kinds grow as the levels rise.
 constexpr Kind kKinds[] = {
     {"runner", 3, 0, 2.4f, -0.025f, 1.4f},  {"knight", 5, 0, 2.0f, 0, 2.0f},
-    {"bomber", 4, 0, 1.4f, 0, 1.4f},       {"impcrown", 6, 0, 0.8f, 0.02f, 0.8f},
+    {"bomber", 5, 0, 1.4f, 0, 1.4f},       {"impcrown", 6, 0, 0.8f, 0.02f, 0.8f},
     {"brute", 10, 0, 0.8f, 0.04f, 0.8f},   {"harpy", 4, 11, 0.9f, 0.03f, 0.9f},
     {"shaman", 7, 12, 0.35f, 0.01f, 0.35f},
 };
 constexpr int kBossCost = 60;
-constexpr int kMaxShamansInGroup = 2;  // healers come a few at a time, among the others
+// Healers come a few at a time, among the others; bombers too, as each takes 15 off the door at once.
+constexpr int kMaxShamansInGroup = 2;
+constexpr int kMaxBombersInGroup = 2;
 constexpr int kRounds = 3;
 constexpr float kFirstDelay = 4.5f;
 constexpr float kLaneOffset = 3.0f;    // the other spawn points start a little later
@@ -53,6 +56,7 @@ int GroupCount(const Kind& k, int level) {
     const float size = std::min(10.0f, 3.0f + static_cast<float>(level - 10) / 6.0f);
     int n = std::max(1, static_cast<int>(std::lround(size * 4.0f / static_cast<float>(k.cost + 1))));
     if (std::string(k.name) == "shaman") n = std::min(n, kMaxShamansInGroup);
+    if (std::string(k.name) == "bomber") n = std::min(n, kMaxBombersInGroup);
     return n;
 }
 
