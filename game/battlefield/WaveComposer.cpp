@@ -20,7 +20,7 @@ struct Kind {
 // kinds grow as the levels rise.
 constexpr Kind kKinds[] = {
     {"runner", 3, 0, 2.4f, -0.025f, 1.4f},  {"knight", 5, 0, 2.0f, 0, 2.0f},
-    {"bomber", 5, 0, 1.4f, 0, 1.4f},       {"impcrown", 6, 0, 0.8f, 0.02f, 0.8f},
+    {"bomber", 6, 0, 1.0f, 0, 1.0f},       {"impcrown", 6, 0, 0.8f, 0.02f, 0.8f},
     {"brute", 10, 0, 0.8f, 0.04f, 0.8f},   {"harpy", 4, 11, 0.9f, 0.03f, 0.9f},
     {"shaman", 7, 12, 0.35f, 0.01f, 0.35f},
 };
