@@ -366,7 +366,7 @@ def main():
     # The boss: twice a brute's height, horned, caped, a great axe in its right hand. At half health
     # it rages (faster, a red burst) and calls three runners around itself, and three more every 15 s.
     warlord = {"height": 3.6, "width": 1.1, "head": 0.4, "arm": 0.44, "barLift": 0.7, "body": "warlord", "skin": "warlord_skin",
-               "legs": "iron_dark", "controller": "warlord", "health": 700, "damage": 10, "speed": 1.4,
+               "legs": "iron_dark", "controller": "warlord", "health": 700, "damage": 6, "speed": 1.4,
                "attackDistance": 4.5, "barWidth": 240, "headShape": "Box",
                "extras": [part("HornL", {"shape": "Cone", "radius": 0.2, "height": 1.0}, [-0.55, 0.35, 0], "horn",
                                rot=[0, 0, 55], parent="Head"),
