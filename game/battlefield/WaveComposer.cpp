@@ -16,18 +16,20 @@ struct Kind {
 };
 
 // Costs in half points of threat: a runner falls to one bolt but comes in crowds and fast, a knight
-// takes three, a bomber is weak but takes 15 off the door at once. Runners thin out and heavier
-// kinds grow as the levels rise.
+// takes three, a bomber is weak but takes 15 off the door at once, a harpy skips the road. Runners
+// thin out and heavier kinds grow as the levels rise.
 constexpr Kind kKinds[] = {
     {"runner", 3, 0, 2.4f, -0.025f, 1.4f},  {"knight", 5, 0, 2.0f, 0, 2.0f},
     {"bomber", 6, 0, 1.0f, 0, 1.0f},       {"impcrown", 6, 0, 0.8f, 0.02f, 0.8f},
-    {"brute", 10, 0, 0.8f, 0.04f, 0.8f},   {"harpy", 4, 11, 0.9f, 0.03f, 0.9f},
+    {"brute", 10, 0, 0.8f, 0.04f, 0.8f},   {"harpy", 6, 11, 0.9f, 0.02f, 0.9f},
     {"shaman", 7, 12, 0.35f, 0.01f, 0.35f},
 };
-constexpr int kBossCost = 60;
-// Healers come a few at a time, among the others; bombers too, as each takes 15 off the door at once.
+constexpr int kBossCost = 75;  // with the runners it calls
+// Healers come a few at a time, among the others; bombers too, as each takes 15 off the door at once,
+// and harpies, which strike the wall from the air soon after they set out.
 constexpr int kMaxShamansInGroup = 2;
 constexpr int kMaxBombersInGroup = 2;
+constexpr int kMaxHarpiesInGroup = 3;
 constexpr int kRounds = 3;
 constexpr float kFirstDelay = 4.5f;
 constexpr float kLaneOffset = 3.0f;    // the other spawn points start a little later
@@ -57,6 +59,7 @@ int GroupCount(const Kind& k, int level) {
     int n = std::max(1, static_cast<int>(std::lround(size * 4.0f / static_cast<float>(k.cost + 1))));
     if (std::string(k.name) == "shaman") n = std::min(n, kMaxShamansInGroup);
     if (std::string(k.name) == "bomber") n = std::min(n, kMaxBombersInGroup);
+    if (std::string(k.name) == "harpy") n = std::min(n, kMaxHarpiesInGroup);
     return n;
 }
 
@@ -149,8 +152,9 @@ std::vector<std::vector<ComposedWave>> ComposeWaves(const LevelPlan& plan, int l
         for (std::size_t j = 0; j < waves.size(); ++j)
             waves[j].delay = j == 0 ? first : (j % roundSize == 0 ? kRoundPause : gap);
         if (plan.boss && lane == 0) {
-            // The boss opens the last round on the first spawn point; it is never resistant.
-            const std::size_t at = std::min(waves.size(), roundSize * (kRounds - 1));
+            // The boss opens the second round on the first spawn point, so it is met before the last
+            // round's crowd; it is never resistant.
+            const std::size_t at = std::min(waves.size(), roundSize);
             const float delay = at < waves.size() ? waves[at].delay : kRoundPause;
             if (at < waves.size()) waves[at].delay = gap;
             waves.insert(waves.begin() + static_cast<std::ptrdiff_t>(at), {delay, kBossKind, 1, 0});

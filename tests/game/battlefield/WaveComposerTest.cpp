@@ -55,7 +55,7 @@ TEST(WaveComposerTest, TheBudgetRisesOnEveryLevelFromAboveTheLastAuthoredOne) {
         previous = plan.budget;
     }
     // Late levels send crowds: a few hundred enemies on level 50.
-    EXPECT_GE(Enemies(WC::ComposeWaves(WC::ComposePlan(50, kMaps, 3), 3)), 220);
+    EXPECT_GE(Enemies(WC::ComposeWaves(WC::ComposePlan(50, kMaps, 3), 3)), 200);
 }
 
 TEST(WaveComposerTest, TheWavesSpendTheBudgetOverEverySpawnPointWithinAFewMinutes) {
