@@ -88,7 +88,7 @@ std::string TemplateOfKind(const std::string& kind) { return "templates/enemies/
 
 int Budget(int level) {
     const double past = std::max(0, level - 10);
-    return static_cast<int>(std::lround(525.0 + 12.0 * past + 0.32 * past * past));
+    return static_cast<int>(std::lround(525.0 + 12.0 * past + 0.45 * past * past));
 }
 
 float ResistantShare(int level) { return std::min(0.8f, 0.46f + 0.006f * static_cast<float>(std::max(0, level - 10))); }
