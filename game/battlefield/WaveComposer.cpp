@@ -24,7 +24,7 @@ constexpr Kind kKinds[] = {
     {"brute", 10, 0, 0.8f, 0.04f, 0.8f},   {"harpy", 6, 11, 0.9f, 0.02f, 0.9f},
     {"shaman", 7, 12, 0.35f, 0.01f, 0.35f},
 };
-constexpr int kBossCost = 75;  // with the runners it calls
+constexpr int kBossCost = 100;  // with the runners it calls and the fire it draws
 // Healers come a few at a time, among the others; bombers too, as each takes 15 off the door at once,
 // and harpies, which strike the wall from the air soon after they set out.
 constexpr int kMaxShamansInGroup = 2;
@@ -88,7 +88,7 @@ std::string TemplateOfKind(const std::string& kind) { return "templates/enemies/
 
 int Budget(int level) {
     const double past = std::max(0, level - 10);
-    return static_cast<int>(std::lround(525.0 + 12.0 * past + 0.45 * past * past));
+    return static_cast<int>(std::lround(550.0 + 12.0 * past + 0.45 * past * past));
 }
 
 float ResistantShare(int level) { return std::min(0.8f, 0.46f + 0.006f * static_cast<float>(std::max(0, level - 10))); }

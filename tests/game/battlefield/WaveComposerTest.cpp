@@ -134,7 +134,7 @@ TEST(WaveComposerTest, ALevelNumberAlwaysGivesTheSamePlanAndWavesAndNeighboursDi
     }
     // Fixed figures: a change to the composer that moves them changes every player's levels.
     const LevelPlan eleven = WC::ComposePlan(11, kMaps);
-    EXPECT_EQ(eleven.budget, 537);
+    EXPECT_EQ(eleven.budget, 562);
     EXPECT_EQ(eleven.biome, "dusk");
     EXPECT_EQ(eleven.map, 0);
 }
