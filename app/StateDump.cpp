@@ -18,6 +18,7 @@
 #include "game/battlefield/EnemyWavePoint.h"
 #include "game/battlefield/WaveProgress.h"
 #include "game/flow/Difficulty.h"
+#include "game/flow/ComposedLevel.h"
 #include "game/flow/GameSettings.h"
 #include "game/flow/LevelStars.h"
 #include "game/flow/IGameLevel.h"
@@ -244,6 +245,15 @@ std::string StateDumpJson(const Engine::World& world) {
             break;
         }
     j["defeatTip"] = defeatTip;
+    // What the level is made of: its difficulty budget, boss, biome and enemy kinds (null outside a level).
+    Json plan = nullptr;
+    for (auto& r : world.roots())
+        if (auto* composed = r->GetComponentInChildren<Client::Game::ComposedLevel>()) {
+            const Client::Game::LevelPlan& p = composed->plan();
+            plan = {{"budget", p.budget}, {"boss", p.boss}, {"biome", p.biome}, {"kinds", p.kinds}};
+            break;
+        }
+    j["levelPlan"] = plan;
     return j.dump(2, ' ', false, Json::error_handler_t::replace);
 }
 

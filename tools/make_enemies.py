@@ -77,7 +77,10 @@ def mat(name):
 # Part colours; the body's material is white, so these are the colours seen.
 COLORS = {"goblin": "#5fae3a", "goblin_cloth": "#7a4f2a", "iron": "#8d939b", "ogre": "#a08262",
           "ogre_cloth": "#4a3b2c", "bomb": "#2b2b2b", "fuse": "#ff6a00", "imp": "#9b4fd1", "imp_dark": "#5b2a80",
-          "gold": "#ffc83d", "knight": "#3f6fc6", "knight_skin": "#e0b48a"}
+          "gold": "#ffc83d", "knight": "#3f6fc6", "knight_skin": "#e0b48a",
+          "warlord": "#7a1c1c", "warlord_skin": "#6b7f4e", "iron_dark": "#3a3d42", "horn": "#efe6cf", "cape": "#2a0f14",
+          "harpy": "#3b8fa3", "harpy_wing": "#1f566b", "beak": "#f0b030",
+          "robe": "#2e7d5b", "hood": "#1c4f3a", "shaman_skin": "#c9a27e", "staff": "#7a4f2a", "orb": "#7dff9a"}
 
 
 def part(name, shape, pos, color, rot=None, parent=None):
@@ -176,14 +179,15 @@ def character(s, mesh, model_id="model", name="Model", with_animator=True, root_
     return {"id": model_id, "name": name, "components": comps, "children": kids}
 
 
-def enemy(name, s, model):
+def enemy(name, s, model, extra_components=(), extra_children=(), flyer=None):
+    """An enemy template. A flyer has no navigation agent: its AI (the dict `flyer`) moves it."""
     h = s["height"]
     radius = max(s["width"] * 0.75, 0.35)
     components = [
         {"type": "SharedObject"},
         {"type": "Enemy",
          "_characterIconsListTemplate": {"template": "templates/battlefield/icons_list.json"},
-         "_characterIconsListY": h + 0.75,
+         "_characterIconsListY": h + 0.75 + s.get("barLift", 0),
          "_useHealthBarBehaviour": True,
          "_healthBarBehaviour": {"_healthBar": {"ref": "bar", "component": "HealthBar_InstanceCanvas"}},
          "_aiBehaviour": {"type": "CastleAttackerAiBehaviour"},
@@ -198,8 +202,14 @@ def enemy(name, s, model):
          "height": h},
         {"type": "CapsuleCollider", "radius": radius, "height": h, "center": [0, h / 2, 0]},
     ]
+    if flyer is not None:
+        enemy_component = components[1]
+        enemy_component["_aiBehaviour"] = dict({"type": "FlyerAiBehaviour"}, **flyer)
+        del enemy_component["_navAgent"]
+        components = [c for c in components if c["type"] != "NavAgent"]
+    components += list(extra_components)
     doc = {"objects": [{"id": "enemy", "name": name, "components": components,
-                        "children": [model, health_bar(h + 0.35, s.get("barWidth", 100))]}]}
+                        "children": [model, health_bar(h + 0.35 + s.get("barLift", 0), s.get("barWidth", 100))] + list(extra_children)}]}
     write("templates/enemies/%s.json" % name.lower(), doc)
 
 
@@ -215,6 +225,73 @@ def one_character_model(m):
     return m
 
 
+def burst(name, color, count, speed, size, lifetime, radius, material, gravity=0.0, position=(0, 1, 0)):
+    """A particle burst played by its owner's code (not on creation)."""
+    return {"id": name.lower(), "name": name, "position": list(position), "components": [{
+        "type": "ParticleEffect", "playOnCreation": False, "looping": False, "duration": 0.4, "rateOverTime": 0,
+        "bursts": [{"time": 0, "count": count}], "startLifetime": lifetime, "startSpeed": speed, "startSize": size,
+        "startColor": color, "colorOverLifetime": {"keys": [{"time": 0, "color": [1, 1, 1, 1]},
+                                                            {"time": 1, "color": [1, 1, 1, 0]}]},
+        "gravityModifier": gravity, "maxParticles": count * 2, "simulationSpace": "World",
+        "shape": {"type": "Sphere", "radius": radius, "emitFrom": "Surface"},
+        "material": asset(material)}]}
+
+
+# The harpy's wings beat on every clip; it dives at the wall to strike, the blow landing at 0.35 s.
+HARPY_CLIPS = {
+    "harpy_flap": {"type": "AnimationClip", "length": 0.5, "loop": True, "tracks": [
+        track("Body/WingL", "LocalRotation", [(0, [0, 0, 35]), (0.25, [0, 0, -30]), (0.5, [0, 0, 35])]),
+        track("Body/WingR", "LocalRotation", [(0, [0, 0, -35]), (0.25, [0, 0, 30]), (0.5, [0, 0, -35])]),
+        track("Body/Torso", "LocalPosition", [(0, [0, 0.55, 0]), (0.25, [0, 0.65, 0]), (0.5, [0, 0.55, 0])])]},
+    "harpy_dive": {"type": "AnimationClip", "length": 0.8, "loop": True, "tracks": [
+        track("Body/WingL", "LocalRotation", [(0, [0, 0, 50]), (0.35, [0, 0, -40]), (0.8, [0, 0, 50])]),
+        track("Body/WingR", "LocalRotation", [(0, [0, 0, -50]), (0.35, [0, 0, 40]), (0.8, [0, 0, -50])]),
+        track("Body/Torso", "LocalRotation", [(0, [-20, 0, 0]), (0.35, [40, 0, 0]), (0.8, [-20, 0, 0])])],
+        "events": [{"time": 0.35, "method": "OnAnimAttack"}]},
+    "harpy_die": {"type": "AnimationClip", "length": 0.6, "loop": False, "tracks": [
+        track("", "LocalRotation", [(0, [0, 0, 0]), (0.6, [0, 0, 120])])]},
+}
+
+
+def harpy_controller():
+    c = "assets/enemies/clips/"
+    return {
+        "type": "AnimatorController",
+        "parameters": [{"name": n, "type": "Bool"} for n in ("walk", "attack", "die")],
+        "states": [
+            {"name": "Flap", "clip": asset(c + "harpy_flap.json")},
+            {"name": "Dive", "clip": asset(c + "harpy_dive.json")},
+            {"name": "Die", "clip": asset(c + "harpy_die.json"), "loop": False},
+        ],
+        "defaultState": "Flap",
+        "transitions": [
+            {"from": "", "to": "Die", "conditions": [{"parameter": "die"}]},
+            {"from": "Flap", "to": "Dive", "conditions": [{"parameter": "attack"}]},
+            {"from": "Dive", "to": "Flap", "conditions": [{"parameter": "attack", "value": False}]},
+        ],
+    }
+
+
+def harpy_model():
+    """Wide wings on a small body, no legs to speak of: a silhouette nothing on the road has."""
+    parts = [
+        part("Torso", {"shape": "Capsule", "radius": 0.26, "height": 0.8, "segments": 10}, [0, 0.55, 0], "harpy",
+             rot=[70, 0, 0]),
+        part("Head", {"shape": "Sphere", "radius": 0.2}, [0, 0.85, 0.35], "harpy"),
+        part("Beak", {"shape": "Cone", "radius": 0.08, "height": 0.28}, [0, 0.82, 0.6], "beak", rot=[90, 0, 0]),
+        part("WingL", {"shape": "Box", "size": [1.3, 0.06, 0.55], "center": [-0.65, 0, 0]}, [-0.2, 0.65, 0], "harpy_wing"),
+        part("WingR", {"shape": "Box", "size": [1.3, 0.06, 0.55], "center": [0.65, 0, 0]}, [0.2, 0.65, 0], "harpy_wing"),
+        part("Tail", {"shape": "Cone", "radius": 0.2, "height": 0.5}, [0, 0.5, -0.45], "harpy_wing", rot=[-100, 0, 0]),
+        part("TalonL", {"shape": "Cone", "radius": 0.05, "height": 0.25}, [-0.1, 0.25, 0], "beak", rot=[180, 0, 0]),
+        part("TalonR", {"shape": "Cone", "radius": 0.05, "height": 0.25}, [0.1, 0.25, 0], "beak", rot=[180, 0, 0]),
+    ]
+    kids = [{"id": "model-body", "name": "Body",
+             "components": [{"type": "SkinnedMeshRenderer", "mesh": {"mesh": write_mesh("harpy", parts)}, "material": mat("body")}]}]
+    comps = [{"type": "Animator", "controller": asset("assets/enemies/harpy.controller.json")},
+             {"type": "CharacterAnimEventRouter", "_rootObject": {"ref": "enemy"}}]
+    return one_character_model({"id": "model", "name": "Model", "components": comps, "children": kids})
+
+
 def main():
     for n, c in CLIPS.items():
         write("assets/enemies/clips/%s.json" % n, c)
@@ -224,6 +301,10 @@ def main():
     write("assets/enemies/brute.controller.json", controller(attack_speed=0.55, walk_speed=0.6))
     write("assets/enemies/runner.controller.json", controller(attack_speed=1.0, walk_speed=1.7))
     write("assets/enemies/crown.controller.json", CROWN_CONTROLLER)
+    write("assets/enemies/warlord.controller.json", controller(attack_speed=0.5, walk_speed=0.5))
+    for n, c in HARPY_CLIPS.items():
+        write("assets/enemies/clips/%s.json" % n, c)
+    write("assets/enemies/harpy.controller.json", harpy_controller())
     write("assets/enemies/materials/body.json", {"type": "Material", "color": "#ffffff"})
     # A dying body turns grey all over, whatever the colours of its parts.
     write("assets/enemies/materials/dead.json", {"type": "Material", "color": "#3b3b3b", "ignoreVertexColors": True})
@@ -281,6 +362,51 @@ def main():
              "components": [{"type": "CrownEnemyModel", "_dieMaterial": mat("dead")}], "children": imps}
     crown = dict(imp, width=1.3, height=1.1)
     enemy("ImpCrown", crown, model)
+
+    # The boss: twice a brute's height, horned, caped, a great axe in its right hand. At half health
+    # it rages (faster, a red burst) and calls three runners around itself, and three more every 15 s.
+    warlord = {"height": 3.6, "width": 1.1, "head": 0.4, "arm": 0.44, "barLift": 0.7, "body": "warlord", "skin": "warlord_skin",
+               "legs": "iron_dark", "controller": "warlord", "health": 700, "damage": 6, "speed": 1.4,
+               "attackDistance": 4.5, "barWidth": 240, "headShape": "Box",
+               "extras": [part("HornL", {"shape": "Cone", "radius": 0.2, "height": 1.0}, [-0.55, 0.35, 0], "horn",
+                               rot=[0, 0, 55], parent="Head"),
+                          part("HornR", {"shape": "Cone", "radius": 0.2, "height": 1.0}, [0.55, 0.35, 0], "horn",
+                               rot=[0, 0, -55], parent="Head"),
+                          part("PauldronL", {"shape": "Sphere", "radius": 0.42}, [-0.78, 2.9, 0], "iron_dark"),
+                          part("PauldronR", {"shape": "Sphere", "radius": 0.42}, [0.78, 2.9, 0], "iron_dark"),
+                          part("Cape", {"shape": "Box", "size": [1.5, 2.0, 0.08]}, [0, 2.1, -0.62], "cape"),
+                          part("Haft", {"shape": "Cylinder", "radius": 0.07, "height": 2.2}, [0, -1.3, 0.35], "staff",
+                               rot=[90, 0, 0], parent="ArmR"),
+                          part("Blade", {"shape": "Box", "size": [0.12, 0.9, 0.8]}, [0, -1.3, 1.35], "iron",
+                               parent="ArmR")]}
+    m = one_character_model(character(warlord, "warlord"))
+    rage = burst("Rage", [1, 0.25, 0.1, 1], 80, 6, 0.35, 0.9, 1.2, "assets/fx/fire.json", gravity=-0.2, position=(0, 2, 0))
+    enemy("Warlord", warlord, m, extra_children=[rage], extra_components=[
+        {"type": "BossEnemy", "_title": "WARLORD", "_phaseTwoAt": 0.5, "_phaseTwoSpeed": 1.5,
+         "_summonTemplate": {"template": "templates/enemies/runner.json"}, "_summonCount": 3, "_summonInterval": 15,
+         "_rageFx": {"ref": "rage", "component": "ParticleEffect"}}])
+
+    # Flies over the field to the wall: wide wings, hovers low enough at the wall for ground blasts.
+    harpy = {"height": 1.1, "width": 0.8, "health": 36, "damage": 2, "speed": 0, "attackDistance": 3.0,
+             "barWidth": 90}
+    enemy("Harpy", harpy, harpy_model(), flyer={"_speed": 4.2, "_cruiseHeight": 2.0, "_hoverHeight": 1.2, "_weave": 2.5})
+
+    # Heals the enemies around it: a hooded green robe and a tall staff with a glowing orb.
+    shaman = {"height": 1.7, "width": 0.5, "head": 0.2, "arm": 0.13, "body": "robe", "skin": "shaman_skin",
+              "legs": "robe", "controller": "default", "health": 55, "damage": 2, "speed": 2.3,
+              "attackDistance": 3.5, "barLift": 0.45,  # above the staff's orb
+              "extras": [part("Hood", {"shape": "Cone", "radius": 0.26, "height": 0.45}, [0, 0.2, 0], "hood",
+                              parent="Head"),
+                         part("Robe", {"shape": "Cone", "radius": 0.5, "height": 1.0}, [0, 0.5, 0], "robe"),
+                         part("Staff", {"shape": "Cylinder", "radius": 0.05, "height": 2.0}, [0, -0.2, 0.2], "staff",
+                              parent="ArmL"),
+                         part("Orb", {"shape": "Sphere", "radius": 0.16}, [0, 0.85, 0.2], "orb", parent="ArmL")]}
+    m = one_character_model(character(shaman, "shaman"))
+    pulse = burst("Pulse", [0.45, 1, 0.55, 1], 40, 5, 0.25, 0.7, 0.6, "assets/fx/heal.json", gravity=-0.1,
+                  position=(0, 0.8, 0))
+    enemy("Shaman", shaman, m, extra_children=[pulse], extra_components=[
+        {"type": "HealAura", "_radius": 6, "_amount": 12, "_period": 2.5,
+         "_pulseFx": {"ref": "pulse", "component": "ParticleEffect"}}])
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@
 #include "engine/fx/MeshRenderer.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/fx/SkinnedMeshRenderer.h"
+#include "engine/fx/SceneLight.h"
 
 namespace Engine {
 
@@ -19,6 +20,7 @@ void RegisterFxTypes() {
     reg.AddComponent<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     reg.AddComponent<ParticleEffect>("ParticleEffect");
     reg.AddComponent<FilledBar>("FilledBar");
+    reg.AddComponent<SceneLight>("SceneLight");
 }
 
 }  // namespace Engine

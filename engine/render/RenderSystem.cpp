@@ -20,6 +20,7 @@
 #include "engine/fx/Mesh.h"
 #include "engine/fx/MeshRenderer.h"
 #include "engine/fx/ParticleEffect.h"
+#include "engine/fx/SceneLight.h"
 #include "engine/fx/SkinnedMeshRenderer.h"
 #include "engine/render/ClipSpace.h"
 #include "engine/render/Font.h"
@@ -625,7 +626,15 @@ void RenderSystem::Draw(World& world) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
-        d.DrawMeshes(world, *camera, viewProjection, _lighting);
+        Lighting lighting = _lighting;
+        if (const SceneLight* l = SceneLight::active()) {
+            lighting.direction = l->direction();
+            lighting.light = l->color();
+            lighting.ambient = l->ambient();
+            lighting.fogStart = l->fogStart();
+            lighting.fogEnd = l->fogEnd();
+        }
+        d.DrawMeshes(world, *camera, viewProjection, lighting);
         // Transparent passes test depth but do not write it.
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -16,6 +16,10 @@
 #include "game/battlefield/ChainArc.h"
 #include "game/battlefield/Health.h"
 #include "game/battlefield/CastleUpgradeEffects.h"
+#include "game/battlefield/Biome.h"
+#include "game/battlefield/BossEnemy.h"
+#include "game/battlefield/FlyerAiBehaviour.h"
+#include "game/battlefield/HealAura.h"
 
 namespace Client {
 
@@ -38,6 +42,10 @@ void RegisterBattlefieldTypes() {
     r.AddComponent<Game::StatusEffects>("StatusEffects");
     r.AddComponent<Game::ChainArc>("ChainArc");
     r.AddComponent<Game::CastleUpgradeEffects>("CastleUpgradeEffects");
+    r.AddAsset<Game::Biome>("Biome");
+    r.AddRecord<EnemyBehaviours::FlyerAiBehaviour>("FlyerAiBehaviour");
+    r.AddComponent<Game::HealAura>("HealAura");
+    r.AddComponent<Game::BossEnemy>("BossEnemy");
 }
 
 }  // namespace Client

@@ -26,8 +26,9 @@ public:
         void Reflect(Engine::Reflector& r);
     };
 
-    // Content bounds, far above our levels (at most 8 enemies in a wave, 24 waves and 101 enemies in
-    // a level): a larger figure is a broken or hostile file that would only exhaust memory.
+    // Content bounds, far above our levels (authored: at most 8 enemies in a wave, 24 waves and 106
+    // enemies in a level; composed: at most 10 in a wave and under 300 in a level by level 50): a
+    // larger figure is a broken or hostile file that would only exhaust memory.
     static constexpr int kMaxWaveCount = 1000;
     static constexpr int kMaxEnemiesPerPoint = 10000;
     // Copies made per frame at most: a big wave comes out over several frames instead of stalling
@@ -39,6 +40,8 @@ public:
 
     bool completed() const { return _completed; }
     const std::vector<Wave>& waves() const { return _waves; }
+    // Replaces the waves; meant for before the battle, as a run reads them as it goes.
+    void waves(std::vector<Wave> value) { _waves = std::move(value); }
     // Progress of the latest run, for the wave counter: waves whose first copy is out, copies made,
     // and the game time the next wave is due (negative when none is waiting).
     int releasedWaves() const { return _releasedWaves; }

@@ -6,6 +6,7 @@
 #include "framework/TouchInput.h"
 #include "game/flow/AppInitStartup.h"
 #include "game/flow/Fail.h"
+#include "game/flow/ComposedLevel.h"
 #include "game/flow/LevelLoadSystem.h"
 #include "game/flow/LevelLoopSystemConfig.h"
 #include "game/flow/LeftHandedLayout.h"
@@ -55,6 +56,7 @@ void RegisterFlowTypes() {
     reg.AddAsset<Playerr::Skills::SkillConfig>("SkillConfig");
     reg.AddComponent<Game::SpeedButton>("SpeedButton");
     reg.AddComponent<Game::LevelSelect>("LevelSelect");
+    reg.AddComponent<Game::ComposedLevel>("ComposedLevel");
 }
 
 }  // namespace Client

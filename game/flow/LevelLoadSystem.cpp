@@ -55,9 +55,7 @@ bool LevelLoadSystem::Replay(int level) {
 int LevelLoadSystem::NextLevel(int level) { return level < kMaxLevel ? level + 1 : kMaxLevel; }
 
 int LevelLoadSystem::ValidateLevel(int lvl, int count) {
-    if (lvl < count) return lvl;
-    if (count < 3) return lvl % count;
-    return ((lvl - 2) % (count - 2)) + 2;
+    return lvl < count ? lvl : lvl % count;
 }
 
 void LevelLoadSystem::SaveLevel() { Engine::KeyValueStore::Current().SetInt(SaveKeys::kLevel, _currentLevel); }

@@ -8,7 +8,8 @@
 
 namespace Client::LevelLoopSystem {
 
-// The first two levels are played once; later numbers cycle over the list from its third entry.
+// The listed levels are played once; the numbers past the list are composed levels (ComposedLevel)
+// played on every map of the list in turn.
 class LevelLoadSystem : public Engine::Component, public IGameLevel, public ILevelLoader {
 public:
     void Init(LevelLoopSystemConfig* config) { _levelConfig = config; }
@@ -32,9 +33,11 @@ public:
     void Reload() override;
     bool Replay(int level) override;
 
-    // Index into a list of `count` names for level number `lvl`. Lists of fewer than three names
-    // cycle over all of them (the usual rule has no valid index then).
+    // Index into a list of `count` names for level number `lvl`: past the list's end the numbers
+    // cycle over all of it.
     static int ValidateLevel(int lvl, int count);
+    // How many levels the list authors; the later ones are composed.
+    int levelCount() const { return _levelConfig ? static_cast<int>(_levelConfig->levelsName().size()) : 0; }
 
 protected:
     // Reads "level" now; the list is assigned afterwards and only needed for a load.

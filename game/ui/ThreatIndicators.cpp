@@ -16,6 +16,7 @@
 #include "game/battlefield/Castle.h"
 #include "game/battlefield/CastleAttackerAiBehaviour.h"
 #include "game/battlefield/Enemy.h"
+#include "game/battlefield/FlyerAiBehaviour.h"
 #include "game/player/Player.h"
 
 namespace Client::Ui {
@@ -147,7 +148,9 @@ void ThreatIndicators::Show(Game::Enemy& enemy, const Camera& camera, const Obje
     const bool hurts = !enemy.blockDamageSourceAbility().NeedIgnoreDamage(source);
     using Attacker = EnemyBehaviours::CastleAttackerAiBehaviour;
     auto* ai = dynamic_cast<const Attacker*>(enemy.aiBehaviour());
-    const bool striking = ai && ai->state() == Attacker::State::AttackDoor;
+    using Flyer = EnemyBehaviours::FlyerAiBehaviour;
+    auto* flyer = dynamic_cast<const Flyer*>(enemy.aiBehaviour());
+    const bool striking = (ai && ai->state() == Attacker::State::AttackDoor) || (flyer && flyer->state() == Flyer::State::AttackWall);
     const std::size_t i = _shown.size();
     if (i == _marks.size()) _marks.emplace_back();
     SceneObject* mark = _marks[i].get();

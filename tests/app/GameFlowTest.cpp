@@ -109,11 +109,11 @@ TEST(GameFlowTest, FocusLossSavesProgressAndTheNextProcessRestoresIt) {
 }
 
 TEST(GameFlowTest, LevelNumbersKeepCountingWhileTheScenesCycle) {
-    // Ten level scenes: the first two are played once, then indices 2..9 cycle.
+    // Ten level scenes played once, then the composed levels cycle over all ten maps.
     struct Case {
         int level;
         const char* scene;
-    } cases[] = {{9, "level10"}, {10, "level03"}, {11, "level04"}, {12, "level05"}, {17, "level10"}, {18, "level03"}};
+    } cases[] = {{9, "level10"}, {10, "level01"}, {11, "level02"}, {12, "level03"}, {19, "level10"}, {20, "level01"}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.level);
         GameRunner game;

@@ -37,7 +37,8 @@ TEST_F(EnemyBodyTest, EachEnemyIsOneColouredSkinnedBodyPerCharacterWhoseBonesThe
         const char* kind;
         std::size_t characters;
     };
-    for (Case c : {Case{"runner", 1}, Case{"brute", 1}, Case{"bomber", 1}, Case{"knight", 1}, Case{"impcrown", 3}}) {
+    for (Case c : {Case{"runner", 1}, Case{"brute", 1}, Case{"bomber", 1}, Case{"knight", 1}, Case{"impcrown", 3},
+                   Case{"warlord", 1}, Case{"harpy", 1}, Case{"shaman", 1}}) {
         SCOPED_TRACE(c.kind);
         ASSERT_TRUE(world->LoadScene("level01"));
         world->Frame(1.0 / 60);

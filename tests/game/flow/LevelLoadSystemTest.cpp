@@ -8,13 +8,13 @@
 
 using Client::LevelLoopSystem::LevelLoadSystem;
 
-TEST(LevelLoadSystemTest, ValidateLevelPlaysTheFirstTwoOnceThenCyclesFromTheThird) {
+TEST(LevelLoadSystemTest, ValidateLevelPlaysTheListOnceThenCyclesOverAllOfIt) {
     struct Case {
         int count, level, index;
     } cases[] = {
-        {5, 0, 0}, {5, 4, 4}, {5, 5, 2}, {5, 6, 3}, {5, 7, 4}, {5, 8, 2},  // five names
-        {3, 2, 2}, {3, 3, 2}, {3, 10, 2},                                   // three: everything from 3 on is index 2
-        {2, 1, 1}, {2, 2, 0}, {2, 5, 1}, {1, 0, 0}, {1, 7, 0},              // shorter lists cycle over all
+        {5, 0, 0}, {5, 4, 4}, {5, 5, 0}, {5, 6, 1}, {5, 9, 4}, {5, 10, 0},  // five names
+        {3, 2, 2}, {3, 3, 0}, {3, 10, 1},
+        {2, 1, 1}, {2, 2, 0}, {2, 5, 1}, {1, 0, 0}, {1, 7, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LevelLoadSystem::ValidateLevel(c.level, c.count), c.index) << c.count << " names, level " << c.level;
@@ -43,10 +43,10 @@ TEST_F(LevelLoopTest, LoadNextSavesTheNumberBeforeTheSceneArrivesAndReloadKeepsI
     EXPECT_EQ(store->GetInt("level"), 3);
     EXPECT_EQ(world->sceneName(), "start");  // the swap happens next frame
     world->Frame(kFrame);
-    EXPECT_EQ(world->sceneName(), "lc");  // three names: level 3 repeats the third
+    EXPECT_EQ(world->sceneName(), "la");  // three names: level 3 is composed on the first map
     Levels()->Reload();
     world->Frame(kFrame);
-    EXPECT_EQ(world->sceneName(), "lc");
+    EXPECT_EQ(world->sceneName(), "la");
     EXPECT_EQ(store->GetInt("level"), 3);
     EXPECT_EQ(Levels()->current(), 3);  // never wrapped
 }
@@ -73,11 +73,11 @@ TEST_F(LevelLoopTest, AStoredLevelOutOfRangeIsClampedLoggedAndKept) {
         Levels()->LoadNext();  // the count saturates: the next scene is still a real level
         EXPECT_EQ(store->GetInt("level"), c.afterNext);
         world->Frame(kFrame);
-        EXPECT_EQ(world->sceneName(), c.afterNext == 1 ? "lb" : "lc");
+        EXPECT_EQ(world->sceneName(), c.afterNext % 3 == 1 ? "lb" : (c.afterNext % 3 == 2 ? "lc" : "la"));
     }
 }
 
 TEST(LevelLoadSystemTest, ValidateLevelTakesTheLargestLevelNumbers) {
-    EXPECT_EQ(LevelLoadSystem::ValidateLevel(INT_MAX, 5), 2 + (INT_MAX - 2) % 3);
+    EXPECT_EQ(LevelLoadSystem::ValidateLevel(INT_MAX, 5), INT_MAX % 5);
     EXPECT_EQ(LevelLoadSystem::ValidateLevel(INT_MAX, 1), 0);
 }
