@@ -223,6 +223,9 @@ const std::vector<ScreenCase>& Cases() {
              g.Write("game-screen/WaveHud/EnemiesLeft", "120 ENEMIES LEFT");
              g.Write("game-screen/WaveHud/NextWave", "NEXT WAVE IN 30");
              g.Write("game-screen/CoinCounter/Count", "99999");
+             // A boss in its second phase, its bar at the top.
+             g.Object("game-screen/BossBar/Panel").SetActive(true);
+             g.Write("game-screen/BossBar/Panel/Title", "WARLORD  ENRAGED");
          }},
         {"weakness card", {"weakness-card"}, [](Game& g) {
              StartBattle(g);
