@@ -1,4 +1,4 @@
-#include "game/flow/SaveKeys.h"
+#include "game/services/SaveKeys.h"
 
 namespace Client {
 

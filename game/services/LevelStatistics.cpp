@@ -1,4 +1,4 @@
-#include "game/flow/LevelStatistics.h"
+#include "game/services/LevelStatistics.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "framework/SharedLink.h"
-#include "game/flow/GameSounds.h"
+#include "game/services/GameSounds.h"
 
 namespace Client::Game {
 

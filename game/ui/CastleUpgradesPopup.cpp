@@ -1,4 +1,4 @@
-#include "game/progression/CastleUpgradesPopup.h"
+#include "game/ui/CastleUpgradesPopup.h"
 
 #include <cctype>
 #include <string>

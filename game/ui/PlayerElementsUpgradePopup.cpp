@@ -1,4 +1,4 @@
-#include "game/progression/PlayerElementsUpgradePopup.h"
+#include "game/ui/PlayerElementsUpgradePopup.h"
 
 #include "engine/content/Content.h"
 #include "engine/core/SceneObject.h"

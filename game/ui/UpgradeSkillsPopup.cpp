@@ -1,4 +1,4 @@
-#include "game/progression/UpgradeSkillsPopup.h"
+#include "game/ui/UpgradeSkillsPopup.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "framework/SharedObject.h"
-#include "game/flow/WrapText.h"
+#include "game/services/WrapText.h"
 #include "game/player/WeaponStats.h"
 
 namespace Client::Ui {

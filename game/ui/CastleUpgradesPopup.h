@@ -11,9 +11,9 @@
 #include "framework/OrderableEvent.h"
 #include "game/progression/CastleUpgrades.h"
 #include "game/progression/Money.h"
-#include "game/progression/PlayerElementsUpgradePopup.h"
+#include "game/ui/PlayerElementsUpgradePopup.h"
 #include "game/progression/PlayerModel.h"
-#include "game/progression/UpgradeSkillsPopup.h"
+#include "game/ui/UpgradeSkillsPopup.h"
 
 namespace Client::Ui {
 

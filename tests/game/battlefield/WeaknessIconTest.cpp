@@ -25,8 +25,8 @@
 #include "game/flow/LevelLoopSystemConfig.h"
 #include "game/flow/ServicesInit.h"
 #include "game/progression/SkillConfig.h"
-#include "game/ui/CharacterIconsList.h"
-#include "game/ui/WeaknessCard.h"
+#include "game/battlefield/CharacterIconsList.h"
+#include "game/battlefield/WeaknessCard.h"
 
 namespace {
 

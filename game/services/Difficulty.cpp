@@ -1,11 +1,11 @@
-#include "game/flow/Difficulty.h"
+#include "game/services/Difficulty.h"
 
 #include <cmath>
 #include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/flow/SaveKeys.h"
+#include "game/services/SaveKeys.h"
 
 namespace Client {
 

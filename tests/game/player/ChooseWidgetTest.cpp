@@ -5,7 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
-#include "game/ui/ChooseWidget.h"
+#include "game/player/ChooseWidget.h"
 
 using namespace Engine;
 using Client::Ui::ChooseWidget;

@@ -1,4 +1,4 @@
-#include "game/flow/WrapText.h"
+#include "game/services/WrapText.h"
 
 namespace Client::Game {
 

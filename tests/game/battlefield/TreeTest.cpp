@@ -25,7 +25,7 @@
 #include "game/progression/CoinPartilces.h"
 #include "game/progression/Money.h"
 #include "game/progression/PhysicCoin.h"
-#include "game/progression/Tree.h"
+#include "game/battlefield/Tree.h"
 #include "game/ui/UiTypes.h"
 
 using namespace Engine;

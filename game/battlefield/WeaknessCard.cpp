@@ -1,4 +1,4 @@
-#include "game/ui/WeaknessCard.h"
+#include "game/battlefield/WeaknessCard.h"
 
 #include <cctype>
 #include <vector>
@@ -7,7 +7,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "framework/SharedLink.h"
 #include "game/flow/PauseController.h"
-#include "game/flow/SaveKeys.h"
+#include "game/services/SaveKeys.h"
 
 namespace Client::Ui {
 

@@ -1,4 +1,4 @@
-#include "game/ui/WorldTweenLabel.h"
+#include "game/battlefield/WorldTweenLabel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/ui/CharacterIconsList.h"
+#include "game/battlefield/CharacterIconsList.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,7 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/SharedLink.h"
-#include "game/ui/WeaknessCard.h"
+#include "game/battlefield/WeaknessCard.h"
 
 namespace Client::Ui {
 

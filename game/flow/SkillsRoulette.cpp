@@ -1,4 +1,4 @@
-#include "game/progression/SkillsRoulette.h"
+#include "game/flow/SkillsRoulette.h"
 
 #include "engine/core/Log.h"
 #include "framework/SharedObject.h"

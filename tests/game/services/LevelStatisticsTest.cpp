@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "game/flow/LevelStatistics.h"
+#include "game/services/LevelStatistics.h"
 
 using Client::Game::LevelStatistics;
 

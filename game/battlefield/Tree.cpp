@@ -1,4 +1,4 @@
-#include "game/progression/Tree.h"
+#include "game/battlefield/Tree.h"
 
 #include "engine/content/Content.h"
 #include "engine/core/Random.h"

@@ -11,7 +11,7 @@
 #include "framework/ClickEvent.h"
 #include "framework/EventOptions.h"
 #include "framework/OrderableEvent.h"
-#include "game/flow/SharedData.h"
+#include "game/services/SharedData.h"
 #include "game/progression/PlayerModel.h"
 #include "game/progression/SkillsRouletteScreen.h"
 

@@ -11,7 +11,7 @@
 #include "engine/fx/ParticleEffect.h"
 #include "engine/fx/SkinnedMeshRenderer.h"
 #include "game/battlefield/BattlefieldTypes.h"
-#include "game/battlefield/FxService.h"
+#include "game/services/FxService.h"
 
 using namespace Engine;
 using Client::Game::FxService;

@@ -8,7 +8,7 @@
 #include "framework/EventOptions.h"
 #include "framework/OrderableEvent.h"
 #include "game/progression/Money.h"
-#include "game/progression/PlayerElementsUpgradePopup.h"
+#include "game/ui/PlayerElementsUpgradePopup.h"
 #include "game/progression/PlayerModel.h"
 
 namespace Client::Ui {

@@ -1,4 +1,4 @@
-#include "game/flow/GameSounds.h"
+#include "game/services/GameSounds.h"
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/battlefield/FxService.h"
+#include "game/services/FxService.h"
 
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"

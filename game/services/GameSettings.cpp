@@ -1,4 +1,4 @@
-#include "game/flow/GameSettings.h"
+#include "game/services/GameSettings.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "framework/SharedLink.h"
-#include "game/flow/SaveKeys.h"
+#include "game/services/SaveKeys.h"
 
 namespace Client {
 

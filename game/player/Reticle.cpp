@@ -1,4 +1,4 @@
-#include "game/ui/Reticle.h"
+#include "game/player/Reticle.h"
 
 #include "engine/core/SceneObject.h"
 

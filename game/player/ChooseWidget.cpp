@@ -1,4 +1,4 @@
-#include "game/ui/ChooseWidget.h"
+#include "game/player/ChooseWidget.h"
 
 #include <algorithm>
 
