@@ -3,7 +3,11 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "game/progression/SkillModel.h"
+
+// Declared only: the services floor sits below progression, which owns the models.
+namespace Client::Playerr::Skills {
+class SkillModel;
+}
 
 namespace Client {
 
