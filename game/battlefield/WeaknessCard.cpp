@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "framework/SharedLink.h"
-#include "game/flow/PauseController.h"
+#include "game/services/ICardHost.h"
 #include "game/services/SaveKeys.h"
 
 namespace Client::Ui {
@@ -28,10 +28,10 @@ std::string Words(const std::string& name) {
     return out;
 }
 
-Game::PauseController* FindPauseController() {
-    std::vector<Game::PauseController*> found;
+Game::ICardHost* FindCardHost() {
+    std::vector<Game::ICardHost*> found;
     for (auto& root : Engine::World::Current().roots()) {
-        root->GetComponentsInChildren<Game::PauseController>(found);
+        root->GetComponentsInChildren<Game::ICardHost>(found);
         if (!found.empty()) return found.front();
     }
     return nullptr;
@@ -59,13 +59,13 @@ void WeaknessCard::Meet(const std::string& element, const std::string& sprite, c
     auto& store = Engine::KeyValueStore::Current();
     if (store.GetInt(SaveKeys::kWeaknessCardShown, 0) != 0 || element.empty()) return;
     auto* card = _card.get();
-    auto* pause = FindPauseController();
-    if (!card || !pause) return;
+    auto* host = FindCardHost();
+    if (!card || !host) return;
     if (auto* label = _label.get()) label->text(Explanation(element, enemyName));
     if (auto* badge = _badge.get()) badge->sprite("icons/" + element + "_badge");
     if (auto* icon = _icon.get()) icon->sprite(sprite);
     if (auto* letter = _letter.get()) letter->text(Upper(element.substr(0, 1)));
-    if (!pause->ShowCard(card)) return;
+    if (!host->ShowCard(card)) return;
     store.SetInt(SaveKeys::kWeaknessCardShown, 1);
     store.Flush();
 }
