@@ -14,7 +14,7 @@
 #include "game/battlefield/Castle.h"
 #include "game/battlefield/Enemy.h"
 #include "game/damage/MeteorProjectile.h"
-#include "game/flow/IGameLevel.h"
+#include "game/services/IGameLevel.h"
 #include "game/player/GunWeapon.h"
 #include "game/player/IPlayerWeapon.h"
 #include "game/player/Player.h"

@@ -14,7 +14,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
-#include "game/flow/GameSettings.h"
+#include "game/services/GameSettings.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"

@@ -21,7 +21,7 @@
 #include "game/damage/IProjectileCollisionHandler.h"
 #include "game/damage/WaveDamageArea.h"
 #include "game/progression/PhysicCoin.h"
-#include "game/progression/Tree.h"
+#include "game/battlefield/Tree.h"
 
 using namespace Engine;
 using Client::Environment::PhysicCoin;

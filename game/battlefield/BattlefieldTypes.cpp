@@ -11,7 +11,7 @@
 #include "game/battlefield/HealthBar_InstanceCanvas.h"
 #include "game/battlefield/Castle.h"
 #include "game/battlefield/CastleHealthBarController.h"
-#include "game/battlefield/FxService.h"
+#include "game/services/FxService.h"
 #include "game/battlefield/StatusEffects.h"
 #include "game/battlefield/ChainArc.h"
 #include "game/battlefield/Health.h"

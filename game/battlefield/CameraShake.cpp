@@ -4,7 +4,7 @@
 #include "engine/content/Reflector.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Camera.h"
-#include "game/flow/GameSettings.h"
+#include "game/services/GameSettings.h"
 
 namespace Client::Game {
 

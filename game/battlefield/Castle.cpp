@@ -10,9 +10,9 @@
 #include "engine/store/KeyValueStore.h"
 #include "framework/SharedObject.h"
 #include "game/battlefield/Enemy.h"
-#include "game/flow/GameSounds.h"
-#include "game/flow/LevelStatistics.h"
-#include "game/flow/SaveKeys.h"
+#include "game/services/GameSounds.h"
+#include "game/services/LevelStatistics.h"
+#include "game/services/SaveKeys.h"
 
 namespace Client::Game {
 

@@ -18,12 +18,12 @@
 #include "framework/SharedObject.h"
 #include "game/battlefield/CastleAttackerAiBehaviour.h"
 #include "game/battlefield/IEnemyModel.h"
-#include "game/flow/Difficulty.h"
-#include "game/flow/GameSounds.h"
-#include "game/flow/LevelStatistics.h"
+#include "game/services/Difficulty.h"
+#include "game/services/GameSounds.h"
+#include "game/services/LevelStatistics.h"
 #include "game/progression/SkillModel.h"
-#include "game/ui/CharacterIconsList.h"
-#include "game/ui/WorldTweenLabel.h"
+#include "game/battlefield/CharacterIconsList.h"
+#include "game/battlefield/WorldTweenLabel.h"
 
 namespace Client::Game {
 

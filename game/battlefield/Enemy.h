@@ -11,7 +11,7 @@
 #include "engine/navigation/NavAgent.h"
 #include "framework/Behaviour.h"
 #include "game/battlefield/BlockDamageSourceAbility.h"
-#include "game/battlefield/FxService.h"
+#include "game/services/FxService.h"
 #include "game/battlefield/Health.h"
 #include "game/battlefield/HitFlash.h"
 #include "game/battlefield/HealthBarBehaviour.h"

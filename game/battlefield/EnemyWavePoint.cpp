@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "framework/SharedObject.h"
 #include "game/battlefield/Enemy.h"
+#include "game/progression/SkillModel.h"
 
 namespace Client::Game {
 

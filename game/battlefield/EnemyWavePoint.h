@@ -10,9 +10,9 @@
 #include "engine/core/Routine.h"
 #include "framework/EventOptions.h"
 #include "framework/OrderableEvent.h"
-#include "game/flow/PlayerNeedWin.h"
-#include "game/flow/SharedData.h"
-#include "game/flow/SpawnerPlayCmd.h"
+#include "game/services/PlayerNeedWin.h"
+#include "game/services/SharedData.h"
+#include "game/services/SpawnerPlayCmd.h"
 
 namespace Client::Game {
 

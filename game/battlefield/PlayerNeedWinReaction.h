@@ -3,7 +3,7 @@
 #include "framework/Behaviour.h"
 #include "framework/EventOptions.h"
 #include "framework/OrderableEvent.h"
-#include "game/flow/PlayerNeedWin.h"
+#include "game/services/PlayerNeedWin.h"
 
 namespace Client::EnemyBehaviours {
 

@@ -14,7 +14,7 @@
 #include "game/battlefield/Castle.h"
 #include "game/battlefield/ChainArc.h"
 #include "game/battlefield/Enemy.h"
-#include "game/battlefield/FxService.h"
+#include "game/services/FxService.h"
 #include "game/battlefield/IEnemyModel.h"
 #include "game/progression/SkillModel.h"
 

@@ -8,10 +8,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "framework/SharedLink.h"
-#include "game/battlefield/FxService.h"
+#include "game/services/FxService.h"
 #include "game/damage/BallisticsExtension.h"
-#include "game/flow/GameSounds.h"
-#include "game/flow/LevelStatistics.h"
+#include "game/services/GameSounds.h"
+#include "game/services/LevelStatistics.h"
 #include "game/damage/IProjectileCollisionHandler.h"
 
 namespace Client::Weapon {

@@ -2,8 +2,8 @@
 
 #include "engine/core/World.h"
 #include "game/damage/SphereDamage.h"
-#include "game/flow/GameSounds.h"
-#include "game/flow/LevelStatistics.h"
+#include "game/services/GameSounds.h"
+#include "game/services/LevelStatistics.h"
 
 namespace Client::Weapon {
 

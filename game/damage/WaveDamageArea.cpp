@@ -8,8 +8,8 @@
 #include "engine/physics/Physics.h"
 #include "framework/SharedObject.h"
 #include "game/damage/IProjectileCollisionHandler.h"
-#include "game/flow/GameSounds.h"
-#include "game/flow/LevelStatistics.h"
+#include "game/services/GameSounds.h"
+#include "game/services/LevelStatistics.h"
 
 namespace Client::Weapon {
 

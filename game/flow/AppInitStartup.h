@@ -2,7 +2,7 @@
 // In the first scene only: loads the current level's scene one second after start.
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "game/flow/ILevelLoader.h"
+#include "game/services/ILevelLoader.h"
 
 namespace Client {
 

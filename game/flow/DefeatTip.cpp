@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "game/flow/LevelStatistics.h"
+#include "game/services/LevelStatistics.h"
 
 namespace Client::Game {
 

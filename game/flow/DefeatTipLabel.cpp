@@ -3,7 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/flow/DefeatTip.h"
-#include "game/flow/LevelStatistics.h"
+#include "game/services/LevelStatistics.h"
 
 namespace Client::Game {
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "framework/SharedObject.h"
-#include "game/flow/GameSounds.h"
-#include "game/flow/LevelStatistics.h"
+#include "game/services/GameSounds.h"
+#include "game/services/LevelStatistics.h"
 #include "game/flow/NamedScreen.h"
 #include "game/progression/CastleUpgrades.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "framework/ClickEvent.h"
 #include "framework/OrderableEvent.h"
-#include "game/flow/ILevelLoader.h"
+#include "game/services/ILevelLoader.h"
 #include "game/progression/Money.h"
 
 namespace Client::Game {

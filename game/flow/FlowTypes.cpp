@@ -10,7 +10,7 @@
 #include "game/flow/LevelLoadSystem.h"
 #include "game/flow/LevelLoopSystemConfig.h"
 #include "game/flow/LeftHandedLayout.h"
-#include "game/flow/LevelStatistics.h"
+#include "game/services/LevelStatistics.h"
 #include "game/flow/LevelSummaryLabel.h"
 #include "game/flow/DefeatTipLabel.h"
 #include "game/flow/LoadErrorScreen.h"
@@ -25,7 +25,7 @@
 #include "game/flow/SceneAnalytics.h"
 #include "game/flow/ServicesInit.h"
 #include "game/progression/SkillConfig.h"
-#include "game/progression/SkillsRoulette.h"
+#include "game/flow/SkillsRoulette.h"
 
 namespace Client {
 

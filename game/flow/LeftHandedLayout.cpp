@@ -5,9 +5,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "framework/SharedLink.h"
-#include "game/flow/GameSettings.h"
+#include "game/services/GameSettings.h"
 #include "game/player/Player.h"
-#include "game/ui/ChooseWidget.h"
+#include "game/player/ChooseWidget.h"
 
 namespace Client::Game {
 

@@ -7,7 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/flow/LoadErrorScreen.h"
-#include "game/flow/SaveKeys.h"
+#include "game/services/SaveKeys.h"
 
 namespace Client::LevelLoopSystem {
 

@@ -2,8 +2,8 @@
 // Keeps the level number, maps it onto the level list and loads that scene.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "game/flow/IGameLevel.h"
-#include "game/flow/ILevelLoader.h"
+#include "game/services/IGameLevel.h"
+#include "game/services/ILevelLoader.h"
 #include "game/flow/LevelLoopSystemConfig.h"
 
 namespace Client::LevelLoopSystem {

@@ -11,8 +11,8 @@
 #include "framework/ClickAction.h"
 #include "framework/SharedLink.h"
 #include "framework/SharedObject.h"
-#include "game/flow/IGameLevel.h"
-#include "game/flow/ILevelLoader.h"
+#include "game/services/IGameLevel.h"
+#include "game/services/ILevelLoader.h"
 #include "game/flow/LevelStars.h"
 
 namespace Client::Game {

@@ -2,8 +2,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
-#include "game/flow/LevelStatistics.h"
-#include "game/flow/WrapText.h"
+#include "game/services/LevelStatistics.h"
+#include "game/services/WrapText.h"
 
 namespace Client::Game {
 

@@ -6,8 +6,8 @@
 #include "engine/ui/Text.h"
 #include "framework/SharedLink.h"
 #include "framework/SharedObject.h"
-#include "game/flow/ILevelLoader.h"
-#include "game/flow/WrapText.h"
+#include "game/services/ILevelLoader.h"
+#include "game/services/WrapText.h"
 
 namespace Client::Game {
 

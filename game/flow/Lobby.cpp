@@ -6,11 +6,11 @@
 #include "engine/content/Reflector.h"
 #include "engine/core/Log.h"
 #include "framework/SharedObject.h"
-#include "game/flow/GameSounds.h"
+#include "game/services/GameSounds.h"
 #include "game/flow/NamedScreen.h"
 #include "game/player/Player.h"
 #include "game/progression/PinnedElement.h"
-#include "game/progression/SkillsRoulette.h"
+#include "game/flow/SkillsRoulette.h"
 #include "game/progression/SkillsRouletteScreen.h"
 
 namespace Client::Game {

@@ -2,7 +2,7 @@
 // The first state of a level: shows the lobby screen until the start control hands over.
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
-#include "game/flow/SharedData.h"
+#include "game/services/SharedData.h"
 #include "game/progression/PlayerModel.h"
 
 namespace Client::Playerr {

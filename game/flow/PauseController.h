@@ -7,13 +7,14 @@
 #include "engine/core/SceneObject.h"
 #include "framework/ClickEvent.h"
 #include "framework/OrderableEvent.h"
+#include "game/services/ICardHost.h"
 
 namespace Client::Game {
 
 class Run;
 class Lobby;
 
-class PauseController : public Engine::Component {
+class PauseController : public Engine::Component, public ICardHost {
 public:
     void Reflect(Engine::Reflector& r) override;
 
@@ -23,7 +24,7 @@ public:
     void Resume();
     // Stops the battle behind `card` (a first-time explanation) until it is tapped away ("card.close")
     // or Escape; false, and nothing shown, when no battle runs or the battle is already paused.
-    bool ShowCard(Engine::SceneObject* card);
+    bool ShowCard(Engine::SceneObject* card) override;
     void OpenSettings();
     void CloseSettings();
     // Loads the level again and goes straight into its battle.

@@ -5,7 +5,7 @@
 #include "engine/store/JsonSerializer.h"
 #include "engine/store/KeyValueStore.h"
 #include "framework/SharedLink.h"
-#include "game/flow/SaveKeys.h"
+#include "game/services/SaveKeys.h"
 #include "game/progression/CastleUpgrades.h"
 #include "game/progression/CoinPartilces.h"
 #include "game/progression/Money.h"

@@ -2,7 +2,7 @@
 
 #include "engine/content/Reflector.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/flow/WrapText.h"
+#include "game/services/WrapText.h"
 
 namespace Client::Game {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/services/AnalyticsEvent.h"
 #include "engine/services/IAnalyticsClient.h"
-#include "game/flow/IGameLevel.h"
+#include "game/services/IGameLevel.h"
 
 namespace Client {
 

@@ -7,10 +7,10 @@
 #include "engine/services/StatisticsService.h"
 #include "engine/store/KeyValueStore.h"
 #include "framework/SharedLink.h"
-#include "game/flow/GameSounds.h"
+#include "game/services/GameSounds.h"
 #include "game/flow/LevelLoadSystem.h"
 #include "game/flow/ProgressSave.h"
-#include "game/flow/SaveKeys.h"
+#include "game/services/SaveKeys.h"
 
 namespace Client {
 

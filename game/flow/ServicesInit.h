@@ -5,9 +5,9 @@
 
 #include "engine/content/Reflector.h"
 #include "engine/core/Component.h"
-#include "game/flow/GameSettings.h"
+#include "game/services/GameSettings.h"
 #include "game/flow/LevelLoopSystemConfig.h"
-#include "game/flow/SharedData.h"
+#include "game/services/SharedData.h"
 #include "game/progression/CastleUpgrades.h"
 #include "game/progression/Money.h"
 #include "game/progression/PlayerModel.h"

@@ -4,9 +4,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "framework/SharedObject.h"
-#include "game/flow/Difficulty.h"
+#include "game/services/Difficulty.h"
 #include "game/flow/FindInScene.h"
-#include "game/flow/GameSettings.h"
+#include "game/services/GameSettings.h"
 #include "game/flow/Run.h"
 #include "game/flow/Tutorial.h"
 

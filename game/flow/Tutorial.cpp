@@ -15,7 +15,7 @@
 #include "game/battlefield/Castle.h"
 #include "game/flow/FindInScene.h"
 #include "game/flow/Run.h"
-#include "game/flow/SaveKeys.h"
+#include "game/services/SaveKeys.h"
 #include "game/player/Player.h"
 
 namespace Client::Game {

@@ -10,7 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/battlefield/Enemy.h"
-#include "game/flow/GameSettings.h"
+#include "game/services/GameSettings.h"
 
 namespace Client::PlayerWeapon::AimAssist {
 

@@ -6,7 +6,7 @@
 #include "engine/content/Reflector.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "game/ui/Reticle.h"
+#include "game/player/Reticle.h"
 
 namespace Client::PlayerWeapon {
 class IPlayerWeapon;

@@ -6,7 +6,7 @@
 
 #include "engine/core/Object.h"
 #include "framework/Behaviour.h"
-#include "game/ui/ChooseWidget.h"
+#include "game/player/ChooseWidget.h"
 
 namespace Client::Playerr {
 

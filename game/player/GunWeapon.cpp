@@ -1,6 +1,6 @@
 #include "game/player/GunWeapon.h"
 
-#include "game/flow/GameSounds.h"
+#include "game/services/GameSounds.h"
 
 #include "engine/content/Content.h"
 #include "engine/core/SceneObject.h"

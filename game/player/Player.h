@@ -7,7 +7,7 @@
 
 #include "engine/content/Reflector.h"
 #include "engine/core/Component.h"
-#include "game/flow/SharedData.h"
+#include "game/services/SharedData.h"
 #include "game/player/ChoosePopupBehaviour.h"
 #include "game/player/HandBehaviour.h"
 #include "game/player/RotateBehaviour.h"

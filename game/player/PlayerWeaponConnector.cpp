@@ -1,6 +1,6 @@
 #include "game/player/PlayerWeaponConnector.h"
 
-#include "game/flow/LevelStatistics.h"
+#include "game/services/LevelStatistics.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Physics.h"

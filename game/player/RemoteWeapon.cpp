@@ -10,7 +10,7 @@
 #include "game/damage/IAreaDamage.h"
 #include "game/damage/IDamageComponent.h"
 #include "game/damage/ISourceDamageComponent.h"
-#include "game/flow/GameSounds.h"
+#include "game/services/GameSounds.h"
 #include "game/player/PlayerWeaponConnector.h"
 
 namespace Client::PlayerWeapon {

@@ -2,7 +2,7 @@
 
 #include "framework/IInjector.h"
 #include "framework/TouchInput.h"
-#include "game/flow/GameSettings.h"
+#include "game/services/GameSettings.h"
 
 namespace Client::Playerr {
 

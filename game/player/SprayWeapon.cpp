@@ -9,8 +9,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/damage/IProjectileCollisionHandler.h"
-#include "game/flow/GameSounds.h"
-#include "game/flow/LevelStatistics.h"
+#include "game/services/GameSounds.h"
+#include "game/services/LevelStatistics.h"
 #include "game/player/AimAssist.h"
 
 namespace Client::PlayerWeapon {

@@ -7,7 +7,7 @@
 #include "engine/core/Saturating.h"
 #include "engine/store/KeyValueStore.h"
 #include "framework/SharedLink.h"
-#include "game/flow/SaveKeys.h"
+#include "game/services/SaveKeys.h"
 
 namespace Client::Game {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/store/KeyValueStore.h"
-#include "game/flow/SaveKeys.h"
+#include "game/services/SaveKeys.h"
 #include "game/progression/PlayerModel.h"
 #include "game/progression/SkillModel.h"
 

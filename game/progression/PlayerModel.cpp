@@ -8,7 +8,7 @@
 #include "engine/core/Saturating.h"
 #include "engine/store/JsonSerializer.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/flow/SaveKeys.h"
+#include "game/services/SaveKeys.h"
 
 namespace Client::Playerr {
 

@@ -1,6 +1,6 @@
 #include "game/progression/SkillConfig.h"
 
-#include "game/flow/SaveKeys.h"
+#include "game/services/SaveKeys.h"
 
 namespace Client::Playerr::Skills {
 

@@ -5,8 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "framework/SharedObject.h"
-#include "game/flow/Difficulty.h"
-#include "game/flow/GameSounds.h"
+#include "game/services/Difficulty.h"
+#include "game/services/GameSounds.h"
 #include "game/progression/CastleUpgrades.h"
 
 namespace Client::Game {

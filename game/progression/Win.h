@@ -7,7 +7,7 @@
 #include "framework/ClickEvent.h"
 #include "framework/EventOptions.h"
 #include "framework/OrderableEvent.h"
-#include "game/flow/ILevelLoader.h"
+#include "game/services/ILevelLoader.h"
 #include "game/progression/CoinPartilces.h"
 #include "game/progression/PlayerModel.h"
 #include "game/progression/WinScreen.h"

@@ -5,7 +5,7 @@
 #include "engine/content/Reflector.h"
 #include "engine/core/SceneObject.h"
 #include "framework/SharedObject.h"
-#include "game/flow/IGameLevel.h"
+#include "game/services/IGameLevel.h"
 
 namespace Client::Ui {
 

@@ -18,6 +18,7 @@
 #include "game/battlefield/Enemy.h"
 #include "game/battlefield/FlyerAiBehaviour.h"
 #include "game/player/Player.h"
+#include "game/progression/SkillModel.h"
 
 namespace Client::Ui {
 

@@ -6,7 +6,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "framework/SharedObject.h"
-#include "game/flow/SaveKeys.h"
+#include "game/services/SaveKeys.h"
 #include "game/player/WeaponStats.h"
 
 namespace Client::Ui {

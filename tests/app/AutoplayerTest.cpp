@@ -17,7 +17,7 @@
 #include "engine/ui/Camera.h"
 #include "framework/SharedLink.h"
 #include "framework/SharedObject.h"
-#include "game/flow/PlayerNeedWin.h"
+#include "game/services/PlayerNeedWin.h"
 #include "game/flow/ServicesInit.h"
 
 namespace {

@@ -29,12 +29,12 @@
 #include "engine/ui/Text.h"
 #include "framework/ClickAction.h"
 #include "game/flow/FindInScene.h"
-#include "game/flow/GameSettings.h"
-#include "game/flow/LevelStatistics.h"
+#include "game/services/GameSettings.h"
+#include "game/services/LevelStatistics.h"
 #include "game/flow/LoadErrorScreen.h"
-#include "game/flow/SaveKeys.h"
+#include "game/services/SaveKeys.h"
 #include "game/ui/PagedList.h"
-#include "game/ui/WeaknessCard.h"
+#include "game/battlefield/WeaknessCard.h"
 
 using namespace Engine;
 

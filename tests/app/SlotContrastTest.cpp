@@ -22,7 +22,7 @@
 #include "game/GameTypes.h"
 #include "game/flow/ServicesInit.h"
 #include "game/progression/SkillConfig.h"
-#include "game/ui/ChooseWidget.h"
+#include "game/player/ChooseWidget.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "framework/SharedLink.h"
 #include "framework/SharedObject.h"
 #include "game/damage/IProjectileCollisionHandler.h"
-#include "game/flow/SharedData.h"
-#include "game/flow/SpawnerPlayCmd.h"
+#include "game/services/SharedData.h"
+#include "game/services/SpawnerPlayCmd.h"
 #include "game/player/IPlayerWeapon.h"
 #include "game/progression/SkillModel.h"
 

@@ -18,7 +18,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/services/ServiceFolder.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/flow/SaveKeys.h"
+#include "game/services/SaveKeys.h"
 #include "game/flow/ServicesInit.h"
 
 class HeadlessBattle {

@@ -13,7 +13,7 @@
 #include "framework/SharedLink.h"
 #include "game/battlefield/BattlefieldTypes.h"
 #include "game/battlefield/Castle.h"
-#include "game/battlefield/FxService.h"
+#include "game/services/FxService.h"
 
 using namespace Engine;
 using Client::Game::Castle;

@@ -20,7 +20,7 @@
 #include "game/battlefield/Castle.h"
 #include "game/battlefield/Enemy.h"
 #include "game/GameTypes.h"
-#include "game/flow/SharedData.h"
+#include "game/services/SharedData.h"
 #include "game/progression/SkillModel.h"
 
 class BattlefieldFixture : public ::testing::Test {

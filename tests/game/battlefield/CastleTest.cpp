@@ -15,7 +15,7 @@
 #include "game/battlefield/BattlefieldTypes.h"
 #include "game/battlefield/CameraShake.h"
 #include "game/battlefield/Castle.h"
-#include "game/flow/SaveKeys.h"
+#include "game/services/SaveKeys.h"
 #include "game/battlefield/CastleHealthBarController.h"
 
 using namespace Client::Game;

@@ -3,7 +3,7 @@
 
 #include "BattlefieldFixture.h"
 #include "engine/navigation/NavAgent.h"
-#include "game/flow/Difficulty.h"
+#include "game/services/Difficulty.h"
 
 using Client::Difficulty;
 using Client::Game::Enemy;

@@ -15,9 +15,9 @@
 #include "game/battlefield/CrownEnemyModel.h"
 #include "game/battlefield/EnemyWavePoint.h"
 #include "game/battlefield/HealthBar_InstanceCanvas.h"
-#include "game/flow/PlayerNeedWin.h"
-#include "game/ui/CharacterIconsList.h"
-#include "game/ui/WorldTweenLabel.h"
+#include "game/services/PlayerNeedWin.h"
+#include "game/battlefield/CharacterIconsList.h"
+#include "game/battlefield/WorldTweenLabel.h"
 
 using Client::EnemyBehaviours::CastleAttackerAiBehaviour;
 using Client::Game::Enemy;

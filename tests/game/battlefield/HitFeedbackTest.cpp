@@ -9,10 +9,10 @@
 #include "engine/fx/SkinnedMeshRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/battlefield/HitFlash.h"
-#include "game/flow/GameSounds.h"
-#include "game/flow/LevelStatistics.h"
-#include "game/ui/CharacterIconsList.h"
-#include "game/ui/WorldTweenLabel.h"
+#include "game/services/GameSounds.h"
+#include "game/services/LevelStatistics.h"
+#include "game/battlefield/CharacterIconsList.h"
+#include "game/battlefield/WorldTweenLabel.h"
 
 using Client::Game::Enemy;
 using Client::Game::HitFlash;

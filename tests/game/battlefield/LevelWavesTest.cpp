@@ -17,7 +17,7 @@
 #include "game/battlefield/Enemy.h"
 #include "game/battlefield/EnemyWavePoint.h"
 #include "game/flow/LevelLoopSystemConfig.h"
-#include "game/flow/SpawnerPlayCmd.h"
+#include "game/services/SpawnerPlayCmd.h"
 
 namespace {
 

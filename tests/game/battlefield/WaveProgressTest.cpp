@@ -14,7 +14,7 @@
 #include "game/battlefield/Enemy.h"
 #include "game/battlefield/EnemyWavePoint.h"
 #include "game/battlefield/WaveProgress.h"
-#include "game/flow/SpawnerPlayCmd.h"
+#include "game/services/SpawnerPlayCmd.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "framework/FrameworkTypes.h"
 #include "framework/SharedLink.h"
 #include "game/battlefield/BattlefieldTypes.h"
-#include "game/battlefield/FxService.h"
+#include "game/services/FxService.h"
 #include "game/damage/BallisticsExtension.h"
 #include "game/damage/DamageTypes.h"
 #include "game/damage/IProjectileCollisionHandler.h"

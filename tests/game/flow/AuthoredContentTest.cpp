@@ -15,7 +15,7 @@
 #include "framework/ClickAction.h"
 #include "framework/SharedObject.h"
 #include "game/battlefield/Castle.h"
-#include "game/flow/PlayerNeedWin.h"
+#include "game/services/PlayerNeedWin.h"
 #include "framework/SharedLink.h"
 #include "game/flow/LevelLoadSystem.h"
 #include "game/flow/ServicesInit.h"

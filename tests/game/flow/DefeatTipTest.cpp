@@ -6,7 +6,7 @@
 
 #include "engine/core/World.h"
 #include "game/flow/DefeatTip.h"
-#include "game/flow/LevelStatistics.h"
+#include "game/services/LevelStatistics.h"
 
 using Client::Game::ChooseDefeatTip;
 using Client::Game::DefeatFigures;

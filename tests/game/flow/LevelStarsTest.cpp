@@ -5,7 +5,7 @@
 #include "game/flow/LevelLoadSystem.h"
 #include "game/flow/LevelStars.h"
 #include "game/flow/Lobby.h"
-#include "game/flow/SaveKeys.h"
+#include "game/services/SaveKeys.h"
 #include "FlowFixture.h"
 
 using Client::LevelStars;

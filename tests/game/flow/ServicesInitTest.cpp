@@ -5,7 +5,7 @@
 #include "engine/services/StatisticsService.h"
 #include "engine/store/JsonSerializer.h"
 #include "game/flow/LevelLoadSystem.h"
-#include "game/flow/SharedData.h"
+#include "game/services/SharedData.h"
 #include "game/progression/Money.h"
 #include "game/progression/PlayerModel.h"
 #include "FlowFixture.h"

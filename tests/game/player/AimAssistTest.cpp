@@ -17,7 +17,7 @@
 #include "framework/SharedLink.h"
 #include "game/battlefield/Castle.h"
 #include "game/battlefield/Enemy.h"
-#include "game/flow/GameSettings.h"
+#include "game/services/GameSettings.h"
 #include "game/player/AimAssist.h"
 #include "game/player/IPlayerWeapon.h"
 #include "game/player/Player.h"

@@ -11,7 +11,7 @@
 #include "game/damage/SplashDamageArea.h"
 #include "game/player/AimPreview.h"
 #include "game/player/RemoteWeapon.h"
-#include "game/ui/Reticle.h"
+#include "game/player/Reticle.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "framework/SharedLink.h"
-#include "game/flow/SharedData.h"
+#include "game/services/SharedData.h"
 #include "game/progression/SkillModel.h"
 #include "engine/fx/MeshRenderer.h"
 #include "engine/ui/Camera.h"

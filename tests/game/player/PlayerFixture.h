@@ -24,12 +24,12 @@
 #include "game/GameTypes.h"
 #include "game/damage/IProjectileCollisionHandler.h"
 #include "game/damage/Projectile.h"
-#include "game/flow/SharedData.h"
+#include "game/services/SharedData.h"
 #include "game/player/GunWeapon.h"
 #include "game/player/Player.h"
 #include "game/progression/SkillConfig.h"
 #include "game/progression/SkillModel.h"
-#include "game/ui/ChooseWidget.h"
+#include "game/player/ChooseWidget.h"
 
 namespace PlayerTesting {
 

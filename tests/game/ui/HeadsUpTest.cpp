@@ -6,7 +6,7 @@
 #include "framework/SharedLink.h"
 #include "framework/SharedObject.h"
 #include "framework/TouchInput.h"
-#include "game/flow/IGameLevel.h"
+#include "game/services/IGameLevel.h"
 #include "game/ui/HelpControllController.h"
 #include "game/ui/LevelLabel.h"
 #include "game/ui/UiTypes.h"

@@ -17,7 +17,7 @@
 #include "game/progression/CoinPartilces.h"
 #include "game/progression/Money.h"
 #include "game/progression/WinScreen.h"
-#include "game/ui/ChooseWidget.h"
+#include "game/player/ChooseWidget.h"
 
 using namespace Engine;
 

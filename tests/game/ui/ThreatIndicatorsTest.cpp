@@ -19,7 +19,7 @@
 #include "game/battlefield/Enemy.h"
 #include "game/player/Player.h"
 #include "game/progression/PlayerModel.h"
-#include "game/ui/ChooseWidget.h"
+#include "game/player/ChooseWidget.h"
 #include "game/ui/ThreatIndicators.h"
 
 namespace {

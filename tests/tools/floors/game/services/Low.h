@@ -1,0 +1,3 @@
+#pragma once
+// Reaches up a floor: the check must name this line.
+#include "game/ui/High.h"

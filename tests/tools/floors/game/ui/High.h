@@ -1,0 +1,3 @@
+#pragma once
+// Reaches down: allowed.
+#include "game/services/Low.h"

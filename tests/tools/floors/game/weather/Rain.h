@@ -1,0 +1,2 @@
+#pragma once
+// A folder the floors do not list.

@@ -1,0 +1,48 @@
+# Fails when a file in a game/ folder includes a game/ folder above its own.
+#   cmake -DGAME_DIR=<path to game> -P tools/check_game_floors.cmake
+# The floors, lowest first: a folder may include its own floor and those below it. Files directly in
+# game/ (the type lists of every folder) sit above them all. A new folder must be placed here.
+set(floors services damage progression battlefield player ui flow debug)
+
+if(NOT GAME_DIR)
+  message(FATAL_ERROR "check_game_floors: pass -DGAME_DIR=<path to game>")
+endif()
+
+file(GLOB entries LIST_DIRECTORIES true RELATIVE ${GAME_DIR} ${GAME_DIR}/*)
+set(folders "")
+foreach(entry ${entries})
+  if(IS_DIRECTORY ${GAME_DIR}/${entry})
+    list(APPEND folders ${entry})
+  endif()
+endforeach()
+set(problems "")
+foreach(folder ${folders})
+  list(FIND floors ${folder} own)
+  if(own EQUAL -1)
+    string(APPEND problems "  game/${folder}/ has no floor: add it to the list in tools/check_game_floors.cmake\n")
+    continue()
+  endif()
+  file(GLOB_RECURSE files RELATIVE ${GAME_DIR} ${GAME_DIR}/${folder}/*.h ${GAME_DIR}/${folder}/*.cpp)
+  foreach(file ${files})
+    file(STRINGS ${GAME_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]game/")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<](game/[^\">]*)[\">].*$" "\\1" header "${line}")
+      string(REGEX MATCH "^game/([^/]+)/" _ "${header}")
+      set(target "${CMAKE_MATCH_1}")
+      if(target STREQUAL "")
+        continue()  # game/GameTypes.h and the like: only the top includes those
+      endif()
+      list(FIND floors ${target} theirs)
+      if(theirs GREATER own OR theirs EQUAL -1)
+        string(APPEND problems "  game/${file} includes ${header}: ${target} is above ${folder}\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(problems)
+  string(REPLACE ";" " < " order "${floors}")
+  message(FATAL_ERROR "game/ folders include only their own floor and those below (${order}):\n${problems}")
+endif()
+list(LENGTH folders count)
+message(STATUS "game/ floors hold: ${count} folders, none includes one above it")
