@@ -106,11 +106,15 @@ void MusicSequencer::Render(float* out, int count) {
                 if (v.track != static_cast<int>(t)) continue;
                 const int n = static_cast<int>(std::min<std::int64_t>(chunk, v.length - v.sample));
                 const float attackSamples = std::max(1.0f, inst.attack * static_cast<float>(_rate));
+                const float releaseSamples = inst.release * static_cast<float>(_rate);
                 for (int i = 0; i < n; ++i) {
                     const float layer = from + (to - from) * static_cast<float>(i) / static_cast<float>(chunk);
                     const float s = static_cast<float>(v.sample);
                     const float t01 = s / static_cast<float>(v.length);
-                    const float envelope = std::min(1.0f, s / attackSamples) * (1 - t01) * (1 - t01) * (1 + t01);
+                    const float fade = releaseSamples > 0
+                                           ? std::min(1.0f, (static_cast<float>(v.length) - s) / releaseSamples)
+                                           : (1 - t01) * (1 - t01) * (1 + t01);
+                    const float envelope = std::min(1.0f, s / attackSamples) * fade;
                     float wave;
                     if (inst.noise) {
                         v.noise = v.noise * 1664525u + 1013904223u;

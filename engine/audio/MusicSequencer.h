@@ -16,6 +16,9 @@ struct SequencerInstrument {
     Wave wave = Wave::Sine;
     float volume = 0.2f;
     float attack = 0.01f;
+    // 0: a plucked note that decays over its length; above 0, a held note that fades out only over
+    // its last `release` seconds (pads, held chords).
+    float release = 0;
     bool noise = false;       // filtered noise instead of a tone (drums)
     float brightness = 1;     // noise low-pass 0..1
     float pitchDrop = 0;      // semitones the pitch glides down over a note (a kick's thump)

@@ -94,7 +94,7 @@ void InstallEnemiesAndDoor(const auto& add) {
         s.Tone(0, 0.3f + 0.3f * f, 85 - 30 * f, 45 - 17 * f, Wave::Sine, 1, 0.002f)
             .Noise(0, 0.25f + 0.25f * f, 0.7f + 0.3f * f, 0.12f - 0.05f * f, 60 + static_cast<std::uint32_t>(stage));
         if (stage > 0) s.Noise(0.02f, 0.08f + 0.08f * f, 0.45f * f, 0.7f, 64 + static_cast<std::uint32_t>(stage));
-        add(std::string(kDoorBlow) + "-" + std::to_string(stage), s, 0.5f + 0.2f * f);
+        add(std::string(kDoorBlow) + "-" + std::to_string(stage), s, 0.45f + 0.15f * f);
     }
     const float grunts[kGrunts][2] = {{150, 105}, {115, 80}, {190, 140}};
     for (int v = 0; v < kGrunts; ++v) {
@@ -103,7 +103,7 @@ void InstallEnemiesAndDoor(const auto& add) {
         s.Tone(0, 0.2f, grunts[v][0], grunts[v][1], Wave::Saw, 1, 0.02f)
             .Tone(0, 0.2f, grunts[v][0] * 2, grunts[v][1] * 2, Wave::Triangle, 0.3f, 0.02f)
             .Noise(0, 0.16f, 0.35f, 0.2f, 70 + static_cast<std::uint32_t>(v));
-        add(std::string(kEnemyGrunt) + "-" + std::to_string(v), s, 0.3f);
+        add(std::string(kEnemyGrunt) + "-" + std::to_string(v), s, 0.22f);
     }
 }
 
