@@ -62,4 +62,17 @@ TEST(MusicTest, ALevel10BattleHasNoSampleAtFullScale) {
     EXPECT_GT(Rms(s, 10, 120), 0.05);  // and it is a battle that is heard
 }
 
+TEST(MusicTest, TheSameSeedWritesTheSameSound) {
+    std::vector<std::vector<float>> runs;
+    for (int i = 0; i < 2; ++i) {
+        GameRunner game;
+        const std::string wav = game.dataDir() + "-same.wav";
+        GameRun r = game.Run("--scene level10 --autoplay --autoplay-skill 0.6 --seed 5 --frames 1500 --audio-wav " + wav);
+        ASSERT_EQ(r.status, 0) << r.out;
+        runs.push_back(ReadWav(wav));
+    }
+    ASSERT_FALSE(runs[0].empty());
+    EXPECT_TRUE(runs[0] == runs[1]);
+}
+
 }  // namespace
