@@ -160,9 +160,13 @@ void Install() {
         add(kEnemyDeath, s, 0.5f);
     }
     {
-        SoundSynth s(kRate);
-        s.Tone(0, 0.07f, Note(14), Note(14), Wave::Square, 0.8f).Tone(0.06f, 0.18f, Note(19), Note(19), Wave::Square, 0.8f);
-        add(kCoin, s, 0.3f);
+        const int run[kCoinNotes] = {0, 2, 5, 7, 9};  // up the pentatonic scale
+        for (int i = 0; i < kCoinNotes; ++i) {
+            SoundSynth s(kRate);
+            s.Tone(0, 0.07f, Note(14 + run[i]), Note(14 + run[i]), Wave::Square, 0.8f)
+                .Tone(0.06f, 0.18f, Note(19 + run[i]), Note(19 + run[i]), Wave::Square, 0.8f);
+            add(std::string(kCoin) + "-" + std::to_string(i), s, 0.3f);
+        }
     }
     {
         SoundSynth s(kRate);  // C5 E5 G5, then C6 held
@@ -211,6 +215,17 @@ void EnemiesAlive(int count) {
 void PlayDoorBlow(float healthLeft) {
     const int stage = std::clamp(static_cast<int>((1 - healthLeft) * kDoorStages), 0, kDoorStages - 1);
     Play((std::string(kDoorBlow) + "-" + std::to_string(stage)).c_str());
+}
+
+void PlayCoin() {
+    if (!Engine::World::HasCurrent()) return;
+    static double last = -1;
+    static int step = 0;
+    const double now = Engine::World::Current().unscaledTime();
+    if (now >= last && now - last < kCoinGap) return;
+    step = now >= last && now - last < kCoinRunGap ? std::min(step + 1, kCoinNotes - 1) : 0;
+    last = now;
+    Play((std::string(kCoin) + "-" + std::to_string(step)).c_str());
 }
 
 void PlayGrunt(int voice) {

@@ -26,7 +26,12 @@ void PlayDoorBlow(float healthLeft);  // 0..1 of the door's health before the bl
 inline constexpr const char* kEnemyGrunt = "enemy-grunt";
 inline constexpr int kGrunts = 3;
 void PlayGrunt(int voice);
+// Coins arrive in bursts: "coin-<n>" rings a step higher for each pickup in a quick run, and the
+// pickups closer together than kCoinGap share one chime, so a burst is a rising run, not a wall of sound.
 inline constexpr const char* kCoin = "coin";
+inline constexpr int kCoinNotes = 5;
+inline constexpr double kCoinGap = 0.06, kCoinRunGap = 0.4;  // seconds of real time
+void PlayCoin();
 inline constexpr const char* kVictory = "victory";
 inline constexpr const char* kDefeat = "defeat";
 inline constexpr const char* kClick = "click";

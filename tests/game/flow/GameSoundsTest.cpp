@@ -173,6 +173,19 @@ TEST_F(GameSoundsTest, TheDoorSoundsHeavierAsItWeakensAndGruntsVary) {
     EXPECT_EQ(audio().voicesPlaying(), 1);
 }
 
+TEST_F(GameSoundsTest, ABurstOfCoinsRingsARisingRunNotAWall) {
+    for (int i = 0; i < 20; ++i) GS::PlayCoin();  // twenty coins in one frame
+    EXPECT_EQ(audio().voicesPlaying(), 1);
+    std::vector<std::vector<float>> chimes{Mix(0.1)};
+    for (int i = 0; i < 3; ++i) {
+        world->Frame(0.3);  // the chime before has ended; the next pickup comes within the run
+        GS::PlayCoin();
+        chimes.push_back(Mix(0.1));
+    }
+    EXPECT_LT(SoundMeasures::ClipCorrelation(chimes[0], chimes[1]), 0.5);
+    EXPECT_LT(SoundMeasures::ClipCorrelation(chimes[1], chimes[2]), 0.5);
+}
+
 TEST_F(GameSoundsTest, TheSameStartGivesTheSameSound) {
     auto render = [&] {
         Fresh();
