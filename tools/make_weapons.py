@@ -46,11 +46,11 @@ FX = {"fire": "assets/fx/fire.json", "ice": "assets/fx/ice.json", "lightning": "
       "shard": "assets/fx/ice_shard.json"}
 
 
-def remote(name, effect, damage, cooldown, trigger, rotate):
+def remote(name, effect, damage, cooldown, trigger, rotate, sound):
     return {"objects": [{"name": name, "components": [
         {"type": "SharedObject"},
         {"type": "RemoteWeapon", "_projectile": template(effect), "_damage": damage, "_cooldownDuration": cooldown,
-         "_rayMask": ["Default"], "_rotateSetMethod": rotate, "_fireTrigger": trigger}]}]}
+         "_rayMask": ["Default"], "_rotateSetMethod": rotate, "_fireTrigger": trigger, "_shotSound": sound}]}]}
 
 
 # ---- guns: a ball with a trail, its impact played by the effects service under its own name
@@ -62,14 +62,15 @@ def gun(element, level, damage, clip, cooldown, rate, radius, trail_rate, trail_
         "components": [{"type": "SharedObject"},
                        {"type": "GunWeapon", "_projectileTemplate": template(shot), "_point": {"ref": "muzzle"},
                         "_damage": damage, "_forceMultiplier": 0.5,
-                        "_weaponData": {"clipCooldown": cooldown, "clipCapacity": clip, "rateOfFire": rate}}],
+                        "_weaponData": {"clipCooldown": cooldown, "clipCapacity": clip, "rateOfFire": rate},
+                        "_shotSound": f"shot-{element}-gun"}],
         "children": [{"id": "muzzle", "name": "Muzzle", "position": [0, -0.15, 0.6]}]}]})
     color = COLORS[element][level - 1]
     write(shot, {"objects": [{"name": f"{element.capitalize()}Projectile{level}", "components": [
         {"type": "SharedObject"},
         {"type": "Projectile", "_layerMask": ["Default"], "_needRotationUpdate": True,
          "_impactFxName": f"{element}-impact", "_lifetime": 6, "_needDestroyOnCollision": True,
-         "_raycastMethod": "Linecast", "_damage": damage},
+         "_raycastMethod": "Linecast", "_damage": damage, "_impactSound": f"impact-{element}-gun"},
         {"type": "MeshRenderer", "mesh": {"shape": "Sphere", "radius": radius, "segments": 12},
          "material": material(element, level)}],
         "children": [{"name": "Trail", "components": [particles(
@@ -109,9 +110,11 @@ def meteor(element, level, damage, cooldown, radius, rock, height, impact_count,
             shape={"type": "Cone", "radius": 0.3, "angle": 88, "emitFrom": "Surface"})]})
     write(path, {"objects": [{"name": f"{element.capitalize()}Meteor{level}", "components": [
         {"type": "MeteorProjectile", "_meteor": {"ref": "rock"}, "_impactFx": {"ref": "impact", "component": "ParticleEffect"},
-         "_layerMask": ["Default"], "_radius": radius, "_damage": damage}], "children": children}]})
+         "_layerMask": ["Default"], "_radius": radius, "_damage": damage, "_impactSound": f"impact-{element}-meteor"}],
+        "children": children}]})
     write(f"templates/weapons/{element}_meteor_{level}.json",
-          remote(f"{element.capitalize()}Meteor{level}", path, damage, cooldown, "MouseUp", "Identity"))
+          remote(f"{element.capitalize()}Meteor{level}", path, damage, cooldown, "MouseUp", "Identity",
+                 f"shot-{element}-meteor"))
 
 
 # ---- splash: one damage pass on its first frame, shards thrown up over its radius
@@ -134,9 +137,11 @@ def splash(element, level, damage, cooldown, radius, count, extra):
             shape={"type": "Cone", "radius": 0.4, "angle": 12})]})
     write(path, {"objects": [{"name": f"{element.capitalize()}Splash{level}", "components": [
         {"type": "SplashDamageArea", "_fx": {"ref": "fx", "component": "ParticleEffect"}, "_layerMask": ["Default"],
-         "_lifetime": 2, "_radius": radius, "_damage": damage}], "children": children}]})
+         "_lifetime": 2, "_radius": radius, "_damage": damage, "_impactSound": f"impact-{element}-splash"}],
+        "children": children}]})
     write(f"templates/weapons/{element}_splash_{level}.json",
-          remote(f"{element.capitalize()}Splash{level}", path, damage, cooldown, "MouseUp", "Identity"))
+          remote(f"{element.capitalize()}Splash{level}", path, damage, cooldown, "MouseUp", "Identity",
+                 f"shot-{element}-splash"))
 
 
 # ---- spray: a stream of particles from the hand while a damage ray works along the spray
@@ -148,7 +153,8 @@ def spray(element, level, damage, period, fire, cooldown, speed):
         "components": [{"type": "SharedObject"},
                        {"type": "SprayWeapon", "_fx": {"ref": "stream", "component": "ParticleEffect"}, "_damage": damage,
                         "_cooldownDuration": cooldown, "_fireDuration": fire, "_shotPeroid": period,
-                        "_raycastMask": ["Default"], "_alingSprayDirectionSpeed": speed}],
+                        "_raycastMask": ["Default"], "_alingSprayDirectionSpeed": speed,
+                        "_shotSound": f"shot-{element}-spray", "_impactSound": f"impact-{element}-spray"}],
         "children": [{"id": "stream", "name": "Stream", "position": [0.2, -0.25, 1.2], "components": [particles(
             color, asset(FX["shard"]), looping=True, duration=1, rateOverTime=70 + 30 * level, startLifetime=0.9,
             startSpeed=22, startSize=0.05 + 0.02 * level, gravityModifier=0.3, maxParticles=200,
@@ -173,10 +179,11 @@ def wave(element, level, damage, cooldown, offset, length, bolts):
         {"type": "SharedObject"},
         {"type": "WaveDamageArea", "_fxBehaviour": {"type": "LightingFxBehaviour", "_fxParent": {"ref": "bolts"}},
          "_damage": damage, "_blowMask": ["Default"], "_blowLength": length, "_blowOffset": offset, "_lifetime": 1.5,
-         "_collisionStepDuration": 0.1, "_playInStart": True}],
+         "_collisionStepDuration": 0.1, "_playInStart": True, "_impactSound": f"impact-{element}-wave"}],
         "children": [{"id": "bolts", "name": "Bolts", "children": holders}]}]})
     write(f"templates/weapons/{element}_wave_{level}.json",
-          remote(f"{element.capitalize()}Wave{level}", path, damage, cooldown, "MousePress", "DirectionFromCamera"))
+          remote(f"{element.capitalize()}Wave{level}", path, damage, cooldown, "MousePress", "DirectionFromCamera",
+                 f"shot-{element}-wave"))
 
 
 # Level 1 of every element clears the first level; each further level hits harder and wider.

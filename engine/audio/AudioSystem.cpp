@@ -30,12 +30,98 @@ struct AudioSystem::Impl {
     mutable std::mutex lock;
     std::unordered_map<std::string, Clip> clips;
     std::vector<Voice> voices;
+    std::unordered_map<std::string, SequencerSong> songs;
+    // The music is a clip or a song; `then` follows it once it ends.
     Clip music;
     std::size_t musicPosition = 0;
+    std::unique_ptr<MusicSequencer> song;
+    // A finished stinger's last notes ring on under the music that follows it.
+    std::unique_ptr<MusicSequencer> tail;
+    std::string musicName, thenName;
+    float intensity = 0;
+    std::vector<float> songBuffer;
     float musicVolume = 1, effectsVolume = 1;
     std::set<std::string> unknownLogged;
     SDL_AudioDeviceID device = 0;
     bool audioStarted = false;
+
+    // Under the lock. An unknown name stops the music (logged once).
+    void StartMusic(const std::string& name, const std::string& then) {
+        tail.reset();
+        music.reset();
+        song.reset();
+        musicPosition = 0;
+        musicName.clear();
+        thenName.clear();
+        if (name.empty()) return;
+        if (auto it = songs.find(name); it != songs.end()) {
+            song = std::make_unique<MusicSequencer>(it->second, kSampleRate);
+            song->intensity(intensity);
+        } else if (auto clip = clips.find(name); clip != clips.end()) {
+            music = clip->second;
+        } else {
+            if (unknownLogged.insert(name).second) Log::Warning("AudioSystem.PlayMusic(notFoundSound=" + name + ")");
+            return;
+        }
+        musicName = name;
+        thenName = then;
+    }
+
+    bool MusicEnded() const {
+        if (song) return song->finished();
+        return !thenName.empty() && music && musicPosition >= music->size();
+    }
+
+    // Moves the music on by `count` samples, adding it onto `out` unless that is null.
+    void RunMusic(float* out, int count) {
+        RunTail(out, count);
+        int done = 0;
+        while (music || song) {
+            if (MusicEnded()) {
+                if (thenName.empty()) {
+                    StartMusic("", "");
+                    break;
+                }
+                auto ringing = std::move(song);
+                StartMusic(std::string(thenName), "");
+                if (ringing && !ringing->silent()) tail = std::move(ringing);
+                continue;
+            }
+            if (done >= count) break;
+            int n = count - done;
+            if (song) {
+                if (!out || musicVolume <= 0) {
+                    song->Advance(n);
+                } else {
+                    songBuffer.assign(static_cast<std::size_t>(n), 0.0f);
+                    song->Render(songBuffer.data(), n);
+                    for (int i = 0; i < n; ++i) out[done + i] += songBuffer[static_cast<std::size_t>(i)] * musicVolume;
+                }
+            } else {
+                const auto& s = *music;
+                if (s.empty()) break;
+                const bool once = !thenName.empty();
+                if (once) n = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(n), s.size() - musicPosition));
+                for (int i = 0; i < n; ++i) {
+                    if (out) out[done + i] += s[musicPosition] * musicVolume;
+                    if (++musicPosition >= s.size() && !once) musicPosition = 0;
+                }
+            }
+            done += n;
+        }
+    }
+
+    void RunTail(float* out, int count) {
+        if (!tail) return;
+        if (!out || musicVolume <= 0) {
+            tail.reset();
+            return;
+        }
+        songBuffer.assign(static_cast<std::size_t>(count), 0.0f);
+        tail->Render(songBuffer.data(), count);
+        for (int i = 0; i < count; ++i) out[i] += songBuffer[static_cast<std::size_t>(i)] * musicVolume;
+        if (tail->silent()) tail.reset();
+    }
 
     static void Callback(void* user, Uint8* stream, int bytes) {
         auto* self = static_cast<AudioSystem*>(user);
@@ -70,22 +156,26 @@ void AudioSystem::Play(const std::string& name, float volume) {
     _impl->voices.push_back({it->second, 0, std::clamp(volume, 0.0f, 1.0f)});
 }
 
-void AudioSystem::PlayMusic(const std::string& name) {
-    if (name == _musicName) return;
+void AudioSystem::AddMusic(const std::string& name, SequencerSong song) {
     std::lock_guard<std::mutex> g(_impl->lock);
-    Clip clip;
-    if (!name.empty()) {
-        auto it = _impl->clips.find(name);
-        if (it == _impl->clips.end()) {
-            if (_impl->unknownLogged.insert(name).second)
-                Log::Warning("AudioSystem.PlayMusic(notFoundSound=" + name + ")");
-        } else {
-            clip = it->second;
-        }
-    }
-    _musicName = clip ? name : std::string();
-    _impl->music = std::move(clip);
-    _impl->musicPosition = 0;
+    _impl->songs[name] = std::move(song);
+}
+
+void AudioSystem::PlayMusic(const std::string& name, const std::string& then) {
+    std::lock_guard<std::mutex> g(_impl->lock);
+    if (!name.empty() && (name == _impl->musicName || name == _impl->thenName)) return;
+    _impl->StartMusic(name, then);
+}
+
+std::string AudioSystem::music() const {
+    std::lock_guard<std::mutex> g(_impl->lock);
+    return _impl->musicName;
+}
+
+void AudioSystem::musicIntensity(float value) {
+    std::lock_guard<std::mutex> g(_impl->lock);
+    _impl->intensity = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
+    if (_impl->song) _impl->song->intensity(_impl->intensity);
 }
 
 void AudioSystem::volume(AudioBus bus, float value) {
@@ -108,13 +198,7 @@ void AudioSystem::Mix(float* out, int count) {
     std::fill(out, out + count, 0.0f);
     std::lock_guard<std::mutex> g(_impl->lock);
     Impl& m = *_impl;
-    if (m.music && !m.music->empty() && m.musicVolume > 0) {
-        const auto& s = *m.music;
-        for (int i = 0; i < count; ++i) {
-            out[i] += s[m.musicPosition] * m.musicVolume;
-            if (++m.musicPosition >= s.size()) m.musicPosition = 0;
-        }
-    }
+    m.RunMusic(out, count);
     for (auto& v : m.voices) {
         const auto& s = *v.clip;
         const float gain = v.volume * m.effectsVolume;
@@ -129,10 +213,9 @@ void AudioSystem::Mix(float* out, int count) {
 
 void AudioSystem::Advance(int count) {
     std::lock_guard<std::mutex> g(_impl->lock);
-    Impl& m = *_impl;
-    if (m.music && !m.music->empty() && m.musicVolume > 0) m.musicPosition = (m.musicPosition + static_cast<std::size_t>(count)) % m.music->size();
-    for (auto& v : m.voices) v.position = std::min(v.clip->size(), v.position + static_cast<std::size_t>(count));
-    std::erase_if(m.voices, [](const Impl::Voice& v) { return v.position >= v.clip->size(); });
+    _impl->RunMusic(nullptr, count);
+    for (auto& v : _impl->voices) v.position = std::min(v.clip->size(), v.position + static_cast<std::size_t>(count));
+    std::erase_if(_impl->voices, [](const Impl::Voice& v) { return v.position >= v.clip->size(); });
 }
 
 bool AudioSystem::OpenDevice(std::string& error) {

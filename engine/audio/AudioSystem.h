@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/MusicSequencer.h"
 #include "engine/core/FrameSystem.h"
 
 namespace Engine {
@@ -31,10 +32,15 @@ public:
     bool HasSound(const std::string& name) const;
     // An effect, once. An unknown name is logged once and plays nothing.
     void Play(const std::string& name, float volume = 1);
-    // Loops the clip as music, replacing the current loop; the same name keeps playing on. An
-    // empty name stops the music.
-    void PlayMusic(const std::string& name);
-    const std::string& music() const { return _musicName; }
+    // A song played by a sequencer as music (a name given again replaces it for later plays).
+    void AddMusic(const std::string& name, SequencerSong song);
+    // Plays a clip or a song as music, replacing the current one; the same name keeps playing on. An
+    // empty name stops the music. With `then`, the music plays once and `then` follows it (a stinger
+    // leading into a theme); asking for `then` meanwhile lets the stinger finish.
+    void PlayMusic(const std::string& name, const std::string& then = {});
+    std::string music() const;
+    // 0..1, handed to the playing song (its layers follow it); kept across songs.
+    void musicIntensity(float value);
     // 0..1 per bus, applied at once to what is playing.
     void volume(AudioBus bus, float value);
     float volume(AudioBus bus) const;
@@ -64,7 +70,6 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> _impl;
-    std::string _musicName;
     bool _capturing = false;
     std::vector<float> _captured;
     std::vector<float> _buffer;

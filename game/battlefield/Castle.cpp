@@ -56,7 +56,8 @@ void Castle::TakeDamage(int damage, const Enemy* attacker) {
     if (_health.current() != 0)
         if (auto* shake = _cameraShake.get()) shake->Shake();
     if (_health.current() != 0 && damage > 0) {
-        GameSounds::Play(GameSounds::kDoorBlow);
+        GameSounds::PlayDoorBlow(static_cast<float>(_health.current()) / static_cast<float>(std::max(1, _health.max())));
+        if (attacker) GameSounds::PlayGrunt(_blows);
         ++_blows;
         LevelStatistics::ReportDoorDamage(std::min(damage, _health.current()), attacker && !attacker->InView());
     }

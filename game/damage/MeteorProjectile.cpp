@@ -18,6 +18,7 @@ void MeteorProjectile::Reflect(Reflector& r) {
     Field(r, "_layerMask", _layerMask);
     Field(r, "_radius", _radius, [](float v) { return v >= 0; }, "a radius of 0 or more");
     Field(r, "_damage", _damage);
+    Field(r, "_impactSound", _impactSound);
 }
 
 void MeteorProjectile::OnActivate() {
@@ -31,7 +32,7 @@ void MeteorProjectile::ApplyDamage() {
     if (auto* meteor = _meteor.get()) meteor->sceneObject()->SetActive(false);
     if (auto* fx = _impactFx.get()) fx->Play();
     Engine::Destroy(sceneObject(), kLingerAfterImpact);
-    GameSounds::Play(GameSounds::kImpactRemote);
+    GameSounds::Play(_impactSound.c_str());
     if (SphereDamage::Apply(transform()->position(), _radius, _layerMask, _damage, _source.get(), _overlaps))
         Game::LevelStatistics::ReportHit();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // A meteor that the remote weapon drops on its target point: the model falls in one second, then
 // everything within the radius is damaged once and the impact effect plays.
+#include <string>
+
 #include <vector>
 
 #include "engine/content/Reflector.h"
@@ -10,6 +12,7 @@
 #include "game/damage/IAreaDamage.h"
 #include "game/damage/IDamageComponent.h"
 #include "game/damage/ISourceDamageComponent.h"
+#include "game/services/GameSounds.h"
 
 namespace Engine {
 class Collider;
@@ -45,6 +48,7 @@ private:
     Engine::LayerMask _layerMask;
     float _radius = 1;
     int _damage = 10;
+    std::string _impactSound = GameSounds::kImpactRemote;  // the mixer's sound name
     Engine::Ref<Engine::Object> _source;
     std::vector<Engine::Collider*> _overlaps;
 };

@@ -27,6 +27,7 @@ void Projectile::Reflect(Reflector& r) {
     Field(r, "_needDestroyOnCollision", _needDestroyOnCollision);
     Field(r, "_raycastMethod", _raycastMethod);
     Field(r, "_damage", _damage);
+    Field(r, "_impactSound", _impactSound);
 }
 
 void Projectile::OnCreate() {
@@ -101,7 +102,7 @@ void Projectile::DetectHits() {
 
 void Projectile::PlayImpact(Vec3 position) {
     if (auto* fx = _fxService.get()) fx->PlayWorld(_impactFxName, position);
-    Client::GameSounds::Play(Client::GameSounds::kImpactGun);
+    Client::GameSounds::Play(_impactSound.c_str());
 }
 
 void Projectile::ReportHit() {

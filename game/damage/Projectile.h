@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/damage/ISourceDamageComponent.h"
+#include "game/services/GameSounds.h"
 
 namespace Engine {
 class Collider;
@@ -61,6 +62,7 @@ private:
     bool _needDestroyOnCollision = true;
     RaycastMethod _raycastMethod = RaycastMethod::Linecast;
     int _damage = 10;
+    std::string _impactSound = GameSounds::kImpactGun;  // the mixer's sound name
     Engine::Ref<Engine::Object> _source;
     Engine::Ref<Client::Game::FxService> _fxService;
     Engine::Vec3 _velocity;

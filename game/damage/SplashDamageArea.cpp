@@ -15,12 +15,13 @@ void SplashDamageArea::Reflect(Reflector& r) {
     Field(r, "_lifetime", _lifetime, [](float v) { return v >= 0; }, "a lifetime of 0 seconds or more");
     Field(r, "_radius", _radius, [](float v) { return v >= 0; }, "a radius of 0 or more");
     Field(r, "_damage", _damage);
+    Field(r, "_impactSound", _impactSound);
 }
 
 void SplashDamageArea::OnFirstFrame() {
     if (auto* fx = _fx.get()) fx->Play();
     Engine::Destroy(sceneObject(), _lifetime);
-    GameSounds::Play(GameSounds::kImpactRemote);
+    GameSounds::Play(_impactSound.c_str());
     if (SphereDamage::Apply(transform()->position(), _radius, _layerMask, _damage, _source.get(), _overlaps))
         Game::LevelStatistics::ReportHit();
 }

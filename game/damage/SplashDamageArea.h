@@ -1,6 +1,8 @@
 #pragma once
 // The remote weapon's simplest effect: on its first frame it damages everything within a radius
 // once, plays its effect and removes itself after its lifetime.
+#include <string>
+
 #include <vector>
 
 #include "engine/content/Reflector.h"
@@ -9,6 +11,7 @@
 #include "game/damage/IAreaDamage.h"
 #include "game/damage/IDamageComponent.h"
 #include "game/damage/ISourceDamageComponent.h"
+#include "game/services/GameSounds.h"
 
 namespace Engine {
 class Collider;
@@ -37,6 +40,7 @@ private:
     float _lifetime = 5;
     float _radius = 1;
     int _damage = 10;
+    std::string _impactSound = GameSounds::kImpactRemote;  // the mixer's sound name
     Engine::Ref<Engine::Object> _source;
     std::vector<Engine::Collider*> _overlaps;
 };

@@ -25,6 +25,7 @@ void WaveDamageArea::Reflect(Reflector& r) {
     Field(r, "_collisionStepDuration", _collisionStepDuration, [](float v) { return v >= 0; },
           "a step time of 0 seconds or more");
     Field(r, "_playInStart", _playInStart);
+    Field(r, "_impactSound", _impactSound);
 }
 
 void WaveDamageArea::OnCreate() {
@@ -52,7 +53,7 @@ void WaveDamageArea::StartWave() {
                                _collisionStepDuration));
     // Also ends a sweep that is still running.
     Engine::Destroy(sceneObject(), _lifetime);
-    GameSounds::Play(GameSounds::kImpactRemote);
+    GameSounds::Play(_impactSound.c_str());
     _fxBehaviour->OnPlay();
 }
 

@@ -2,6 +2,8 @@
 // A travelling effect of the remote weapon: from its start point a box sweeps forward in fixed steps
 // at a fixed interval, damaging every receiver it touches at most once per wave. An effect behaviour
 // hears when the wave starts and when it touches something new.
+#include <string>
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "engine/core/Math.h"
 #include "game/damage/IDamageComponent.h"
 #include "game/damage/ISourceDamageComponent.h"
+#include "game/services/GameSounds.h"
 
 class IInjector;
 
@@ -63,6 +66,7 @@ private:
 
     std::unique_ptr<FxBehaviour> _fxBehaviour;
     int _damage = 1;
+    std::string _impactSound = GameSounds::kImpactRemote;  // the mixer's sound name
     Engine::LayerMask _blowMask;
     float _blowLength = 5;
     float _blowOffset = 0;

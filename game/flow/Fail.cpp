@@ -25,8 +25,7 @@ void Fail::OnCreate() {
 
 void Fail::OnActivate() {
     ShowScreen(_failScreen, true);
-    GameSounds::Music("");
-    GameSounds::Play(GameSounds::kDefeat);
+    GameSounds::Stinger(GameSounds::kMusicDefeat);
     // Paid straight into the wallet: the retry reloads the scene, which would drop coins in flight.
     auto* stats = LevelStatistics::Current();
     const int pay = CastleUpgrades::ScaledCoins(DefeatPay(stats ? stats->kills() : 0));

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "framework/SharedObject.h"
 #include "game/battlefield/Castle.h"
+#include "game/battlefield/WaveProgress.h"
 #include "framework/SharedLink.h"
 #include "game/services/GameSounds.h"
 #include "game/services/IGameLevel.h"
@@ -49,6 +50,7 @@ void Run::OnActivate() {
     StartRoutine(CheckRoutine());
     if (_sceneAnalytics) _sceneAnalytics->LevelStart();
     if (auto* stats = LevelStatistics::Current()) stats->BattleStarted();
+    GameSounds::EnemiesAlive(0);
     GameSounds::Music(GameSounds::kMusicBattle);
 }
 
@@ -61,6 +63,7 @@ Engine::Routine Run::CheckRoutine() {
     auto& input = Engine::Input::Get();
     for (;;) {
         co_await Engine::WaitSeconds{0.3f};
+        GameSounds::EnemiesAlive(Client::Game::WaveProgress::EnemiesAlive(Engine::World::Current()));
         PlayerNeedWin needWin{true};
         if (_playerNeedWinEvent) _playerNeedWinEvent->InvokeRef(needWin);
         if (needWin.value || input.keyHeld("F2")) {

@@ -24,6 +24,7 @@ void GunWeapon::Reflect(Reflector& r) {
     Field(r, "_damage", _damage);
     Field(r, "_forceMultiplier", _forceMultiplier);
     Field(r, "_weaponData", _weaponData);
+    Field(r, "_shotSound", _shotSound);
 }
 
 float GunWeapon::cooldownNormalized() const {
@@ -61,7 +62,7 @@ void GunWeapon::Shot() {
             projectile->velocity(forward * kUnaimedSpeed);
     }
     if (connector) connector->SendShotMessage();
-    GameSounds::Play(GameSounds::kShotGun);
+    GameSounds::Play(_shotSound.c_str());
 }
 
 }  // namespace Client::PlayerWeapon

@@ -1,12 +1,15 @@
 #pragma once
 // The clip weapon that fires ballistic projectiles towards the aimed point (or the enemy the aim
 // assist picks near it).
+#include <string>
+
 #include "engine/content/Reflector.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "game/player/IPlayerWeapon.h"
 #include "game/player/WeaponCooldownBehaviour.h"
 #include "game/player/WeaponData.h"
+#include "game/services/GameSounds.h"
 
 namespace Client::PlayerWeapon {
 
@@ -50,6 +53,7 @@ private:
     Engine::TemplateRef _projectileTemplate;
     Engine::Ref<Engine::Transform> _point;
     int _damage = 10;
+    std::string _shotSound = GameSounds::kShotGun;  // the mixer's sound name
     float _forceMultiplier = 0.5f;
     WeaponData _weaponData;
     WeaponCooldownBehaviour _weaponBeheaviour;

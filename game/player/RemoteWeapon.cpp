@@ -29,6 +29,7 @@ void RemoteWeapon::Reflect(Reflector& r) {
     Field(r, "_rayMask", _rayMask);
     Field(r, "_rotateSetMethod", _rotateSetMethod);
     Field(r, "_fireTrigger", _fireTrigger);
+    Field(r, "_shotSound", _shotSound);
 }
 
 void RemoteWeapon::OnCreate() {
@@ -140,7 +141,7 @@ void RemoteWeapon::Shot() {
         if (auto* damage = copy->GetComponent<Weapon::IDamageComponent>()) damage->value(_damage);
         if (auto* source = copy->GetComponent<Weapon::ISourceDamageComponent>()) source->source(_source.get());
     }
-    GameSounds::Play(GameSounds::kShotRemote);
+    GameSounds::Play(_shotSound.c_str());
     if (auto* connector = _playerWeaponConnector.get()) connector->SendShotMessage();
 }
 

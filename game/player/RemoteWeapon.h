@@ -2,12 +2,15 @@
 // The player weapon that launches nothing from the player: it finds a point along the aiming line
 // (the ground below an aimed enemy, else what the fallback ray meets) and creates its effect object
 // there (a meteor, a splash or a wave), then cools down.
+#include <string>
+
 #include <array>
 
 #include "engine/content/Reflector.h"
 #include "engine/core/Component.h"
 #include "engine/ui/Camera.h"
 #include "game/player/IPlayerWeapon.h"
+#include "game/services/GameSounds.h"
 
 namespace Client::PlayerWeapon {
 
@@ -64,6 +67,7 @@ private:
 
     Engine::TemplateRef _projectile;
     int _damage = 10;
+    std::string _shotSound = GameSounds::kShotRemote;  // the mixer's sound name
     float _cooldownDuration = 1;
     Engine::LayerMask _rayMask;
     RotateSetMethod _rotateSetMethod = RotateSetMethod::Identity;

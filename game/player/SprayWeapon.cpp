@@ -31,6 +31,8 @@ void SprayWeapon::Reflect(Reflector& r) {
     Field(r, "_shotPeroid", _shotPeroid, [](float v) { return v > 0; }, "a shot period above 0 seconds");
     Field(r, "_raycastMask", _raycastMask);
     Field(r, "_alingSprayDirectionSpeed", _alingSprayDirectionSpeed);
+    Field(r, "_shotSound", _shotSound);
+    Field(r, "_impactSound", _impactSound);
 }
 
 void SprayWeapon::OnActivate() {
@@ -110,7 +112,7 @@ void SprayWeapon::FireExit() {
 
 void SprayWeapon::Shot() {
     // Each damage ray is one shot of the spray in the level's statistics, and one puff of its sound.
-    GameSounds::Play(GameSounds::kShotSpray);
+    GameSounds::Play(_shotSound.c_str());
     Game::LevelStatistics::ReportShot();
     const Vec3 origin = transform()->position();
     const Vec3 direction = AimAssist::Bend(origin, _currentDirection * Vec3::forward(), _raycastMask, kRayDistance);
@@ -119,7 +121,7 @@ void SprayWeapon::Shot() {
         return;
     if (auto* handler = hit.collider->sceneObject()->GetComponent<Weapon::IProjectileCollisionHandler>()) {
         handler->TakeDamage(_damage, _source.get());
-        GameSounds::Play(GameSounds::kImpactSpray);
+        GameSounds::Play(_impactSound.c_str());
         Game::LevelStatistics::ReportHit();
     }
 }

@@ -2,6 +2,8 @@
 // The player weapon that sprays while the pointer is held: its effect plays and a damage ray is cast
 // at a fixed period along a spray direction that lags behind the view. A spray held longer than its
 // limit must cool down.
+#include <string>
+
 #include <array>
 
 #include "engine/content/Reflector.h"
@@ -9,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/fx/ParticleEffect.h"
 #include "game/player/IPlayerWeapon.h"
+#include "game/services/GameSounds.h"
 
 namespace Client::PlayerWeapon {
 
@@ -58,6 +61,8 @@ private:
 
     Engine::Ref<Engine::ParticleEffect> _fx;
     int _damage = 10;
+    std::string _impactSound = GameSounds::kImpactSpray;  // the mixer's sound name
+    std::string _shotSound = GameSounds::kShotSpray;  // the mixer's sound name
     float _cooldownDuration = 1;
     float _fireDuration = 3;
     float _shotPeroid = 0.3f;

@@ -28,7 +28,7 @@ void CoinParticlesCollector::OnCoinsAdd(int coins) {
     if (auto* money = _money.get()) money->Add(coins);
     if (coins <= 0) return;
     Client::Game::LevelStatistics::ReportCoinsEarned(coins);
-    Client::GameSounds::Play(Client::GameSounds::kCoin);
+    Client::GameSounds::PlayCoin();
 }
 
 }  // namespace Client::Ui

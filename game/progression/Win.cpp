@@ -37,8 +37,7 @@ void Win::OnActivate() {
     WinScreen* screen = _winScreen.get();
     Client::Playerr::PlayerModel* model = _playerModel.get();
     if (screen) screen->sceneObject()->SetActive(true);
-    GameSounds::Music("");
-    GameSounds::Play(GameSounds::kVictory);
+    GameSounds::Stinger(GameSounds::kMusicVictory);
 
     if (screen && model) {
         if (model->isAllSkillsOpen()) {

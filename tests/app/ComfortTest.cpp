@@ -410,7 +410,8 @@ float Loudness(const std::vector<float>& samples, int rate, double from, double 
     return b > a ? static_cast<float>(std::sqrt(sum / static_cast<double>(b - a))) : 0.0f;
 }
 
-TEST(ComfortTest, TheSoundOfABattleHasItsShotsAndTheVictoryJingleWhereTheyHappen) {
+// The victory stinger is music, off here: tests/app/MusicTest.cpp hears it.
+TEST(ComfortTest, TheSoundOfABattleHasItsShotsWhereTheyHappen) {
     GameRunner game;
     SaveInt(game, "settings.music-volume", 0);  // effects alone, so silence means silence
     const std::string wav = game.dataDir() + "-battle.wav";
@@ -433,7 +434,6 @@ TEST(ComfortTest, TheSoundOfABattleHasItsShotsAndTheVictoryJingleWhereTheyHappen
     EXPECT_LT(Loudness(samples, rate, 0.0, 1.95), quiet);   // the lobby, music off
     EXPECT_GT(Loudness(samples, rate, 2.3, 2.65), heard);   // shots
     EXPECT_LT(Loudness(samples, rate, 3.3, 3.75), quiet);   // the battle after the shots have landed
-    EXPECT_GT(Loudness(samples, rate, 3.85, 4.6), heard);   // the victory jingle
 }
 
 TEST(ComfortTest, TheVolumeSettingsTurnMusicAndEffectsUpAndDown) {

@@ -2,6 +2,7 @@
 // damage numbers by element and size that never cover each other.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "BattlefieldFixture.h"
@@ -227,8 +228,11 @@ TEST_F(HitFeedbackTest, TheImmuneClankRingsHighAndTonalUnlikeEveryHitSound) {
     auto [clankHz, clankShare] = spectrum(Client::GameSounds::kImmune);
     EXPECT_GT(clankHz, 1000);
     EXPECT_GT(clankShare, 0.3);
-    for (const char* hit : {Client::GameSounds::kEnemyHit, Client::GameSounds::kImpactGun, Client::GameSounds::kImpactRemote,
-                            Client::GameSounds::kImpactSpray}) {
+    std::vector<std::string> hits{Client::GameSounds::kEnemyHit, Client::GameSounds::kImpactGun, Client::GameSounds::kImpactRemote,
+                                  Client::GameSounds::kImpactSpray};
+    for (const char* weapon : Client::GameSounds::kWeapons) hits.push_back(std::string("impact-") + weapon);
+    for (const std::string& name : hits) {
+        const char* hit = name.c_str();
         auto [hz, share] = spectrum(hit);
         std::printf("%s: peak %.0f Hz, %.2f of the energy near it (clank %.0f Hz, %.2f)\n", hit, hz, share, clankHz, clankShare);
         EXPECT_TRUE(hz < 600 || share < clankShare / 2) << hit;
