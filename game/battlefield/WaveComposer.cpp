@@ -44,7 +44,6 @@ struct Draw {
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         return z ^ (z >> 31);
     }
-    float Unit() { return static_cast<float>(Next() >> 40) / static_cast<float>(1u << 24); }
 };
 
 float Weight(const Kind& k, int level) {
@@ -97,8 +96,7 @@ float LaneSpend(int lanes) { return 1.0f / (1.0f + 0.2f * static_cast<float>(std
 
 float MapSpend(int map) {
     // Measured with the built-in player at skill 0.6 over 12 seeds: the castle health it kept on each
-    // of the ten maps at the same budget, evened out (the wide open fourth, sixth and ninth maps are
-    // hard to cover, the seventh's spawn points share one approach).
+    // of the ten maps at the same budget, evened out (the fourth, sixth and ninth cost it the most).
     static constexpr float kFactors[] = {1.15f, 1.05f, 1.03f, 0.85f, 0.97f, 0.84f, 1.04f, 0.88f, 0.75f, 1.08f};
     return map >= 0 && map < static_cast<int>(std::size(kFactors)) ? kFactors[map] : 1.0f;
 }
