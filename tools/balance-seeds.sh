@@ -15,7 +15,9 @@
 #
 # Usage: SEEDS="1 2 3" tools/balance-seeds.sh [parallel options] [levels] [skills...]
 #   parallel options pass through: -j/--jobs N, -S/--sshlogin LOGIN, --sshloginfile FILE
-#   (default: SEEDS 1..12, 14 levels, skills 1 and 0.6; OUT_DIR keeps the reports, BUILD_DIR the build)
+#   (default: SEEDS 1..12, 14 levels, skills 1 and 0.6; OUT_DIR keeps the reports, BUILD_DIR the build;
+#   DIFFICULTY=easy|normal|hard sets settings.difficulty in each run's fresh data folder before it plays,
+#   through sqlite3 on the machine that plays it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 passthrough=()
@@ -34,13 +36,22 @@ seeds=(${SEEDS:-1 2 3 4 5 6 7 8 9 10 11 12})
 build_dir=${BUILD_DIR:-build}
 out=${OUT_DIR:-$(mktemp -d)}
 dir=${REMOTE_DIR:-$(pwd)}
+difficulty=${DIFFICULTY:-normal}
+case "$difficulty" in easy|normal|hard) ;; *) echo "balance-seeds: DIFFICULTY is easy, normal or hard, not '$difficulty'" >&2; exit 2 ;; esac
+[ "$difficulty" = normal ] || command -v sqlite3 >/dev/null || { echo "balance-seeds: DIFFICULTY needs sqlite3" >&2; exit 2; }
 command -v parallel >/dev/null || { echo "balance-seeds: GNU parallel is missing (tools/setup.sh installs it)" >&2; exit 2; }
 [ -x "$build_dir/spellkeep" ] || { echo "balance-seeds: no $build_dir/spellkeep: build first" >&2; exit 2; }
 rm -rf "$out/runs"
 mkdir -p "$out"
 
-# One run: a fresh data folder, the report printed on the job's output (to come back over ssh).
-job="cd '$dir' && d=\$(mktemp -d) && '$build_dir/spellkeep' --headless --frames 100000000 --seed {2}"
+# One run: a fresh data folder (made by a two-frame run and given the difficulty when it is not the
+# default), the report printed on the job's output (to come back over ssh).
+job="cd '$dir' && d=\$(mktemp -d) && "
+if [ "$difficulty" != normal ]; then
+  job+="'$build_dir/spellkeep' --headless --frames 2 --data-dir \$d/data >/dev/null 2>&1 && "
+  job+="sqlite3 \$d/data/store.db \"INSERT OR REPLACE INTO entries VALUES ('settings.difficulty', '$difficulty')\" && "
+fi
+job+="'$build_dir/spellkeep' --headless --frames 100000000 --seed {2}"
 job+=" --autoplay --autoplay-skill {1} --autoplay-levels $levels --data-dir \$d/data --report \$d/report.json"
 job+=" >/dev/null 2>&1; cat \$d/report.json; rm -rf \$d"
 start=$(date +%s.%N)
@@ -61,7 +72,7 @@ for skill in "${skills[@]}"; do
 done
 
 for skill in "${skills[@]}"; do
-  echo "== skill $skill, seeds ${seeds[*]}: level, mean castle health at the first try, wins/runs, seconds min/mean/max"
+  echo "== skill $skill, $difficulty, seeds ${seeds[*]}: level, mean castle health at the first try, wins/runs, seconds min/mean/max"
   jq -rs --arg skill "$skill" '[.[] | select(.skill == $skill)] | group_by(.seed) | map(group_by(.level) | map(.[0])) | add
           | group_by(.level)[]
           | "\(.[0].level)\t\([.[] | if .result == "win" then .castleHealth else 0 end] | add / length * 100 | round / 100)\t\([.[] | select(.result == "win")] | length)/\(length)\t\([.[].time] | min | round)/\([.[].time] | add / length | round)/\([.[].time] | max | round)"' \

@@ -118,6 +118,7 @@ void Enemy::OnCreate() {
     _enemyModel = sceneObject()->GetComponentInChildren<IEnemyModel>();
     const Difficulty::Factors difficulty = Difficulty::CurrentFactors();
     ScaleAtSpawn(difficulty.health, difficulty.speed);
+    if (_damage > 0) _damage = std::max(1, static_cast<int>(std::lround(static_cast<float>(_damage) * difficulty.blow)));
     auto* injector = sceneObject()->GetComponent<SharedObject>();
     if (!injector) injector = sceneObject()->AddComponent<SharedObject>();
     _fxService.reset(injector->GetExternalLink<FxService>());

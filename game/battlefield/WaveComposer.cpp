@@ -24,7 +24,7 @@ constexpr Kind kKinds[] = {
     {"brute", 10, 0, 0.8f, 0.04f, 0.8f},   {"harpy", 6, 11, 0.9f, 0.02f, 0.9f},
     {"shaman", 7, 12, 0.35f, 0.01f, 0.35f},
 };
-constexpr int kBossCost = 100;  // with the runners it calls and the fire it draws
+constexpr int kBossCost = 40;  // with the runners it calls and the fire it draws
 // Healers come a few at a time, among the others; bombers too, as each takes 15 off the door at once,
 // and harpies, which strike the wall from the air soon after they set out.
 constexpr int kMaxShamansInGroup = 2;
@@ -44,7 +44,6 @@ struct Draw {
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         return z ^ (z >> 31);
     }
-    float Unit() { return static_cast<float>(Next() >> 40) / static_cast<float>(1u << 24); }
 };
 
 float Weight(const Kind& k, int level) {
@@ -88,12 +87,19 @@ std::string TemplateOfKind(const std::string& kind) { return "templates/enemies/
 
 int Budget(int level) {
     const double past = std::max(0, level - 10);
-    return static_cast<int>(std::lround(550.0 + 12.0 * past + 0.45 * past * past));
+    return static_cast<int>(std::lround(560.0 + 12.0 * past + 0.35 * past * past));
 }
 
 float ResistantShare(int level) { return std::min(0.8f, 0.46f + 0.006f * static_cast<float>(std::max(0, level - 10))); }
 
-float LaneSpend(int lanes) { return 1.0f / (1.0f + 0.12f * static_cast<float>(std::max(1, lanes) - 1)); }
+float LaneSpend(int lanes) { return 1.0f / (1.0f + 0.2f * static_cast<float>(std::max(1, lanes) - 1)); }
+
+float MapSpend(int map) {
+    // Measured with the built-in player at skill 0.6 over 12 seeds: the castle health it kept on each
+    // of the ten maps at the same budget, evened out (the fourth, sixth and ninth cost it the most).
+    static constexpr float kFactors[] = {1.15f, 1.05f, 1.03f, 0.85f, 0.97f, 0.84f, 1.04f, 0.88f, 0.75f, 1.08f};
+    return map >= 0 && map < static_cast<int>(std::size(kFactors)) ? kFactors[map] : 1.0f;
+}
 
 LevelPlan ComposePlan(int level, int mapCount, int lanes) {
     LevelPlan plan;
@@ -108,25 +114,32 @@ LevelPlan ComposePlan(int level, int mapCount, int lanes) {
     plan.biome = Biomes()[static_cast<std::size_t>((k + k / 10) % static_cast<int>(Biomes().size()))];
 
     Draw draw{static_cast<std::uint64_t>(level) * 0x2545F4914F6CDD1Dull + 17};
-    int remaining = static_cast<int>(static_cast<float>(plan.budget) * LaneSpend(lanes)) - (plan.boss ? kBossCost : 0);
-    // Spends until not even the cheapest kind fits the rest.
-    for (;;) {
-        float total = 0;
-        for (const Kind& kind : kKinds)
-            if (kind.cost <= remaining) total += Weight(kind, level);
-        if (total <= 0) break;
-        float pick = draw.Unit() * total;
-        const Kind* chosen = nullptr;
-        for (const Kind& kind : kKinds) {
-            if (kind.cost > remaining || Weight(kind, level) <= 0) continue;
-            chosen = &kind;
-            pick -= Weight(kind, level);
-            if (pick < 0) break;
-        }
-        const int count = std::min(GroupCount(*chosen, level), remaining / chosen->cost);
-        plan.groups.push_back({chosen->name, count});
-        remaining -= count * chosen->cost;
+    int remaining = static_cast<int>(static_cast<float>(plan.budget) * LaneSpend(lanes) * MapSpend(plan.map)) -
+                    (plan.boss ? kBossCost : 0);
+    // Each kind gets the share of the spend that drawing it group by group would give it on average
+    // (its weight times a group's cost), in groups of its size; the draw only orders the groups. A
+    // level's mix then does not swing with its luck: one level drawing twice the harpies of the next
+    // made the castle health left jump by a third from level to level. Runners take what is left.
+    const Kind& cheapest = kKinds[0];
+    float total = 0;
+    for (const Kind& kind : kKinds) total += Weight(kind, level) * static_cast<float>(GroupCount(kind, level) * kind.cost);
+    const int spend = std::max(0, remaining);
+    auto addGroups = [&](const Kind& kind, int count) {
+        const int size = GroupCount(kind, level);
+        for (; count > 0; count -= size) plan.groups.push_back({kind.name, std::min(size, count)});
+    };
+    for (const Kind& kind : kKinds) {
+        const float share = total > 0 ? Weight(kind, level) * static_cast<float>(GroupCount(kind, level) * kind.cost) / total : 0;
+        const int count = static_cast<int>(static_cast<float>(spend) * share) / kind.cost;
+        addGroups(kind, count);
+        remaining -= count * kind.cost;
     }
+    if (remaining >= cheapest.cost) {
+        addGroups(cheapest, remaining / cheapest.cost);
+        remaining %= cheapest.cost;
+    }
+    for (std::size_t i = plan.groups.size(); i > 1; --i)
+        std::swap(plan.groups[i - 1], plan.groups[static_cast<std::size_t>(draw.Next() % i)]);
     for (const auto& g : plan.groups) AddKind(plan.kinds, g.kind);
     if (plan.boss) AddKind(plan.kinds, kBossKind);
     return plan;
@@ -142,7 +155,7 @@ std::vector<std::vector<ComposedWave>> ComposeWaves(const LevelPlan& plan, int l
     // second) that starts below the last authored level's 4.6 and rises slowly, within a
     // level of a few minutes. Fewer points (the first maps have one) mean shorter gaps.
     const float pressure = 4.0f + 0.06f * static_cast<float>(plan.level - 10);
-    const float span = std::clamp(static_cast<float>(plan.budget) / pressure, 90.0f, 140.0f);
+    const float span = std::clamp(static_cast<float>(plan.budget) / pressure, 90.0f, 125.0f);
     for (int lane = 0; lane < lanes; ++lane) {
         auto& waves = out[static_cast<std::size_t>(lane)];
         const std::size_t roundSize = std::max<std::size_t>(1, (waves.size() + kRounds - 1) / kRounds);

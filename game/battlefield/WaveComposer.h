@@ -59,6 +59,9 @@ float ResistantShare(int level);
 LevelPlan ComposePlan(int level, int mapCount, int lanes = 1);
 // What one budget point buys on a map of `lanes` spawn points, against a map of one.
 float LaneSpend(int lanes);
+// What one budget point buys on map `map` (an index into the ten maps; 1 for any other), beside
+// LaneSpend: how hard each map's ground is to hold.
+float MapSpend(int map);
 // The waves of each of `lanes` spawn points (at least 1) for a composed plan (made for as many).
 std::vector<std::vector<ComposedWave>> ComposeWaves(const LevelPlan& plan, int lanes);
 // Describes authored waves with the same measures, so that the budget reads alike on every level.

@@ -19,9 +19,9 @@ struct Entry {
 // Easy and Hard move health most, speed less (a fast crowd is hard to aim at for anyone), and pay
 // in proportion to the risk.
 constexpr Entry kEntries[] = {
-    {Difficulty::Level::Easy, "easy", "Easy", {0.6f, 0.85f, 0.75f}},
-    {Difficulty::Level::Normal, "normal", "Normal", {1.0f, 1.0f, 1.0f}},
-    {Difficulty::Level::Hard, "hard", "Hard", {1.5f, 1.15f, 1.5f}},
+    {Difficulty::Level::Easy, "easy", "Easy", {0.35f, 0.75f, 0.75f, 0.5f}},
+    {Difficulty::Level::Normal, "normal", "Normal", {1.0f, 1.0f, 1.0f, 1.0f}},
+    {Difficulty::Level::Hard, "hard", "Hard", {1.5f, 1.15f, 1.5f, 1.0f}},
 };
 
 const Entry& EntryOf(Difficulty::Level level) { return kEntries[static_cast<int>(level)]; }

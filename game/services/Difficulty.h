@@ -1,7 +1,7 @@
 #pragma once
 // How hard the battles are: Easy, Normal or Hard, stored as text under "settings.difficulty" and
-// changed between battles. Each level scales enemy health and speed when an enemy is made, and the
-// victory's coins. Scaling multiplies, so it stacks with any other change of speed or health.
+// changed between battles. Each level scales enemy health, speed and blow when an enemy is made, and
+// the victory's coins. Scaling multiplies, so it stacks with any other change of speed or health.
 #include <string>
 
 namespace Client {
@@ -13,6 +13,7 @@ public:
         float health;
         float speed;
         float coins;
+        float blow;  // what each strike of an enemy takes off the door
     };
     static constexpr const char* kStoreKey = "settings.difficulty";
 

@@ -1,4 +1,4 @@
-// Difficulty scales every enemy as it is made, and the victory's coins.
+// Difficulty scales every enemy as it is made (health, speed, blow), and the victory's coins.
 #include <cmath>
 
 #include "BattlefieldFixture.h"
@@ -29,7 +29,8 @@ TEST_F(DifficultyTest, AnEnemyIsMadeWithTheHealthAndSpeedOfTheStoredDifficulty) 
         int health;          // the walker's authored 10
         float speed;         // its authored 6
         int reward;          // of a 100-coin victory
-    } cases[] = {{nullptr, 10, 6, 100}, {"easy", 6, 5.1f, 75}, {"normal", 10, 6, 100}, {"hard", 15, 6.9f, 150}};
+        int blow;            // its authored 4
+    } cases[] = {{nullptr, 10, 6, 100, 4}, {"easy", 3, 4.5f, 75, 2}, {"normal", 10, 6, 100, 4}, {"hard", 15, 6.9f, 150, 4}};
     auto& store = Engine::KeyValueStore::Current();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "none");
@@ -43,6 +44,7 @@ TEST_F(DifficultyTest, AnEnemyIsMadeWithTheHealthAndSpeedOfTheStoredDifficulty) 
         EXPECT_EQ(e->health().current(), c.health);
         EXPECT_FLOAT_EQ(Speed(e), c.speed);
         EXPECT_EQ(Difficulty::Coins(100), c.reward);
+        EXPECT_EQ(e->damage(), c.blow);
     }
     EXPECT_FALSE(Engine::Log::Contains("", Engine::LogLevel::Error));
 }

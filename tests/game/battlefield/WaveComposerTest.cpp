@@ -66,7 +66,7 @@ TEST(WaveComposerTest, TheWavesSpendTheBudgetOverEverySpawnPointWithinAFewMinute
             const auto waves = WC::ComposeWaves(plan, lanes);
             ASSERT_EQ(waves.size(), static_cast<std::size_t>(lanes));
             // A wider map's enemies count for more; only a rest no enemy fits in is left.
-            const int spend = static_cast<int>(static_cast<float>(plan.budget) * WC::LaneSpend(lanes));
+            const int spend = static_cast<int>(static_cast<float>(plan.budget) * WC::LaneSpend(lanes) * WC::MapSpend(plan.map));
             const int cost = WC::WavesCost(waves);
             EXPECT_LE(cost, spend);
             EXPECT_GT(cost, spend - WC::EnemyCost("runner"));
@@ -134,7 +134,7 @@ TEST(WaveComposerTest, ALevelNumberAlwaysGivesTheSamePlanAndWavesAndNeighboursDi
     }
     // Fixed figures: a change to the composer that moves them changes every player's levels.
     const LevelPlan eleven = WC::ComposePlan(11, kMaps);
-    EXPECT_EQ(eleven.budget, 562);
+    EXPECT_EQ(eleven.budget, 572);
     EXPECT_EQ(eleven.biome, "dusk");
     EXPECT_EQ(eleven.map, 0);
 }
