@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The browser build (WebAssembly + WebGL2) of the same sources as the desktop game.
 #   tools/web.sh          build into build-web/ (index.html, spellkeep.js/.wasm/.data, bench.html)
-#   tools/web.sh serve    build, then serve build-web/ on http://127.0.0.1:${PORT:-8080}/
-#   tools/web.sh test     build, then run the touch test in headless Chromium (tools/web/test.mjs)
+#   tools/web.sh dist     build, then write the deployable folder build-web/dist/ (tools/web/dist.cjs)
+#   tools/web.sh serve    build and dist, then serve build-web/dist/ on http://${HOST:-127.0.0.1}:${PORT:-8080}/
+#                         (HOST=0.0.0.0 for a phone on the same network)
+#   tools/web.sh test     build and dist, then run the browser test in headless Chromium (tools/web/test.cjs)
 #   tools/web.sh bench    build, then time the battle in headless Chromium next to the desktop build
 # Libraries are built once from Debian's source packages with Emscripten into a cache folder outside
 # the repository, keyed by their versions: ${XDG_CACHE_HOME:-$HOME/.cache}/spellkeep-web/<key>.
@@ -209,11 +211,16 @@ data_gz=$(gzip -9c "$out/spellkeep.data" | wc -c)
 printf 'web: %s/spellkeep.wasm %d bytes, %d gzipped; content %d gzipped\n' "$out" \
   "$(stat -c %s "$out/spellkeep.wasm")" "$wasm_gz" "$data_gz"
 
+# The deployable folder: the page's files under content-hashed names, precompressed.
+if [ "$mode" = dist ] || [ "$mode" = serve ] || [ "$mode" = test ]; then
+  step "the deployable folder $out/dist (name, raw, gzip, brotli bytes)"
+  node tools/web/dist.cjs "$out" "$out/dist"
+fi
+
 case "$mode" in
-  build) ;;
-  serve)
-    echo "web: serving $out on http://127.0.0.1:${PORT:-8080}/ (Ctrl-C stops)"
-    exec python3 -m http.server "${PORT:-8080}" --bind 127.0.0.1 --directory "$out" ;;
+  build|dist) ;;
+  serve)  # HOST=0.0.0.0 lets a phone on the same network play
+    exec env HOST="${HOST:-127.0.0.1}" PORT="${PORT:-8080}" node tools/web/serve.cjs "$out/dist" ;;
   test|bench)
     if [ ! -d "$cache/node_modules/puppeteer-core" ]; then
       step "puppeteer-core from npm"
@@ -249,5 +256,5 @@ case "$mode" in
         -o "$out/shim-test.js" -sSINGLE_FILE=1 -sENVIRONMENT=node
     fi
     desktop_env NODE_PATH=$cache/node_modules WEB_DIR=$out node "tools/web/$mode.cjs" ;;
-  *) echo "usage: tools/web.sh [build|serve|test|bench]" >&2; exit 2 ;;
+  *) echo "usage: tools/web.sh [build|dist|serve|test|bench]" >&2; exit 2 ;;
 esac
