@@ -30,6 +30,7 @@
 #include "game/ui/ThreatIndicators.h"
 #include "game/ui/LandscapeLayout.h"
 #include "game/ui/PagedList.h"
+#include "game/ui/PointerText.h"
 
 namespace Client {
 
@@ -67,6 +68,7 @@ void RegisterUiTypes() {
     r.AddComponent<Ui::LandscapeLayout>("LandscapeLayout");
     r.AddComponent<Ui::PagedList>("PagedList");
     r.AddComponent<Ui::CastleUpgradesPopup>("CastleUpgradesPopup");
+    r.AddComponent<Ui::PointerText>("PointerText");
 }
 
 }  // namespace Client

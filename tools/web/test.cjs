@@ -267,6 +267,8 @@ async function main() {
     check('the canvas fills the page at the device\'s pixel ratio',
       r.canvas[0] === phone.width && r.canvas[1] === phone.height &&
       r.canvas[2] === phone.width * dpr && r.canvas[3] === phone.height * dpr, `canvas ${r.canvas.join(' ')}`);
+    const startLabel = (r.lobby.screenTexts || []).find((t) => t.path === 'lobby-screen/StartButton/Label');
+    check('the lobby says TAP on a touch screen', startLabel && startLabel.text === 'TAP TO START', startLabel && startLabel.text);
     check('a touch tap on the start button starts the battle', r.started);
     check('a touch drag turns the view', r.turn > 0.2, `facing moved by ${r.turn.toFixed(3)}${r.turnInBattle ? '' : ' (battle over)'}`);
     check('holding a finger down fires', r.projectiles > 0 || r.shots > 0,
@@ -289,6 +291,7 @@ async function main() {
     check('the fullscreen button shows on a touch screen and a tap goes fullscreen',
       shownBefore === 'block' && entered && shownAfter === 'none', `button ${shownBefore} -> ${shownAfter}, fullscreen ${entered}`);
     await page.evaluate(() => document.fullscreenElement && document.exitFullscreen()).catch(() => {});
+
 
     // Turned to landscape: the canvas follows (the game reads its size every frame).
     await page.setViewport({ ...phone, width: phone.height, height: phone.width });
@@ -322,6 +325,24 @@ async function main() {
     const infoAsInfo = new Set([...again.infoLevels, ...page.infoLevels]);
     check('the game\'s info lines reach the console at its info level',
       infoAsInfo.size > 0 && [...infoAsInfo].every((t) => t === 'info'), `console levels of [info] lines: ${[...infoAsInfo].join(',') || 'none'}`);
+
+    // The frame cap: at 30 the game skips animation frames (headless Chromium gives 45 to 60 a second).
+    const rate = async () => {
+      const f0 = (await state(again)).frame, t0 = Date.now();
+      await sleep(1500);
+      return ((await state(again)).frame - f0) * 1000 / (Date.now() - t0);
+    };
+    const tapAt = async (p) => { const at = await waitFor(() => elementPoint(again, p), 3000); await again.touchscreen.tap(at.x, at.y); await sleep(150); };
+    const atDefault = await rate();
+    await tapAt('lobby-screen/SettingsButton');
+    if (!(await elementPoint(again, 'settings-screen/FrameCapButton'))) await tapAt('settings-screen/NextPageButton');
+    await tapAt('settings-screen/FrameCapButton');  // 60 -> unlimited
+    await tapAt('settings-screen/FrameCapButton');  // -> 30
+    const at30 = await rate();
+    await tapAt('settings-screen/FrameCapButton');  // back to 60
+    await tapAt('settings-screen/CloseButton');
+    check('the frame cap is honoured by skipping animation frames', at30 > 15 && at30 < 36 && at30 < atDefault * 0.8,
+      `${atDefault.toFixed(1)} frames/s at the default 60, ${at30.toFixed(1)} at 30`);
 
     // The server gone: the reload starts from the service worker's copy and plays.
     const version = build.version;
