@@ -279,6 +279,11 @@ async function main() {
     check('the next button leads to the next level', r.next.level === r.win.level + 1,
       `level ${r.win.level} -> ${r.next.level}, scene ${r.next.scene}`);
     const saved = { money: r.next.money, level: r.next.level };
+    const sound = await page.evaluate(() => { const o = Module.spellkeepAudioOut;
+      return o ? { kind: o.kind, node: !!o.node, state: o.context.state, posted: o.posted } : null; });
+    check('the sound plays through an AudioWorklet once a tap has started it',
+      sound && sound.kind === 'worklet' && sound.node && sound.state === 'running' && sound.posted > 44100,
+      sound ? `${sound.kind}, ${sound.state}, ${sound.posted} samples posted` : 'no worklet output');
 
     // The fullscreen button on the touch screen: shown, a tap puts the page in fullscreen, and it
     // hides there (the browser offers its own way out).
