@@ -76,7 +76,7 @@ window.addEventListener('error', function (e) { if (!Module.stopped) spellkeepSt
     var sumGot = 0, sumTotal = 0;
     for (var i = 0; i < 3; i++) { sumGot += got[i]; sumTotal += Math.max(total[i], got[i]); }
     var share = sumTotal ? sumGot / sumTotal : 0;
-    fillEl.style.width = (share * 100).toFixed(1) + '%';
+    if (fillEl) fillEl.style.width = (share * 100).toFixed(1) + '%';  // bench.html has the text alone
     statusEl.textContent = 'Loading… ' + (sumGot / 1048576).toFixed(1) + ' of ' + (sumTotal / 1048576).toFixed(1) + ' MB';
     Module.spellkeepLoaded = { bytes: sumGot, total: sumTotal };
   }
@@ -146,7 +146,7 @@ Module.spellkeepOnFirstFrame = function () { loadingEl.style.display = 'none'; }
 })();
 
 // The deployable folder's service worker: the game starts offline after the first visit.
-if (window.spellkeepBuild && 'serviceWorker' in navigator) {
+if (spellkeepBuild.version !== 'dev' && 'serviceWorker' in navigator) {
   window.addEventListener('load', function () {
     navigator.serviceWorker.register('sw.js').catch(function (e) { console.info('[info] no offline start: ' + e); });
   });
