@@ -77,7 +77,8 @@ window.addEventListener('error', function (e) { if (!Module.stopped) spellkeepSt
     for (var i = 0; i < 3; i++) { sumGot += got[i]; sumTotal += Math.max(total[i], got[i]); }
     var share = sumTotal ? sumGot / sumTotal : 0;
     if (fillEl) fillEl.style.width = (share * 100).toFixed(1) + '%';  // bench.html has the text alone
-    statusEl.textContent = 'Loading… ' + (sumGot / 1048576).toFixed(1) + ' of ' + (sumTotal / 1048576).toFixed(1) + ' MB';
+    // A share, not megabytes: the bytes counted are the files' own, more than the compressed ones on the wire.
+    statusEl.textContent = 'Loading… ' + Math.floor(share * 100) + ' %';
     Module.spellkeepLoaded = { bytes: sumGot, total: sumTotal };
   }
   function download(i) {
