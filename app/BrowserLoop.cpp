@@ -22,17 +22,27 @@ namespace {
 
 Engine::World* g_world = nullptr;
 std::function<bool()> g_frame;
+std::function<int()> g_frameCap;
 bool g_running = false;
+double g_lastFrameMs = 0;
 
 void RunFrame() {
     if (!g_running) return;
+    g_lastFrameMs = emscripten_get_now();
     if (!g_frame()) {
         g_running = false;
         emscripten_cancel_main_loop();
     }
 }
 
-void Step(void*) { RunFrame(); }
+// An animation frame. The browser calls at the display's rate; a frame cap below it skips some. Two
+// milliseconds of slack keep a cap at that rate from skipping any (animation frames come a little
+// early or late).
+void Step(void*) {
+    const int cap = g_frameCap ? g_frameCap() : 0;
+    if (cap > 0 && g_lastFrameMs > 0 && emscripten_get_now() - g_lastFrameMs < 1000.0 / cap - 2.0) return;
+    RunFrame();
+}
 
 char* CopyOut(const std::string& text) {
     char* out = static_cast<char*>(std::malloc(text.size() + 1));
@@ -42,9 +52,10 @@ char* CopyOut(const std::string& text) {
 
 }  // namespace
 
-void RunBrowserLoop(Engine::World& world, std::function<bool()> frame) {
+void RunBrowserLoop(Engine::World& world, std::function<bool()> frame, std::function<int()> frameCap) {
     g_world = &world;
     g_frame = std::move(frame);
+    g_frameCap = std::move(frameCap);
     g_running = true;
     // Simulating an endless loop leaves main by a JavaScript exception that runs no destructors, so
     // the world and the rest of main's callers stay in their stack frames; but the exception

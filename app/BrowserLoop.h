@@ -12,8 +12,9 @@ class World;
 
 namespace Spellkeep {
 
-// Runs `frame` once per animation frame until it returns false. Never returns: the page keeps the
+// Runs `frame` once per animation frame until it returns false, skipping animation frames that come
+// sooner than `frameCap()` frames a second allow (0: none skipped). Never returns: the page keeps the
 // world (on this call's stack) alive while it runs.
-[[noreturn]] void RunBrowserLoop(Engine::World& world, std::function<bool()> frame);
+[[noreturn]] void RunBrowserLoop(Engine::World& world, std::function<bool()> frame, std::function<int()> frameCap);
 
 }  // namespace Spellkeep

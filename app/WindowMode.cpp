@@ -154,7 +154,7 @@ int RunWindowMode(const AppOptions& options, Engine::World& world, const Engine:
         return !end;
     };
 #ifdef __EMSCRIPTEN__
-    RunBrowserLoop(world, frame);
+    RunBrowserLoop(world, frame, [] { return Client::GameSettings::Current() ? Client::GameSettings::Current()->frameCap() : 60; });
 #else
     while (frame()) {
     }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The browser build (WebAssembly + WebGL2) of the same sources as the desktop game.
 #   tools/web.sh          build into build-web/ (index.html, spellkeep.js/.wasm/.data, bench.html)
-#   tools/web.sh serve    build, then serve build-web/ on http://127.0.0.1:${PORT:-8080}/
-#   tools/web.sh test     build, then run the touch test in headless Chromium (tools/web/test.mjs)
+#   tools/web.sh dist     build, then write the deployable folder build-web/dist/ (tools/web/dist.cjs)
+#   tools/web.sh serve    build and dist, then serve build-web/dist/ on http://${HOST:-127.0.0.1}:${PORT:-8080}/
+#                         (HOST=0.0.0.0 for a phone on the same network)
+#   tools/web.sh test     build and dist, then run the browser test in headless Chromium (tools/web/test.cjs)
 #   tools/web.sh bench    build, then time the battle in headless Chromium next to the desktop build
 # Libraries are built once from Debian's source packages with Emscripten into a cache folder outside
 # the repository, keyed by their versions: ${XDG_CACHE_HOME:-$HOME/.cache}/spellkeep-web/<key>.
@@ -62,9 +64,11 @@ prefix=$cache/prefix
 mkdir -p "$cache/src" "$prefix/lib/pkgconfig" "$prefix/include"
 echo "$key_text" >"$cache/key.txt"
 
-export NODE_PATH=/usr/share/nodejs           # the linker's JS tools find Debian's acorn there
-export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig
-export PKG_CONFIG_PATH=
+# Each build gets its own environment: the browser's commands see only the libraries built here
+# (and the linker's JS tools find Debian's acorn), the desktop's see none of that, so neither build
+# can pick up the other's libraries and keep them in its cache.
+web_env() { env NODE_PATH=/usr/share/nodejs PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH= "$@"; }
+desktop_env() { env -u PKG_CONFIG_LIBDIR -u PKG_CONFIG_PATH -u NODE_PATH -u EMSDK -u EM_CONFIG "$@"; }
 em_flags="-O2"
 
 fetch() {  # fetch PKG: the upstream tarball of a source package into $cache/src, checked
@@ -97,12 +101,28 @@ progress() {  # progress LOG CMD...: runs CMD into LOG, saying every 20 s how fa
   [ $rc -eq 0 ] || { grep -iE 'error' -A3 "$log" | head -40; tail -5 "$log"; echo "web: failed, see $log" >&2; exit $rc; }
 }
 built() { [ -f "$cache/$1.done" ]; }
+desktop_build() {  # the desktop build in build/, made as tools/test.sh makes it, in its own environment
+  local fresh=()
+  # A cache that an older version of this script configured with the browser's libraries keeps
+  # them: that one is configured afresh.
+  if [ -f build/CMakeCache.txt ] && grep -q "spellkeep-web/" build/CMakeCache.txt; then
+    echo "web: build/ was configured with the browser's libraries; configuring it afresh"
+    fresh=(--fresh)
+  fi
+  mkdir -p "$out"
+  if [ ! -f build/CMakeCache.txt ] || [ ${#fresh[@]} -gt 0 ]; then
+    step "the desktop build (tools/setup.sh build)"
+    progress "$out/desktop-build.log" desktop_env JOBS="$jobs" tools/setup.sh build "${fresh[@]}"
+  else
+    progress "$out/desktop-build.log" desktop_env cmake --build build --target spellkeep -j"$jobs"
+  fi
+}
 mark() { touch "$cache/$1.done"; }
 cmake_dep() {  # cmake_dep NAME SRC [cmake args]: configure, build and install with Emscripten's toolchain
   local name=$1 src=$2; shift 2
-  progress "$cache/$name-configure.log" emcmake cmake -S "$src" -B "$cache/build-$name" -DCMAKE_BUILD_TYPE=Release \
+  progress "$cache/$name-configure.log" web_env emcmake cmake -S "$src" -B "$cache/build-$name" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_FLAGS="$em_flags" -DCMAKE_CXX_FLAGS="$em_flags" -DBUILD_SHARED_LIBS=OFF "$@"
-  progress "$cache/$name-build.log" cmake --build "$cache/build-$name" -j"$jobs"
+  progress "$cache/$name-build.log" web_env cmake --build "$cache/build-$name" -j"$jobs"
   cmake --install "$cache/build-$name" >/dev/null
 }
 
@@ -118,8 +138,8 @@ if ! built headers; then
     '#define STB_IMAGE_WRITE_IMPLEMENTATION' '#include "stb_image_write.h"' \
     '#define STB_RECT_PACK_IMPLEMENTATION' '#include "stb_rect_pack.h"' \
     '#define STB_TRUETYPE_IMPLEMENTATION' '#include "stb_truetype.h"' >"$cache/stb.c"
-  emcc $em_flags -I"$prefix/include/stb" -c "$cache/stb.c" -o "$cache/stb.o"
-  emar rcs "$prefix/lib/libstb.a" "$cache/stb.o"
+  web_env emcc $em_flags -I"$prefix/include/stb" -c "$cache/stb.c" -o "$cache/stb.o"
+  web_env emar rcs "$prefix/lib/libstb.a" "$cache/stb.o"
   printf 'prefix=%s\nName: stb\nDescription: stb single-file libraries\nVersion: 0\nCflags: -I${prefix}/include/stb\nLibs: -L${prefix}/lib -lstb\n' \
     "$prefix" >"$prefix/lib/pkgconfig/stb.pc"
   mark headers
@@ -129,9 +149,9 @@ if ! built sqlite; then
   step "SQLite amalgamation from Debian's source (configure + make sqlite3.c natively)"
   src=$(fetch sqlite3)
   (cd "$src" && ./configure --quiet >/dev/null && make -s sqlite3.c >/dev/null 2>&1)
-  emcc $em_flags -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
+  web_env emcc $em_flags -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
     -c "$src/sqlite3.c" -o "$cache/sqlite3.o"
-  emar rcs "$prefix/lib/libsqlite3.a" "$cache/sqlite3.o"
+  web_env emar rcs "$prefix/lib/libsqlite3.a" "$cache/sqlite3.o"
   cp "$src/sqlite3.h" "$src/sqlite3ext.h" "$prefix/include/"
   mark sqlite
 fi
@@ -141,10 +161,10 @@ if ! built imgui; then
   src=$(fetch imgui)
   objs=()
   for f in imgui imgui_draw imgui_tables imgui_widgets imgui_demo backends/imgui_impl_opengl3; do
-    em++ $em_flags -DIMGUI_IMPL_OPENGL_ES3 -I"$src" -c "$src/$f.cpp" -o "$cache/imgui-$(basename $f).o"
+    web_env em++ $em_flags -DIMGUI_IMPL_OPENGL_ES3 -I"$src" -c "$src/$f.cpp" -o "$cache/imgui-$(basename $f).o"
     objs+=("$cache/imgui-$(basename $f).o")
   done
-  emar rcs "$prefix/lib/libimgui.a" "${objs[@]}"
+  web_env emar rcs "$prefix/lib/libimgui.a" "${objs[@]}"
   mkdir -p "$prefix/include/imgui/backends"
   cp "$src"/*.h "$prefix/include/imgui/"
   cp "$src"/backends/imgui_impl_opengl3*.h "$prefix/include/imgui/backends/"
@@ -179,11 +199,11 @@ fi
 # --- the game --------------------------------------------------------------------------------------
 mkdir -p "$out"
 step "configuring the game into $out"
-emcmake cmake -S . -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release -DSPELLKEEP_TESTS=OFF -DSPELLKEEP_BENCH=OFF \
+web_env emcmake cmake -S . -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release -DSPELLKEEP_TESTS=OFF -DSPELLKEEP_BENCH=OFF \
   -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
   ${WEB_CMAKE_ARGS:-} >"$out/configure.log" 2>&1 || { tail -40 "$out/configure.log"; exit 1; }
 step "building the game"
-cmake --build "$out/cmake" -j"$jobs"
+web_env cmake --build "$out/cmake" -j"$jobs"
 cp "$out/cmake/spellkeep.js" "$out/cmake/spellkeep.wasm" "$out/cmake/spellkeep.data" "$out/"
 cp tools/web/index.html tools/web/bench.html tools/web/page.js "$out/"
 wasm_gz=$(gzip -9c "$out/spellkeep.wasm" | wc -c)
@@ -191,11 +211,16 @@ data_gz=$(gzip -9c "$out/spellkeep.data" | wc -c)
 printf 'web: %s/spellkeep.wasm %d bytes, %d gzipped; content %d gzipped\n' "$out" \
   "$(stat -c %s "$out/spellkeep.wasm")" "$wasm_gz" "$data_gz"
 
+# The deployable folder: the page's files under content-hashed names, precompressed.
+if [ "$mode" = dist ] || [ "$mode" = serve ] || [ "$mode" = test ]; then
+  step "the deployable folder $out/dist (name, raw, gzip, brotli bytes)"
+  node tools/web/dist.cjs "$out" "$out/dist"
+fi
+
 case "$mode" in
-  build) ;;
-  serve)
-    echo "web: serving $out on http://127.0.0.1:${PORT:-8080}/ (Ctrl-C stops)"
-    exec python3 -m http.server "${PORT:-8080}" --bind 127.0.0.1 --directory "$out" ;;
+  build|dist) ;;
+  serve)  # HOST=0.0.0.0 lets a phone on the same network play
+    exec env HOST="${HOST:-127.0.0.1}" PORT="${PORT:-8080}" node tools/web/serve.cjs "$out/dist" ;;
   test|bench)
     if [ ! -d "$cache/node_modules/puppeteer-core" ]; then
       step "puppeteer-core from npm"
@@ -204,7 +229,7 @@ case "$mode" in
     if [ "$mode" = bench ]; then
       # The desktop's figures for the same player: headless (the game without drawing) and a window
       # on Mesa's software OpenGL at the phone's pixel size.
-      [ -x build/spellkeep ] || tools/setup.sh build >/dev/null
+      desktop_build
       step "the desktop build's frame time (the built-in player, 900 frames)"
       scratch=$(mktemp -d)
       t0=$(date +%s%N)
@@ -227,9 +252,9 @@ case "$mode" in
         "$headless_ms" "${window_ms:-null}" "$summary" >"$out/bench-desktop.json"
     fi
     if [ "$mode" = test ]; then  # the library shims, checked on their own under node
-      em++ -std=c++20 -O1 -Wno-deprecated-experimental-coroutine -Itools/web/include tools/web/ShimTest.cpp \
+      web_env em++ -std=c++20 -O1 -Wno-deprecated-experimental-coroutine -Itools/web/include tools/web/ShimTest.cpp \
         -o "$out/shim-test.js" -sSINGLE_FILE=1 -sENVIRONMENT=node
     fi
-    NODE_PATH=$cache/node_modules WEB_DIR=$out node "tools/web/$mode.cjs" ;;
-  *) echo "usage: tools/web.sh [build|serve|test|bench]" >&2; exit 2 ;;
+    desktop_env NODE_PATH=$cache/node_modules WEB_DIR=$out node "tools/web/$mode.cjs" ;;
+  *) echo "usage: tools/web.sh [build|dist|serve|test|bench]" >&2; exit 2 ;;
 esac

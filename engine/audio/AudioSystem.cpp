@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/audio/WavFile.h"
+#include "engine/audio/WebAudioOut.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -44,6 +45,7 @@ struct AudioSystem::Impl {
     std::set<std::string> unknownLogged;
     SDL_AudioDeviceID device = 0;
     bool audioStarted = false;
+    bool webOut = false;  // the browser's AudioWorklet plays what PlatformEvents mixes ahead
 
     // Under the lock. An unknown name stops the music (logged once).
     void StartMusic(const std::string& name, const std::string& then) {
@@ -224,6 +226,12 @@ bool AudioSystem::OpenDevice(std::string& error) {
         error = "the sound is captured to a file";
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    if (_impl->webOut || WebAudioOut::Start(kSampleRate)) {
+        _impl->webOut = true;
+        return true;
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no sound: ") + SDL_GetError();
         return false;
@@ -247,13 +255,17 @@ bool AudioSystem::OpenDevice(std::string& error) {
 }
 
 void AudioSystem::CloseDevice() {
+#ifdef __EMSCRIPTEN__
+    if (_impl->webOut) WebAudioOut::Stop();
+#endif
+    _impl->webOut = false;
     if (_impl->device) SDL_CloseAudioDevice(_impl->device);
     _impl->device = 0;
     if (_impl->audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     _impl->audioStarted = false;
 }
 
-bool AudioSystem::deviceOpen() const { return _impl->device != 0; }
+bool AudioSystem::deviceOpen() const { return _impl->device != 0 || _impl->webOut; }
 
 void AudioSystem::StartCapture() {
     CloseDevice();
@@ -268,6 +280,21 @@ bool AudioSystem::WriteCapture(const std::filesystem::path& file, std::string& e
 
 void AudioSystem::PlatformEvents(World& world) {
     if (_impl->device) return;  // the device pulls its own samples
+#ifdef __EMSCRIPTEN__
+    // Until the page's first press the browser plays nothing: the sound's time runs on below, mixed
+    // and dropped, as without a device.
+    if (const int queued = _impl->webOut ? WebAudioOut::Queued() : -1; queued >= 0) {
+        // Mixed ahead to cover a slow frame or two (a tenth of a second), no more: what is mixed can no
+        // longer change.
+        constexpr int kAhead = kSampleRate / 10;
+        const int count = kAhead - queued;
+        if (count <= 0) return;
+        _buffer.resize(static_cast<std::size_t>(count));
+        Mix(_buffer.data(), count);
+        WebAudioOut::Push(_buffer.data(), count);
+        return;
+    }
+#endif
     _owedSamples += world.unscaledDeltaTime() * kSampleRate;
     const int count = static_cast<int>(_owedSamples);
     if (count <= 0) return;

@@ -56,6 +56,8 @@ bool Input::Apply(InputEvent& e) {
     switch (e.type) {
         case InputEventType::PointerDown:
             _pointer.position = e.position;
+            _pointerKind = e.touch ? PointerKind::Touch : PointerKind::Mouse;
+            _pointerPressed = true;
             if (_pointer.down) {
                 e.type = InputEventType::PointerMove;
                 e.debug = _pointer.debug;

@@ -43,6 +43,12 @@ public:
     bool keyPressedThisFrame(std::string_view name) const;
     bool keyReleasedThisFrame(std::string_view name) const;
 
+    // What pressed the pointer last: a finger or a mouse (with a keyboard beside it, so key hints
+    // apply). Before any press it is the platform's guess (pointerKindGuess), a mouse unless told.
+    enum class PointerKind { Mouse, Touch };
+    PointerKind pointerKind() const { return _pointerKind; }
+    void pointerKindGuess(PointerKind kind) { if (!_pointerPressed) _pointerKind = kind; }
+
     // This frame's events in the order they came (pointer routing reads them).
     const std::vector<InputEvent>& frameEvents() const { return _frameEvents; }
 
@@ -88,6 +94,8 @@ private:
     std::vector<ScreenArea> _debugAreas;
     std::vector<std::unique_ptr<InputDriver>> _drivers;
     std::uint64_t _frame = 0;  // the frame whose events were applied last; frames count from 1
+    PointerKind _pointerKind = PointerKind::Mouse;
+    bool _pointerPressed = false;  // a press has set the kind
 };
 
 }  // namespace Engine

@@ -17,6 +17,7 @@ struct InputEvent {
     // Part of a press that went down on a debug-interface window (set when applied): the interface
     // routing skips it.
     bool debug = false;
+    bool touch = false;  // a pointer event from a finger rather than a mouse
 
     bool isPointer() const { return type == InputEventType::PointerDown || type == InputEventType::PointerMove ||
                                     type == InputEventType::PointerUp; }

@@ -14,7 +14,13 @@ void Send(InputEventType type, Vec2 position, std::string_view key = {}) {
 }
 }  // namespace
 
-void InputFeed::PointerDown(Vec2 screen) { Send(InputEventType::PointerDown, screen); }
+void InputFeed::PointerDown(Vec2 screen, bool touch) {
+    InputEvent e;
+    e.type = InputEventType::PointerDown;
+    e.position = screen;
+    e.touch = touch;
+    Input::Get().Queue(std::move(e));
+}
 void InputFeed::PointerMove(Vec2 screen) { Send(InputEventType::PointerMove, screen); }
 void InputFeed::PointerUp() { Send(InputEventType::PointerUp, {}); }
 void InputFeed::KeyDown(std::string_view name) { Send(InputEventType::KeyDown, {}, name); }

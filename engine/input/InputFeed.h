@@ -10,7 +10,8 @@ namespace Engine {
 class InputFeed {
 public:
     // Screen pixels, x right, y up from the bottom-left corner.
-    static void PointerDown(Vec2 screen);
+    // `touch`: the press is a finger's (what the interface's wording follows, see Input::pointerKind).
+    static void PointerDown(Vec2 screen, bool touch = false);
     static void PointerMove(Vec2 screen);
     static void PointerUp();
     // Key names as in InputTypes.h.

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 #endif
 
@@ -12,6 +13,7 @@
 
 #include "engine/core/FileOutput.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputFeed.h"
 #include "engine/render/Gl.h"
 #include "engine/render/PngImage.h"
@@ -176,6 +178,11 @@ void Window::SwapBuffers() {
 }
 
 void Window::PollEvents(World& world) {
+#ifdef __EMSCRIPTEN__
+    // Until the first press, a page on a touch screen speaks of taps.
+    if (EM_ASM_INT({ return window.matchMedia('(pointer: coarse)').matches ? 1 : 0; }))
+        Input::Get().pointerKindGuess(Input::PointerKind::Touch);
+#endif
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -216,7 +223,7 @@ void Window::PollEvents(World& world) {
                 if (!_impl->fingerDown) {
                     _impl->fingerDown = true;
                     _impl->primaryFinger = e.tfinger.fingerId;
-                    InputFeed::PointerDown(_impl->FromNormalized(e.tfinger.x, e.tfinger.y));
+                    InputFeed::PointerDown(_impl->FromNormalized(e.tfinger.x, e.tfinger.y), true);
                 }
                 break;
             case SDL_FINGERMOTION:

@@ -1,6 +1,7 @@
 #include "game/flow/PauseController.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "framework/SharedLink.h"
@@ -108,7 +109,7 @@ void PauseController::QuitToLobby() {
 
 void PauseController::OnUpdate() {
     auto& input = Engine::Input::Get();
-    if (input.keyPressedThisFrame("Q") && (input.keyHeld("LeftControl") || input.keyHeld("RightControl"))) {
+    if (Engine::Platform::kCanQuit && input.keyPressedThisFrame("Q") && (input.keyHeld("LeftControl") || input.keyHeld("RightControl"))) {
         auto* level = SharedLink::GetLink<LevelLoopSystem::IGameLevel>();
         ProgressSave::Save(level ? std::optional<int>(level->reached()) : std::nullopt);
         Engine::World::Current().Quit();

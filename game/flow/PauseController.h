@@ -1,7 +1,8 @@
 #pragma once
 // Pauses the battle: the pause button, the Escape key and focus loss open the pause screen and stop
 // game time (time scale 0); resume, settings, restart level and quit to lobby come from there.
-// Escape also opens and closes the settings screen in the lobby. Ctrl+Q saves and quits anywhere.
+// Escape also opens and closes the settings screen in the lobby. Ctrl+Q saves and quits anywhere
+// (where the platform can quit: a web page cannot).
 #include "engine/content/Reflector.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"

@@ -31,6 +31,7 @@
 #include "game/ui/LandscapeLayout.h"
 #include "game/ui/PagedList.h"
 #include "game/ui/BossBar.h"
+#include "game/ui/PointerText.h"
 
 namespace Client {
 
@@ -69,6 +70,7 @@ void RegisterUiTypes() {
     r.AddComponent<Ui::PagedList>("PagedList");
     r.AddComponent<Ui::CastleUpgradesPopup>("CastleUpgradesPopup");
     r.AddComponent<Ui::BossBar>("BossBar");
+    r.AddComponent<Ui::PointerText>("PointerText");
 }
 
 }  // namespace Client

@@ -439,7 +439,7 @@ TEST(ScreenTextsDumpTest, TheDumpListsTheTextsOnScreenWithTheirDrawnHeight) {
         EXPECT_NE(t["path"].get<std::string>().rfind("game-screen/", 0), 0u) << t.dump();
         if (t["path"] == "lobby-screen/StartButton/Label") {
             start = true;
-            EXPECT_EQ(t["text"], "TAP TO START");
+            EXPECT_EQ(t["text"], "CLICK TO START");  // a desktop window speaks of the mouse until a finger presses
             // 64 units on a 1920x1080 landscape canvas drawn 720 pixels tall.
             EXPECT_NEAR(t["px"].get<double>(), 64.0 * 720 / 1080, 0.1);
         }

@@ -54,10 +54,12 @@ async function openGame(browser, url, viewport) {
   const page = await browser.newPage();
   page.errors = [];
   page.warnings = [];  // the game's own log warnings
+  page.infoLevels = new Set();  // the console levels the game's info lines arrived at
   page.on('pageerror', (e) => page.errors.push(String(e)));
   page.on('console', (m) => {
     if (m.type() === 'error') page.errors.push(m.text());
     if (m.text().startsWith('[warning]')) page.warnings.push(m.text());
+    if (m.text().startsWith('[info]')) page.infoLevels.add(m.type());
     if (process.env.WEB_VERBOSE) console.log(`  page: ${m.text()}`);
   });
   await page.setViewport(viewport);

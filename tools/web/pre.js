@@ -78,7 +78,10 @@ Module['spellkeepFrameWorkMs'] = [];
   Module['preMainLoop'] = function () { started = performance.now(); };
   Module['postMainLoop'] = function () {
     var now = performance.now(), work = Module['spellkeepFrameWorkMs'];
-    if (!Module['spellkeepFirstFrameMs']) Module['spellkeepFirstFrameMs'] = now;
+    if (!Module['spellkeepFirstFrameMs']) {
+      Module['spellkeepFirstFrameMs'] = now;
+      if (Module['spellkeepOnFirstFrame']) Module['spellkeepOnFirstFrame']();
+    }
     work.push(now - started);
     if (work.length > 1200) work.splice(0, work.length - 1200);
   };
