@@ -1,7 +1,7 @@
 #pragma once
 // Draws the running world into the current OpenGL context at the drawing step: mesh renderers lit
-// by one directional light plus ambient, with distance fog into the sky colour, through the main
-// camera; particles as camera-facing quads; filled bars; world-space canvases (all of these at the
+// by the sun (with a shadow map around the view) plus a sky-and-ground ambient, with distance fog
+// into the horizon colour, through the main camera; the sky's gradient and clouds behind them; particles as camera-facing quads; filled bars; world-space canvases (all of these at the
 // render scale); screen-space canvases on top at full resolution; then the debug interface. GPU resources are made at the first draw and freed by
 // Shutdown, which must run while the context is still current.
 #include <memory>
@@ -19,10 +19,19 @@ public:
         int objects = 0;              // renderers, particle effects and interface graphics drawn
     };
     struct Lighting {
-        Vec3 direction = Vec3{0.3f, -1.0f, 0.5f}.normalized();  // where the light travels
-        Color light{0.85f, 0.82f, 0.75f, 1};
-        Color ambient{0.38f, 0.40f, 0.45f, 1};
+        Vec3 direction = Vec3{0.3f, -1.0f, 0.5f}.normalized();  // where the sun's light travels
+        Color light{0.85f, 0.82f, 0.75f, 1};                     // the sun
+        // Ambient from above and from below: a surface takes the mix its normal faces.
+        Color skyAmbient{0.42f, 0.44f, 0.50f, 1};
+        Color groundAmbient{0.30f, 0.30f, 0.31f, 1};
         float fogStart = 30, fogEnd = 150;  // metres from the camera
+        // The sky (drawn when the camera clears to its skybox) from straight up to the horizon; the
+        // fog fades toward the horizon colour. An alpha of 0 takes the camera's background colour
+        // for the horizon and a deeper blue of it for the top.
+        Color skyTop{0, 0, 0, 0};
+        Color skyHorizon{0, 0, 0, 0};
+        float clouds = 0.35f;  // cover, 0 (clear) to 1
+        float shadows = 1;     // how much of the sun a shadow takes, 0 (no shadows) to 1
     };
 
     RenderSystem();
@@ -32,6 +41,7 @@ public:
     // Frees the GPU resources; later draws do nothing.
     void Shutdown();
 
+    // Used while no SceneLighting is active.
     Lighting& lighting() { return _lighting; }
     // The fraction of the screen's resolution the 3D view is drawn at (0.5 to 1; clamped), then
     // stretched over the screen; the interface on top always draws at full resolution.

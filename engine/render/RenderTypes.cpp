@@ -2,6 +2,7 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/render/FrameStatsOverlay.h"
+#include "engine/render/SceneLighting.h"
 #include "engine/render/SpriteDescription.h"
 
 namespace Engine {
@@ -10,6 +11,7 @@ void RegisterRenderTypes() {
     auto& reg = TypeRegistry::Instance();
     reg.AddAsset<SpriteDescription>("SpriteDescription");
     reg.AddComponent<FrameStatsOverlay>("FrameStatsOverlay");
+    reg.AddComponent<SceneLighting>("SceneLighting");
 }
 
 }  // namespace Engine
