@@ -164,7 +164,7 @@ void main() {
     if (uClouds > 0.0 && ray.y > 0.0) {
         vec2 uv = ray.xz / (ray.y + 0.15) * 1.2 + vec2(uTime * 0.02, uTime * 0.006);
         float n = 0.65 * Noise(uv) + 0.35 * Noise(uv * 2.9 + 5.0);
-        float cover = smoothstep(1.0 - uClouds, 1.25 - uClouds * 0.7, n) * smoothstep(0.0, 0.2, ray.y);
+        float cover = smoothstep(1.0 - uClouds, 1.15 - uClouds * 0.5, n) * smoothstep(0.0, 0.2, ray.y);
         vec3 cloud = mix(uSkyHorizon, vec3(1.0), 0.7) * (0.8 + 0.25 * uLightColor) * (0.9 + 0.1 * n);
         color = mix(color, cloud, cover * 0.9);
     }

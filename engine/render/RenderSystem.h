@@ -30,7 +30,7 @@ public:
         // for the horizon and a deeper blue of it for the top.
         Color skyTop{0, 0, 0, 0};
         Color skyHorizon{0, 0, 0, 0};
-        float clouds = 0.35f;  // cover, 0 (clear) to 1
+        float clouds = 0.3f;   // cover, 0 (clear) to 1
         float shadows = 1;     // how much of the sun a shadow takes, 0 (no shadows) to 1
     };
 
