@@ -288,6 +288,10 @@ struct RenderSystem::Impl {
     // The sun's depth over a square around where the camera looks, remade never: one size for all.
     unsigned shadowFramebuffer = 0, shadowDepth = 0;
     bool shadowsReady = false;
+    // The map is drawn every other frame and kept with the matrix it was drawn with: still things'
+    // shadows stay exact as the view turns, moving ones trail by one frame (a few centimetres).
+    std::uint64_t shadowFrame = ~std::uint64_t{0};
+    Mat4 shadowMatrix;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     GpuMesh skinned;  // every skinned body of the frame, skinned once and streamed for both passes
     struct SkinnedRange {
@@ -695,13 +699,16 @@ void RenderSystem::Impl::DrawMeshes(World& world, const Camera& camera, const Ma
     if (!fx) return;
     StreamSkinned(*fx);
     const bool shadows = shadowsReady && l.shadows > 0;
-    Mat4 shadowMatrix;
-    if (shadows) {
+    const std::uint64_t frame = world.frameCount();
+    if (!shadows) {
+        shadowFrame = ~std::uint64_t{0};
+    } else if (shadowFrame == ~std::uint64_t{0} || frame != shadowFrame + 1) {
         // The pass leaves the target and viewport of the map bound: put the view's back.
         GLint target = 0, viewport[4] = {};
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
         glGetIntegerv(GL_VIEWPORT, viewport);
         shadowMatrix = DrawShadowMap(*fx, camera, l);
+        shadowFrame = frame;
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(target));
         glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     }
