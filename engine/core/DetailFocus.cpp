@@ -1,5 +1,6 @@
 #include "engine/core/DetailFocus.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Engine {
