@@ -761,8 +761,23 @@ void RenderSystem::Impl::DrawSky(const Camera& camera, const Mat4& viewProjectio
     glUniform3f(uSkyLightColor, l.light.r, l.light.g, l.light.b);
     glUniform1f(uSkyClouds, Mathf::Clamp01(l.clouds));
     glUniform1f(uSkyTime, static_cast<float>(std::fmod(World::Current().time(), 100000.0)));
+    // Rows wholly below the horizon are left out: there the clear colour is the horizon's already,
+    // and what stands on the ground covers most of it.
+    int firstRow = 0;
+    for (; firstRow < kSkyRows; ++firstRow) {
+        bool above = false;
+        const float y = -1 + 2.0f * (firstRow + 1) / kSkyRows;
+        for (int column = 0; column <= kSkyColumns && !above; ++column) {
+            const Vec3 far = clipToWorld.MultiplyPoint({-1 + 2.0f * column / kSkyColumns, y, 1});
+            above = far.y >= eye.y;
+        }
+        if (above) break;
+    }
+    if (firstRow == kSkyRows) return;
     glBindVertexArray(skyVao);
-    glDrawElements(GL_TRIANGLES, kSkyColumns * kSkyRows * 6, GL_UNSIGNED_SHORT, nullptr);
+    const int cellsLeftOut = firstRow * kSkyColumns;
+    glDrawElements(GL_TRIANGLES, (kSkyColumns * kSkyRows - cellsLeftOut) * 6, GL_UNSIGNED_SHORT,
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(cellsLeftOut) * 6 * sizeof(unsigned short)));
     glBindVertexArray(0);
     ++stats->drawCalls;
 }
@@ -948,11 +963,12 @@ void RenderSystem::Draw(World& world) {
     // The scene's own light when it has one. Unset sky colours follow the camera's background: the
     // sky's top is that colour and its horizon a paler one; a plain clear is its own horizon.
     Lighting lighting = SceneLighting::Active() ? SceneLighting::Active()->lighting() : _lighting;
-    const bool drawSky = clear == CameraClearFlags::Skybox;
+    const bool drawSky = clear == CameraClearFlags::Skybox && !_lowEffects;
+    if (_lowEffects) lighting.shadows = 0;
     if (lighting.skyHorizon.a <= 0)
         lighting.skyHorizon = drawSky ? Color{Mathf::Lerp(sky.r, 1, 0.35f), Mathf::Lerp(sky.g, 1, 0.35f), Mathf::Lerp(sky.b, 1, 0.35f), 1} : sky;
     if (lighting.skyTop.a <= 0) lighting.skyTop = sky;
-    const Color clearColor = drawSky ? lighting.skyHorizon : sky;
+    const Color clearColor = clear == CameraClearFlags::Skybox ? lighting.skyHorizon : sky;
     glClearColor(clearColor.r, clearColor.g, clearColor.b, 1);
     // The scaled target covers the whole screen once stretched: it is cleared whatever the camera asks.
     if (scaled || clear == CameraClearFlags::Skybox || clear == CameraClearFlags::SolidColor) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -43,6 +43,10 @@ public:
 
     // Used while no SceneLighting is active.
     Lighting& lighting() { return _lighting; }
+    // Low effects draw without the shadow pass and the sky grid (the sky is its horizon colour):
+    // the cost of a frame before either existed, for slow machines.
+    bool lowEffects() const { return _lowEffects; }
+    void lowEffects(bool low) { _lowEffects = low; }
     // The fraction of the screen's resolution the 3D view is drawn at (0.5 to 1; clamped), then
     // stretched over the screen; the interface on top always draws at full resolution.
     float renderScale() const { return _renderScale; }
@@ -58,6 +62,7 @@ private:
     Lighting _lighting;
     Stats _stats;
     float _renderScale = 1;
+    bool _lowEffects = false;
 };
 
 }  // namespace Engine

@@ -113,6 +113,14 @@ TEST_F(LightingRenderTest, ABodysShadowDarkensTheGroundOnTheSideAwayFromTheSun) 
     EXPECT_NEAR(Brightness(aside), Brightness(toward), 0.05f) << "beside the shadow the ground is lit";
     EXPECT_GT(Brightness(away), 0.2f) << "the ambient still lights the shadow";
 
+    render->lowEffects(true);
+    shot = Shot();
+    EXPECT_NEAR(Brightness(At(*camera, shot, {0, 0, 1.2f})), Brightness(At(*camera, shot, {0, 0, -1.2f})), 0.03f)
+        << "no shadow at low effects";
+    render->lowEffects(false);
+    shot = Shot();
+    EXPECT_LT(Brightness(At(*camera, shot, {0, 0, 1.2f})), Brightness(toward) * 0.8f) << "back at high effects";
+
     light->lighting().shadows = 0;
     shot = Shot();
     EXPECT_NEAR(Brightness(At(*camera, shot, {0, 0, 1.2f})), Brightness(At(*camera, shot, {0, 0, -1.2f})), 0.03f)
@@ -176,6 +184,14 @@ TEST_F(LightingRenderTest, TheSkyHasAGradientFromTheHorizonToTheTopAndClouds) {
         for (int x = 0; x < 540; x += 8) paler += Brightness(cloudy.At(x, y)) > Brightness(shot.At(x, y)) + 0.15f;
     EXPECT_GT(paler, 400) << "clouds cover part of the sky";
     EXPECT_LT(paler, 8000) << "but not all of it";
+
+    render->lowEffects(true);
+    PixelImage flat = Shot();
+    for (int row : {950, 450, 5}) {
+        const Color c = flat.At(270, row);
+        EXPECT_NEAR(c.r, 0.9f, 0.02f) << "low effects clear to the horizon colour, row " << row;
+        EXPECT_NEAR(c.b, 0.6f, 0.02f);
+    }
 }
 
 TEST(SceneLightingContent, ASceneSetsItsLightAndBadValuesNameTheField) {
