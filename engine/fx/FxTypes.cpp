@@ -1,4 +1,5 @@
 #include "engine/fx/FxTypes.h"
+#include "engine/fx/SceneLighting.h"
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/fx/FilledBar.h"
@@ -7,7 +8,6 @@
 #include "engine/fx/MeshRenderer.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/fx/SkinnedMeshRenderer.h"
-#include "engine/fx/SceneLight.h"
 
 namespace Engine {
 
@@ -20,7 +20,7 @@ void RegisterFxTypes() {
     reg.AddComponent<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     reg.AddComponent<ParticleEffect>("ParticleEffect");
     reg.AddComponent<FilledBar>("FilledBar");
-    reg.AddComponent<SceneLight>("SceneLight");
+    reg.AddComponent<SceneLighting>("SceneLighting");
 }
 
 }  // namespace Engine

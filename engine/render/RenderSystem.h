@@ -1,13 +1,14 @@
 #pragma once
 // Draws the running world into the current OpenGL context at the drawing step: mesh renderers lit
-// by one directional light plus ambient, with distance fog into the sky colour, through the main
-// camera; particles as camera-facing quads; filled bars; world-space canvases (all of these at the
+// by the sun (with a shadow map around the view) plus a sky-and-ground ambient, with distance fog
+// into the horizon colour, through the main camera; the sky's gradient and clouds behind them; particles as camera-facing quads; filled bars; world-space canvases (all of these at the
 // render scale); screen-space canvases on top at full resolution; then the debug interface. GPU resources are made at the first draw and freed by
 // Shutdown, which must run while the context is still current.
 #include <memory>
 
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Math.h"
+#include "engine/fx/SceneLighting.h"
 
 namespace Engine {
 
@@ -18,12 +19,7 @@ public:
         int drawCalls = 0;            // of the last draw
         int objects = 0;              // renderers, particle effects and interface graphics drawn
     };
-    struct Lighting {
-        Vec3 direction = Vec3{0.3f, -1.0f, 0.5f}.normalized();  // where the light travels
-        Color light{0.85f, 0.82f, 0.75f, 1};
-        Color ambient{0.38f, 0.40f, 0.45f, 1};
-        float fogStart = 30, fogEnd = 150;  // metres from the camera
-    };
+    using Lighting = LightSettings;
 
     RenderSystem();
     ~RenderSystem() override;
@@ -32,7 +28,12 @@ public:
     // Frees the GPU resources; later draws do nothing.
     void Shutdown();
 
+    // Used while no SceneLighting is active.
     Lighting& lighting() { return _lighting; }
+    // Low effects draw without the shadow pass and the sky grid (the sky is its horizon colour):
+    // the cost of a frame before either existed, for slow machines.
+    bool lowEffects() const { return _lowEffects; }
+    void lowEffects(bool low) { _lowEffects = low; }
     // The fraction of the screen's resolution the 3D view is drawn at (0.5 to 1; clamped), then
     // stretched over the screen; the interface on top always draws at full resolution.
     float renderScale() const { return _renderScale; }
@@ -48,6 +49,7 @@ private:
     Lighting _lighting;
     Stats _stats;
     float _renderScale = 1;
+    bool _lowEffects = false;
 };
 
 }  // namespace Engine

@@ -8,7 +8,7 @@ namespace {
 
 // The one place naming the shading language: GLSL ES 3.00 in the browser (WebGL 2), 3.30 elsewhere.
 #ifdef __EMSCRIPTEN__
-constexpr const char* kPrelude = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+constexpr const char* kPrelude = "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
 #else
 constexpr const char* kPrelude = "#version 330 core\nprecision highp float;\n";
 #endif

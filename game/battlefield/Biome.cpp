@@ -7,7 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/fx/Renderer.h"
-#include "engine/fx/SceneLight.h"
+#include "engine/fx/SceneLighting.h"
 #include "engine/ui/Camera.h"
 
 namespace Client::Game {
@@ -54,11 +54,15 @@ void Biome::Dress(Engine::World& world, unsigned seed) const {
     }
 
     Engine::SceneObject* holder = world.CreateObject("BiomeProps");
-    auto* light = holder->AddComponent<Engine::SceneLight>();
-    light->direction(_lightDirection);
-    light->color(_lightColor);
-    light->ambient(_ambient);
-    light->fog(_fogStart, _fogEnd);
+    // The sky colours follow the camera's background set above; the ground gives back a little less
+    // light than the sky.
+    Engine::LightSettings& light = holder->AddComponent<Engine::SceneLighting>()->lighting();
+    light.direction = _lightDirection.normalized();
+    light.light = _lightColor;
+    light.skyAmbient = _ambient;
+    light.groundAmbient = {_ambient.r * 0.75f, _ambient.g * 0.75f, _ambient.b * 0.75f, 1};
+    light.fogStart = _fogStart;
+    light.fogEnd = _fogEnd;
 
     std::uint32_t state = seed * 2654435761u + 1013904223u;
     auto unit = [&state] {  // a small LCG: the places only need to look scattered and stay put

@@ -9,7 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/fx/Renderer.h"
-#include "engine/fx/SceneLight.h"
+#include "engine/fx/SceneLighting.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Camera.h"
 #include "game/battlefield/Biome.h"
@@ -64,8 +64,8 @@ TEST_F(BiomeTest, EveryBiomeSwapsTheMapsMaterialsSetsSkyAndLightAndStrewsItsProp
         }
         ASSERT_NE(Engine::Camera::main(), nullptr);
         EXPECT_EQ(Engine::Camera::main()->backgroundColor(), biome->sky());
-        ASSERT_NE(Engine::SceneLight::active(), nullptr);
-        EXPECT_EQ(Engine::SceneLight::active()->sceneObject(), world->Find("BiomeProps"));
+        ASSERT_NE(Engine::SceneLighting::Active(), nullptr);
+        EXPECT_EQ(Engine::SceneLighting::Active()->sceneObject(), world->Find("BiomeProps"));
 
         int props = 0;
         for (const auto& p : biome->props()) props += p.count;
@@ -95,5 +95,5 @@ TEST_F(BiomeTest, TheSameSeedPutsThePropsInTheSamePlacesAndAnotherSeedElsewhere)
     // Once the scene goes, its light goes with it and the renderer falls back to its daylight.
     ASSERT_TRUE(world->LoadScene("level06"));
     world->Frame(1.0 / 60);
-    EXPECT_EQ(Engine::SceneLight::active(), nullptr);
+    EXPECT_EQ(Engine::SceneLighting::Active(), nullptr);
 }
