@@ -14,26 +14,8 @@
 #include <vector>
 
 #include "tests/support/HeadlessBattle.h"
+#include "tests/support/CountingNew.h"
 
-namespace {
-std::atomic<std::uint64_t> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -49,9 +31,9 @@ void BM_BattleAllocationsPerFrame(benchmark::State& state) {
             return;
         }
         for (int guard = 0; battle.world().time() < start + seconds && guard < 60 * 600; ++guard) {
-            const std::uint64_t before = gAllocations.load();
+            const std::uint64_t before = CountingNew::allocations.load();
             battle.Frame();
-            counts.push_back(gAllocations.load() - before);
+            counts.push_back(CountingNew::allocations.load() - before);
         }
     }
     if (counts.empty()) return;

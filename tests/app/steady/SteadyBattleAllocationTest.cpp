@@ -11,26 +11,8 @@
 
 #include "game/battlefield/Enemy.h"
 #include "support/HeadlessBattle.h"
+#include "support/CountingNew.h"
 
-namespace {
-std::atomic<std::uint64_t> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -47,9 +29,9 @@ Watched AllocationsPerFrame(const char* scene, double seconds) {
     Watched w;
     if (!battle.RunUntil(start)) return w;
     for (int guard = 0; battle.world().time() < start + seconds && guard < 60 * 600; ++guard) {
-        const std::uint64_t before = gAllocations.load();
+        const std::uint64_t before = CountingNew::allocations.load();
         battle.Frame();
-        w.counts.push_back(gAllocations.load() - before);
+        w.counts.push_back(CountingNew::allocations.load() - before);
         w.mostEnemies = std::max(w.mostEnemies, enemies.size());
     }
     return w;
