@@ -209,7 +209,7 @@ void World::RunBatch(std::vector<Component*>& batch) {
     }
 }
 
-void World::SeedWatch(ComponentWatchBase& watch) {
+void World::SeedWatch(ComponentWatchBase& watch) const {
     for (auto* roots : {&_roots, &_persistent})
         for (auto& root : *roots)
             PreOrder(root.get(), [&](SceneObject* o) {

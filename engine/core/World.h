@@ -100,9 +100,9 @@ public:
 
     // ---- watched types: every active component that is a T (scene and persistent), in the order
     // they became active. Kept from the first request on, by activation and deactivation; the list
-    // stays valid for the world's life.
+    // stays valid for the world's life. A read of the world, so a const world answers too.
     template <class T>
-    const std::vector<T*>& ActiveComponents() {
+    const std::vector<T*>& ActiveComponents() const {
         auto it = _watchesByType.find(typeid(T));
         if (it != _watchesByType.end()) return static_cast<ComponentWatch<T>*>(it->second)->active();
         auto watch = std::make_unique<ComponentWatch<T>>();
@@ -161,7 +161,7 @@ private:
         for (std::size_t i = 0; i < _systems.size(); ++i) f(*_systems[i]);
     }
     void RunBatch(std::vector<Component*>& batch);
-    void SeedWatch(ComponentWatchBase& watch);
+    void SeedWatch(ComponentWatchBase& watch) const;
     void Resume(const std::shared_ptr<RoutineState>& state);
     void RunDestroyedSteps(SceneObject* root);
     void DeactivateComponent(Component* c);
@@ -215,8 +215,9 @@ private:
     std::vector<Ref<SceneObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;
 
-    std::vector<std::unique_ptr<ComponentWatchBase>> _watches;
-    std::unordered_map<std::type_index, ComponentWatchBase*> _watchesByType;
+    // Caches of what the world holds, filled on first request (hence mutable).
+    mutable std::vector<std::unique_ptr<ComponentWatchBase>> _watches;
+    mutable std::unordered_map<std::type_index, ComponentWatchBase*> _watchesByType;
     std::vector<std::unique_ptr<FrameSystem>> _systems;
     std::unordered_map<std::type_index, FrameSystem*> _systemsByType;
 

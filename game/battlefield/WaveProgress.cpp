@@ -77,8 +77,7 @@ WaveProgress::Figures WaveProgress::Measure(const Engine::World& world, double n
 
 int WaveProgress::EnemiesAlive(const Engine::World& world) {
     int alive = 0;
-    for (auto& root : world.roots())
-        if (auto* enemy = root->GetComponent<Enemy>()) alive += enemy->state() == Enemy::State::Default;
+    for (const Enemy* enemy : world.ActiveComponents<Enemy>()) alive += enemy->state() == Enemy::State::Default;
     return alive;
 }
 

@@ -65,11 +65,9 @@ std::optional<Vec3> Target(Vec3 eye, Vec3 forward, LayerMask mask, float maxDist
         return std::nullopt;
     float bestOff = kConeDegrees;
     std::optional<Vec3> best;
-    // Enemies are scene roots while they live.
-    for (auto& root : World::Current().roots()) {
-        if (!root->activeInHierarchy()) continue;
-        auto* enemy = root->GetComponent<Game::Enemy>();
-        if (!enemy || enemy->state() != Game::Enemy::State::Default) continue;
+    for (Game::Enemy* enemy : World::Current().ActiveComponents<Game::Enemy>()) {
+        if (enemy->state() != Game::Enemy::State::Default) continue;
+        SceneObject* root = enemy->sceneObject();
         auto* collider = root->GetComponent<Collider>();
         if (!collider || !collider->enabled()) continue;
         const Nearest nearest = NearestOfBody(*root, *collider, eye, forward);
@@ -77,7 +75,7 @@ std::optional<Vec3> Target(Vec3 eye, Vec3 forward, LayerMask mask, float maxDist
         const float distance = toBody.magnitude();
         if (distance < 1e-3f || distance > maxDistance || nearest.offDegrees > bestOff) continue;
         RaycastHit seen;
-        if (!Physics::Raycast(eye, toBody / distance, seen, maxDistance, mask) || seen.collider->sceneObject() != root.get())
+        if (!Physics::Raycast(eye, toBody / distance, seen, maxDistance, mask) || seen.collider->sceneObject() != root)
             continue;
         bestOff = nearest.offDegrees;
         best = nearest.point;
